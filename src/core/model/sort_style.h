@@ -1,0 +1,8 @@
+#pragma once
+
+namespace nodara {
+
+// The dashboard's project order.
+enum class SortStyle { alphabetical, lastModified };
+
+} // namespace nodara

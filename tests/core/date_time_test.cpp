@@ -1,0 +1,82 @@
+#include "model/date_time.h"
+
+#include "support/json_test_support.h"
+
+#include <QtCore/QDate>
+
+using nodara::DateTime;
+using nodara::test::ScopedTimeZone;
+
+namespace {
+
+struct ParseCase {
+    const char *text;
+    const char *written; // the text form of the parsed value; nullptr: the text must not parse
+};
+
+class DateTimeParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(DateTimeParse, ReadsIsoTextAndWritesTheCanonicalForm)
+{
+    const ScopedTimeZone zone("America/New_York");
+    const ParseCase &c = GetParam();
+    const std::optional<DateTime> parsed = DateTime::parse(std::string_view(c.text));
+    if (!c.written) {
+        EXPECT_FALSE(parsed.has_value()) << c.text;
+        return;
+    }
+    ASSERT_TRUE(parsed.has_value()) << c.text;
+    EXPECT_EQ(parsed->toText().toStdString(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, DateTimeParse,
+    ::testing::Values(
+        ParseCase{"2025-03-04T09:05:07.123", "2025-03-04T09:05:07.123"},
+        ParseCase{"2025-03-04T09:05:07.123456", "2025-03-04T09:05:07.123456"},
+        ParseCase{"2025-03-04T09:05:07.123000", "2025-03-04T09:05:07.123"},
+        ParseCase{"2025-03-04", "2025-03-04T00:00:00.000"},
+        ParseCase{"2025-03-04 09:05", "2025-03-04T09:05:00.000"},
+        ParseCase{"2025-03-04T09:05:07", "2025-03-04T09:05:07.000"},
+        ParseCase{"2025-03-04T09:05:07.5", "2025-03-04T09:05:07.500"},
+        ParseCase{"2025-03-04T09:05:07,25", "2025-03-04T09:05:07.250"},
+        ParseCase{"2025-03-04T09:05:07.1234567", "2025-03-04T09:05:07.123456"},
+        ParseCase{"2025-03-04T09:05:07Z", "2025-03-04T09:05:07.000Z"},
+        ParseCase{"2025-03-04T09:05:07.001002Z", "2025-03-04T09:05:07.001002Z"},
+        ParseCase{"2025-03-04T09:05:07+02:00", "2025-03-04T07:05:07.000Z"},
+        ParseCase{"2025-03-04T09:05:07-0130", "2025-03-04T10:35:07.000Z"},
+        ParseCase{"2025-03-04T01:00+05", "2025-03-03T20:00:00.000Z"},
+        ParseCase{"1969-12-31T23:59:59.999999Z", "1969-12-31T23:59:59.999999Z"},
+        ParseCase{"not a date", nullptr}, ParseCase{"", nullptr},
+        ParseCase{"2025-13-01", nullptr}, ParseCase{"2025-02-30", nullptr},
+        ParseCase{"2025-03-04T25:00", nullptr}, ParseCase{"2025-03-04T09", nullptr},
+        ParseCase{"2025-03-04T09:05:07.", nullptr}, ParseCase{"2025-03-04T09:05:07Zjunk", nullptr},
+        ParseCase{"2025-3-4", nullptr}, ParseCase{"2025-03-04X09:05", nullptr}));
+
+TEST(DateTime, LocalTextIsLocalTimeAndZonedTextIsUtc)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    const DateTime local = *DateTime::parse(std::string_view("2025-07-01T12:00:00"));
+    const DateTime utc = *DateTime::parse(std::string_view("2025-07-01T10:00:00Z"));
+    EXPECT_FALSE(local.isUtc());
+    EXPECT_TRUE(utc.isUtc());
+    // The same instant (Berlin is UTC+2 in July), but not equal: the flag differs.
+    EXPECT_EQ(local.microsecondsSinceEpoch(), utc.microsecondsSinceEpoch());
+    EXPECT_NE(local, utc);
+}
+
+TEST(DateTime, CurrentLocalRoundTripsThroughItsText)
+{
+    const DateTime now = DateTime::currentLocal();
+    EXPECT_FALSE(now.isUtc());
+    EXPECT_EQ(DateTime::parse(now.toText()), now);
+}
+
+TEST(DateTime, NegativeInstantsKeepTheirMicroseconds)
+{
+    const DateTime before = DateTime::fromMicrosecondsSinceEpoch(-1, true);
+    EXPECT_EQ(before.toText(), QStringLiteral("1969-12-31T23:59:59.999999Z"));
+    EXPECT_EQ(DateTime::parse(before.toText()), before);
+}
+
+} // namespace
