@@ -64,6 +64,31 @@ TEST(JsonWriter, EscapesOnlyWhatJsonRequires)
     }
 }
 
+TEST(JsonWriter, TextOfEveryLengthAndMixMatchesTheByteWiseEscaper)
+{
+    // The UTF-16 path has a vectorised ASCII run and grows its output in chunks; the UTF-8 path
+    // is byte-wise. Both must agree on texts that cross those steps anywhere.
+    const QString pieces[] = {QStringLiteral("abcdefgh"), QStringLiteral("\""),
+                              QStringLiteral("\\"),      QStringLiteral("\n"),
+                              QString(QChar(0x1F)),        QStringLiteral("é"),
+                              QStringLiteral("日本"),       QStringLiteral("😀"),
+                              QString(QChar(0x7F)),        QString(QChar(0xFFFF))};
+    quint32 state = 12345;
+    for (int length = 0; length < 700; length += 7) {
+        QString text;
+        while (text.size() < length) {
+            state = state * 1664525u + 1013904223u;
+            text += pieces[(state >> 16) % std::size(pieces)];
+        }
+        std::string fast;
+        JsonWriter::appendEscaped(fast, QStringView(text));
+        std::string reference;
+        const QByteArray utf8 = text.toUtf8();
+        JsonWriter::appendEscaped(reference, std::string_view(utf8.data(), size_t(utf8.size())));
+        ASSERT_EQ(fast, reference) << "length " << length;
+    }
+}
+
 TEST(JsonWriter, WritesCompactNestedValues)
 {
     std::string out;

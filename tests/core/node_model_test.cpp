@@ -1,4 +1,6 @@
+#include "model/comment_box_model.h"
 #include "model/link_model.h"
+#include "model/project_model.h"
 #include "model/node_model.h"
 
 #include "support/json_test_support.h"
@@ -119,6 +121,14 @@ TEST(NodeModelJson, BrokenRulesNameTheKey)
     for (const auto &[key, replacement, message] : cases)
         EXPECT_EQ(mustFail<NodeModel>(nodeJson(key, replacement)), QString::fromUtf8(message))
             << key << " -> " << replacement;
+}
+
+TEST(NodeModelJson, ANonObjectIsAnErrorNotACrash)
+{
+    EXPECT_EQ(mustFail<NodeModel>("[1]"), QStringLiteral("expected an object, not an array"));
+    EXPECT_EQ(mustFail<CommentBoxModel>("\"box\""),
+              QStringLiteral("expected an object, not a string"));
+    EXPECT_EQ(mustFail<ProjectModel>("null"), QStringLiteral("expected an object, not null"));
 }
 
 TEST(NodeModelJson, ColourKeepsTheLow32BitsOfLargerIntegers)

@@ -1,6 +1,6 @@
 #include "json_test_support.h"
 
-#include <ctime>
+#include "model/date_time.h"
 
 namespace nodara::test {
 
@@ -8,7 +8,7 @@ ScopedTimeZone::ScopedTimeZone(const char *zone)
     : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
 {
     qputenv("TZ", zone);
-    tzset();
+    DateTime::reloadTimeZone();
 }
 
 ScopedTimeZone::~ScopedTimeZone()
@@ -17,7 +17,7 @@ ScopedTimeZone::~ScopedTimeZone()
         qputenv("TZ", m_old);
     else
         qunsetenv("TZ");
-    tzset();
+    DateTime::reloadTimeZone();
 }
 
 } // namespace nodara::test

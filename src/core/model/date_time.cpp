@@ -3,18 +3,113 @@
 #include <QtCore/QDate>
 #include <QtCore/QTime>
 
+#include <atomic>
 #include <charconv>
+#include <ctime>
 
 namespace nodara {
 
 namespace {
 
 constexpr qint64 kMicrosPerMilli = 1000;
+constexpr qint64 kMicrosPerSecond = 1'000'000;
+constexpr qint64 kSecondsPerDay = 86'400;
+constexpr int kMaxYear = 290'000;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
+qint64 daysFromCivil(qint64 y, int m, int d)
+{
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct CivilDate {
+    qint64 year;
+    int month;
+    int day;
+};
+
+CivilDate civilFromDays(qint64 z)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (month <= 2), month, day};
+}
+
+bool isValidDate(qint64 year, int month, int day)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::atomic<quint64> timeZoneGeneration{1};
+
+// The local zone's offset from UTC, in seconds, at an instant.
+qint64 systemOffsetAt(qint64 utcSeconds)
+{
+#if defined(_WIN32)
+    return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime).offsetFromUtc();
+#else
+    const std::time_t time = std::time_t(utcSeconds);
+    std::tm local{};
+    if (!localtime_r(&time, &local))
+        return 0;
+    return local.tm_gmtoff;
+#endif
+}
+
+// Local-time conversions run for every date of a file, so offsets are cached per UTC day; a day
+// with a zone transition in it is looked up per instant.
+qint64 localOffsetAt(qint64 utcSeconds)
+{
+    struct Slot {
+        qint64 day = 0;
+        qint64 offset = 0;
+        quint64 generation = 0;
+        bool uniform = false;
+    };
+    thread_local std::array<Slot, 64> cache{};
+    const qint64 day = floorDiv(utcSeconds, kSecondsPerDay);
+    Slot &slot = cache[size_t(day) & 63];
+    const quint64 generation = timeZoneGeneration.load(std::memory_order_relaxed);
+    if (slot.generation != generation || slot.day != day) {
+        const qint64 start = systemOffsetAt(day * kSecondsPerDay);
+        slot = {day, start, generation,
+                start == systemOffsetAt(day * kSecondsPerDay + kSecondsPerDay - 1)};
+    }
+    return slot.uniform ? slot.offset : systemOffsetAt(utcSeconds);
+}
+
+// The instant of a local wall-clock time. A time skipped by a forward transition resolves with
+// the offset before it, as a clock that was not yet changed would show.
+qint64 localToUtcSeconds(qint64 localSeconds)
+{
+    const qint64 first = localOffsetAt(localSeconds);
+    const qint64 guess = localSeconds - first;
+    const qint64 second = localOffsetAt(guess);
+    if (second == first)
+        return guess;
+    const qint64 retry = localSeconds - second;
+    return localOffsetAt(retry) == second ? retry : guess;
 }
 
 // A cursor over ASCII text; every reader returns false when the text does not match.
@@ -141,8 +236,8 @@ std::optional<DateTime> DateTime::parse(std::string_view text)
     if (!parseYear(in, year) || !in.accept('-') || !in.digits(2, month) || !in.accept('-') ||
         !in.digits(2, day))
         return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid())
+    // Years as far out as microseconds since 1970 can count in 64 bits.
+    if (year < -kMaxYear || year > kMaxYear || !isValidDate(year, month, day))
         return std::nullopt;
 
     int hour = 0, minute = 0, second = 0, micro = 0;
@@ -164,16 +259,11 @@ std::optional<DateTime> DateTime::parse(std::string_view text)
     if (hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
 
-    const QTime time(hour, minute, second, micro / 1000);
-    const qint64 subMilli = micro % 1000;
-    if (offset) {
-        const QDateTime utc(date, time, Qt::UTC);
-        return DateTime((utc.toMSecsSinceEpoch() - qint64(*offset) * 1000) * kMicrosPerMilli +
-                            subMilli,
-                        true);
-    }
-    const QDateTime local(date, time, Qt::LocalTime);
-    return DateTime(local.toMSecsSinceEpoch() * kMicrosPerMilli + subMilli, false);
+    const qint64 wallSeconds =
+        daysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+    if (offset)
+        return DateTime((wallSeconds - *offset) * kMicrosPerSecond + micro, true);
+    return DateTime(localToUtcSeconds(wallSeconds) * kMicrosPerSecond + micro, false);
 }
 
 std::optional<DateTime> DateTime::parse(QStringView text)
@@ -187,34 +277,46 @@ QDateTime DateTime::toQDateTime() const
                                           m_utc ? Qt::UTC : Qt::LocalTime);
 }
 
+void DateTime::reloadTimeZone()
+{
+#if !defined(_WIN32)
+    tzset();
+#endif
+    timeZoneGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 void DateTime::appendText(std::string &out) const
 {
-    const QDateTime dateTime = toQDateTime();
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
-    const qint64 micro = m_microseconds - floorDiv(m_microseconds, kMicrosPerMilli) * 1000;
+    const qint64 utcSeconds = floorDiv(m_microseconds, kMicrosPerSecond);
+    const qint64 micros = m_microseconds - utcSeconds * kMicrosPerSecond;
+    const qint64 wallSeconds = m_utc ? utcSeconds : utcSeconds + localOffsetAt(utcSeconds);
+    const qint64 days = floorDiv(wallSeconds, kSecondsPerDay);
+    const qint64 secondOfDay = wallSeconds - days * kSecondsPerDay;
+    const CivilDate date = civilFromDays(days);
 
-    const int year = date.year();
-    if (year < 0 || year > 9999) {
-        out.push_back(year < 0 ? '-' : '+');
-        appendDigits(out, year < 0 ? -qint64(year) : year, 6);
+    if (date.year < 0 || date.year > 9999) {
+        out.push_back(date.year < 0 ? '-' : '+');
+        appendDigits(out, date.year < 0 ? -date.year : date.year, 6);
     } else {
-        appendDigits(out, year, 4);
+        appendDigits(out, date.year, 4);
     }
-    out.push_back('-');
-    appendDigits(out, date.month(), 2);
-    out.push_back('-');
-    appendDigits(out, date.day(), 2);
-    out.push_back('T');
-    appendDigits(out, time.hour(), 2);
-    out.push_back(':');
-    appendDigits(out, time.minute(), 2);
-    out.push_back(':');
-    appendDigits(out, time.second(), 2);
-    out.push_back('.');
-    appendDigits(out, time.msec(), 3);
-    if (micro != 0)
-        appendDigits(out, micro, 3);
+    char text[] = "-00-00T00:00:00.000";
+    auto put2 = [&text](int at, qint64 value) {
+        text[at] = char('0' + value / 10);
+        text[at + 1] = char('0' + value % 10);
+    };
+    put2(1, date.month);
+    put2(4, date.day);
+    put2(7, secondOfDay / 3600);
+    put2(10, secondOfDay / 60 % 60);
+    put2(13, secondOfDay % 60);
+    const qint64 millis = micros / 1000;
+    text[16] = char('0' + millis / 100);
+    text[17] = char('0' + millis / 10 % 10);
+    text[18] = char('0' + millis % 10);
+    out.append(text, sizeof text - 1);
+    if (micros % 1000 != 0)
+        appendDigits(out, micros % 1000, 3);
     if (m_utc)
         out.push_back('Z');
 }

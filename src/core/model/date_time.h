@@ -25,6 +25,9 @@ public:
     static std::optional<DateTime> parse(std::string_view text);
     static std::optional<DateTime> parse(QStringView text);
 
+    // Drops cached zone offsets after the system's time zone (or TZ) changed.
+    static void reloadTimeZone();
+
     qint64 microsecondsSinceEpoch() const { return m_microseconds; }
     bool isUtc() const { return m_utc; }
     QDateTime toQDateTime() const;

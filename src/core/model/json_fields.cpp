@@ -36,6 +36,12 @@ void JsonFields::fail(size_t index, const char *expected) const
                              QLatin1String(typeName(m_values[index]))));
 }
 
+void JsonFields::notAnObject(const Element &value)
+{
+    throw ReadError(
+        QStringLiteral("expected an object, not %1").arg(QLatin1String(typeName(value))));
+}
+
 JsonFields::Element JsonFields::requireObject(const Element &value, const QString &what)
 {
     if (!value.is_object()) {
@@ -67,9 +73,7 @@ double JsonFields::number(size_t index) const
 {
     if (!m_present[index] || !m_values[index].is_number())
         fail(index, "a number");
-    double value = 0;
-    (void)m_values[index].get_double().get(value); // int64 and uint64 convert too
-    return value;
+    return m_values[index].get_double().value_unsafe(); // int64 and uint64 convert too
 }
 
 std::optional<double> JsonFields::optionalNumber(size_t index) const

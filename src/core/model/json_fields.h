@@ -27,7 +27,9 @@ public:
         : m_keys(keys.data()), m_count(N)
     {
         static_assert(N <= kMaxFields);
-        const simdjson::dom::object fields = object.get_object().value_unsafe();
+        simdjson::dom::object fields;
+        if (object.get_object().get(fields))
+            notAnObject(object);
         size_t hint = 0;
         for (const simdjson::dom::key_value_pair field : fields) {
             // Files written by the app list keys in order, so try the next expected key first.
@@ -58,6 +60,7 @@ public:
     const Element &element(size_t index) const { return m_values[index]; }
 
     [[noreturn]] void fail(size_t index, const char *expected) const;
+    [[noreturn]] static void notAnObject(const Element &value);
 
     static QString text(std::string_view utf8)
     {

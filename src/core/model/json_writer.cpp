@@ -5,11 +5,16 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nodara {
 
@@ -25,22 +30,28 @@ constexpr std::array<bool, 256> kNeedsEscape = [] {
     return table;
 }();
 
-void appendEscape(std::string &out, unsigned char c)
+// Writes the escape of one byte that needs it; returns its length (2 or 6).
+size_t writeEscape(char *p, unsigned char c)
 {
+    char letter = 0;
     switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
+    case '"': letter = '"'; break;
+    case '\\': letter = '\\'; break;
+    case '\b': letter = 'b'; break;
+    case '\t': letter = 't'; break;
+    case '\n': letter = 'n'; break;
+    case '\f': letter = 'f'; break;
+    case '\r': letter = 'r'; break;
     default: {
         static constexpr char hex[] = "0123456789abcdef";
         const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-        out.append(escaped, sizeof escaped);
+        std::memcpy(p, escaped, sizeof escaped);
+        return sizeof escaped;
     }
     }
+    p[0] = '\\';
+    p[1] = letter;
+    return 2;
 }
 
 } // namespace
@@ -55,7 +66,8 @@ void JsonWriter::appendEscaped(std::string &out, std::string_view utf8)
         if (!kNeedsEscape[c]) [[likely]]
             continue;
         out.append(data + runStart, i - runStart);
-        appendEscape(out, c);
+        char escaped[6];
+        out.append(escaped, writeEscape(escaped, c));
         runStart = i + 1;
     }
     out.append(data + runStart, utf8.size() - runStart);
@@ -64,47 +76,69 @@ void JsonWriter::appendEscaped(std::string &out, std::string_view utf8)
 
 void JsonWriter::appendEscaped(std::string &out, QStringView text)
 {
-    // UTF-8 takes at most three bytes per UTF-16 unit; convert straight into the output and
-    // escape in place only when the text holds something to escape.
-    const size_t start = out.size();
-    out.resize(start + 1 + size_t(text.size()) * 3 + 1);
-    char *begin = out.data() + start;
-    begin[0] = '"';
-    char *end = begin + 1;
+    // Transcodes UTF-16 to UTF-8 and escapes in one pass. The output grows a chunk at a time
+    // (6 bytes per unit covers the longest escape), and runs of plain ASCII go 8 units a step.
+    constexpr qsizetype kChunk = 256;
     const char16_t *units = text.utf16();
     const qsizetype count = text.size();
-    bool needsEscape = false;
-    for (qsizetype i = 0; i < count; ++i) {
-        char16_t u = units[i];
-        if (u < 0x80) {
-            needsEscape |= kNeedsEscape[u];
-            *end++ = char(u);
-        } else if (u < 0x800) {
-            *end++ = char(0xC0 | (u >> 6));
-            *end++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isHighSurrogate(u) && i + 1 < count &&
-                   QChar::isLowSurrogate(units[i + 1])) {
-            const char32_t cp = QChar::surrogateToUcs4(u, units[++i]);
-            *end++ = char(0xF0 | (cp >> 18));
-            *end++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *end++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *end++ = char(0x80 | (cp & 0x3F));
-        } else {
-            if (QChar::isSurrogate(u))
-                u = 0xFFFD; // a lone surrogate has no UTF-8 form
-            *end++ = char(0xE0 | (u >> 12));
-            *end++ = char(0x80 | ((u >> 6) & 0x3F));
-            *end++ = char(0x80 | (u & 0x3F));
+    size_t used = out.size();
+    out.push_back('"');
+    ++used;
+    qsizetype i = 0;
+    while (i < count) {
+        const qsizetype chunkEnd = std::min(count, i + kChunk);
+        out.resize(used + size_t(chunkEnd - i) * 6 + 4);
+        char *p = out.data() + used;
+        while (i < chunkEnd) {
+#if defined(__SSE2__)
+            while (i + 8 <= chunkEnd) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+                // Plain: 0x20 <= u < 0x80, and neither '"' nor '\\'.
+                const __m128i high = _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F));
+                const __m128i control = _mm_cmplt_epi16(v, _mm_set1_epi16(0x20));
+                const __m128i quote = _mm_cmpeq_epi16(v, _mm_set1_epi16('"'));
+                const __m128i backslash = _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'));
+                // Units >= 0x8000 compare as negative: catch them through `control`.
+                const __m128i special =
+                    _mm_or_si128(_mm_or_si128(high, control), _mm_or_si128(quote, backslash));
+                if (_mm_movemask_epi8(special) != 0)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(v, v));
+                p += 8;
+                i += 8;
+            }
+            if (i == chunkEnd)
+                break;
+#endif
+            char16_t u = units[i++];
+            if (u < 0x80) {
+                if (kNeedsEscape[u]) [[unlikely]] {
+                    p += writeEscape(p, static_cast<unsigned char>(u));
+                } else {
+                    *p++ = char(u);
+                }
+            } else if (u < 0x800) {
+                *p++ = char(0xC0 | (u >> 6));
+                *p++ = char(0x80 | (u & 0x3F));
+            } else if (QChar::isHighSurrogate(u) && i < count && QChar::isLowSurrogate(units[i])) {
+                const char32_t cp = QChar::surrogateToUcs4(u, units[i++]);
+                *p++ = char(0xF0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+                *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = char(0x80 | (cp & 0x3F));
+            } else {
+                if (QChar::isSurrogate(u))
+                    u = 0xFFFD; // a lone surrogate has no UTF-8 form
+                *p++ = char(0xE0 | (u >> 12));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
+            }
         }
+        used = size_t(p - out.data());
     }
-    if (!needsEscape) {
-        *end++ = '"';
-        out.resize(size_t(end - out.data()));
-        return;
-    }
-    const std::string body(begin + 1, end);
-    out.resize(start);
-    appendEscaped(out, std::string_view(body));
+    out.resize(used);
+    out.push_back('"');
 }
 
 void JsonWriter::appendNumber(std::string &out, double value)
@@ -204,8 +238,9 @@ void JsonWriter::endArray()
 void JsonWriter::key(std::string_view name)
 {
     separate();
-    appendEscaped(m_out, name);
-    m_out.push_back(':');
+    m_out.push_back('"');
+    m_out.append(name);
+    m_out += "\":";
     m_needComma = false;
 }
 
@@ -304,7 +339,10 @@ void JsonWriter::value(const QJsonValue &value)
         beginObject();
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            key(it.key().toStdString());
+            separate();
+            appendEscaped(m_out, QStringView(it.key()));
+            m_out.push_back(':');
+            m_needComma = false;
             this->value(it.value());
         }
         endObject();

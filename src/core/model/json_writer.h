@@ -22,6 +22,7 @@ public:
     void endObject();
     void beginArray();
     void endArray();
+    // A key the code names itself: plain ASCII, written without escaping.
     void key(std::string_view name);
 
     void string(QStringView text);

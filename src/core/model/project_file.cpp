@@ -44,6 +44,11 @@ ProjectFile::ReadResult ProjectFile::parse(QByteArrayView bytes)
     return parseView(bytes, bytes.size());
 }
 
+ProjectFile::ReadResult ProjectFile::parse(const QByteArray &bytes)
+{
+    return parseView(bytes, bytes.capacity());
+}
+
 ProjectFile::ReadResult ProjectFile::read(const QString &path)
 {
     const QFileInfo info(path);
@@ -72,9 +77,26 @@ ProjectFile::ReadResult ProjectFile::read(const QString &path)
 
 std::string ProjectFile::serialize(const ProjectModel &project)
 {
+    // Reserve an upper bound (3 UTF-8 bytes per UTF-16 unit plus the fixed text of each
+    // record) so a large project is written without regrowing: pages it does not use are never
+    // touched.
+    size_t bound = 4096;
+    auto units = [](const QList<QString> &list) {
+        size_t total = 0;
+        for (const QString &text : list)
+            total += size_t(text.size()) + 3;
+        return total;
+    };
+    for (const NodeModel &node : project.nodes) {
+        bound += 400 + 3 * (size_t(node.id.size() + node.title.size() + node.body.size()) +
+                            units(node.dependencies) + units(node.tags) + units(node.links) +
+                            size_t(node.goal.value_or(QString()).size()));
+    }
+    bound += size_t(project.commentBoxes.size()) * 160;
+    for (const CommentBoxModel &box : project.commentBoxes)
+        bound += 3 * size_t(box.id.size() + box.text.size());
     std::string out;
-    // Bodies dominate; this avoids most regrowth on large projects.
-    out.reserve(size_t(1024) + size_t(project.nodes.size()) * 640);
+    out.reserve(bound);
     JsonWriter writer(out);
     project.toJson(writer);
     return out;

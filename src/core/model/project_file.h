@@ -22,6 +22,8 @@ public:
 
     // Reads project file text: UTF-8, one JSON object, the reading rules of the records.
     static ReadResult parse(QByteArrayView bytes);
+    // The same, parsing in place when the array has room for the parser's padding.
+    static ReadResult parse(const QByteArray &bytes);
     // Reads a file; a missing or unreadable file gives its reason too.
     static ReadResult read(const QString &path);
 

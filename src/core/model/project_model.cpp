@@ -29,13 +29,17 @@ QList<Record> readRecords(const JsonFields &fields, size_t index, Read read)
     QList<Record> records;
     records.reserve(qsizetype(array.size()));
     for (const simdjson::dom::element item : array) {
-        const QString where =
-            QLatin1String(kProjectKeys[index].data()) + QStringLiteral("[%1]").arg(records.size());
-        JsonFields::requireObject(item, where);
+        // The label is built only on the error path: this loop runs once per node.
+        auto where = [&] {
+            return QLatin1String(kProjectKeys[index].data()) +
+                   QStringLiteral("[%1]").arg(records.size());
+        };
+        if (!item.is_object())
+            JsonFields::requireObject(item, where());
         try {
             records.append(read(item));
         } catch (const ReadError &error) {
-            throw error.within(where);
+            throw error.within(where());
         }
     }
     return records;
