@@ -76,8 +76,9 @@ void JsonWriter::appendEscaped(std::string &out, std::string_view utf8)
 
 void JsonWriter::appendEscaped(std::string &out, QStringView text)
 {
-    // Transcodes UTF-16 to UTF-8 and escapes in one pass. The output grows a chunk at a time
-    // (6 bytes per unit covers the longest escape), and runs of plain ASCII go 8 units a step.
+    // Transcodes UTF-16 to UTF-8 and escapes in one pass. The output grows a chunk at a time by
+    // 3 bytes per unit (the longest UTF-8 form; only the rare \u00xx escape needs more, and makes
+    // room for itself), and runs of plain ASCII go 8 units a step.
     constexpr qsizetype kChunk = 256;
     const char16_t *units = text.utf16();
     const qsizetype count = text.size();
@@ -87,7 +88,7 @@ void JsonWriter::appendEscaped(std::string &out, QStringView text)
     qsizetype i = 0;
     while (i < count) {
         const qsizetype chunkEnd = std::min(count, i + kChunk);
-        out.resize(used + size_t(chunkEnd - i) * 6 + 4);
+        out.resize(used + size_t(chunkEnd - i) * 3 + 4);
         char *p = out.data() + used;
         while (i < chunkEnd) {
 #if defined(__SSE2__)
@@ -114,6 +115,10 @@ void JsonWriter::appendEscaped(std::string &out, QStringView text)
             char16_t u = units[i++];
             if (u < 0x80) {
                 if (kNeedsEscape[u]) [[unlikely]] {
+                    // The units left in this chunk still need their 3 bytes each.
+                    const size_t at = size_t(p - out.data());
+                    out.resize(out.size() + 6);
+                    p = out.data() + at;
                     p += writeEscape(p, static_cast<unsigned char>(u));
                 } else {
                     *p++ = char(u);
