@@ -1,0 +1,21 @@
+#include "engine/engine_view.h"
+
+#include "shell/theme.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+namespace nodara {
+
+EngineView::EngineView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EngineView"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::background);
+    setPalette(palette);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+} // namespace nodara

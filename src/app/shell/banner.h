@@ -1,0 +1,117 @@
+#pragma once
+
+#include "shell/theme.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QColor>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QEasingCurve;
+class QVariantAnimation;
+
+namespace nodara {
+
+// An icon on a banner: a Material glyph in a colour.
+struct BannerIcon {
+    MaterialIcon glyph;
+    QColor color = Theme::white;
+};
+
+// The transient notification at the bottom of the window: it slides up, stays for its
+// duration (counted from the start of the slide-in), slides down again and deletes itself.
+// It can be swiped away sideways; clicks on it do nothing, and the rest of the window stays
+// usable while it is shown.
+class Banner : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int defaultDurationMs = 3000;
+    static constexpr int slideMs = 1000;
+    static constexpr int maxWidth = 350;
+    static constexpr int margin = 8;
+    static constexpr int padding = 16;
+    static constexpr int radius = 12;
+    static constexpr int iconSize = 24;
+    static constexpr int iconGap = 12;
+    static constexpr int pulseMs = 1000;
+    static constexpr qreal pulseLowOpacity = 0.4;
+    static constexpr int messagePixelSize = 16;
+
+    // The banner's course in milliseconds from the start of its slide-in.
+    struct Schedule {
+        int slideInEndMs;    // fully in (unless the slide-out starts earlier)
+        int slideOutStartMs; // the banner's duration
+        int slideOutEndMs;   // gone
+    };
+    static Schedule schedule(int durationMs);
+    // The ease-out-circular curve of the slides.
+    static QEasingCurve slideCurve();
+
+    Banner(QWidget *root, const QString &message, int durationMs, std::optional<BannerIcon> icon,
+           const QColor &textColor);
+    ~Banner() override;
+
+    enum class Phase { slidingIn, shown, slidingOut, swiping, swipedAway };
+
+    QString message() const { return m_message; }
+    int durationMs() const { return m_durationMs; }
+    std::optional<BannerIcon> icon() const { return m_icon; }
+    QColor textColor() const { return m_textColor; }
+    Phase phase() const { return m_phase; }
+    // 0 below the window's bottom edge, 1 in place.
+    qreal slideProgress() const { return m_progress; }
+    qreal iconOpacity() const { return m_iconOpacity; }
+    QVariantAnimation *slideAnimation() const { return m_slide; }
+    // The icon's opacity loop; nullptr without an icon.
+    QVariantAnimation *pulseAnimation() const { return m_pulse; }
+    // Where the banner sits when it is fully in, in the root's coordinates.
+    QRect restingGeometry() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void phaseChanged(nodara::Banner::Phase phase);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void slideOut();
+    void setPhase(Phase phase);
+    void place();
+    int widthFor(int rootWidth) const;
+    int heightFor(int width) const;
+    QRect textRect() const;
+
+    QPointer<QWidget> m_root;
+    QString m_message;
+    int m_durationMs;
+    std::optional<BannerIcon> m_icon;
+    QColor m_textColor;
+    Phase m_phase = Phase::slidingIn;
+    qreal m_progress = 0;
+    qreal m_iconOpacity = 1.0;
+    QVariantAnimation *m_slide = nullptr;
+    QVariantAnimation *m_pulse = nullptr;
+    QVariantAnimation *m_swipe = nullptr;
+    qreal m_swipeOffset = 0;
+    std::optional<qreal> m_pressX;
+    bool m_slideOutPending = false;
+    Phase m_phaseBeforeSwipe = Phase::slidingIn;
+};
+
+// Shows a banner over the current screen and returns at once. `over` names the screen it is
+// for; the banner goes to the navigator's overlay layer (or over `over`'s window when there
+// is no navigator).
+Banner *showBanner(QWidget *over, const QString &message,
+                   int durationMs = Banner::defaultDurationMs,
+                   std::optional<BannerIcon> icon = std::nullopt,
+                   const QColor &textColor = Theme::white);
+
+} // namespace nodara

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "shell/dialog_options.h"
+#include "shell/screen_transition.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariant>
+
+class QVariantAnimation;
+class QWidget;
+
+namespace nodara {
+
+class ModalBarrier;
+
+// The window's navigation: the stack of screens, the modal dialogs over them and the overlays
+// above everything (banners). One navigator is installed at the application root; any code
+// reaches it through instance() without a handle on the current screen.
+//
+// Screens, dialogs and overlays become children of the root and are owned by it; a screen or
+// dialog that leaves is deleted.
+class Navigator : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Navigator(QWidget *root);
+    ~Navigator() override;
+
+    // The navigator installed last and still alive, or nullptr.
+    static Navigator *instance();
+
+    QWidget *root() const { return m_root; }
+
+    // The top screen (the new one already while it transitions in), or nullptr.
+    QWidget *currentScreen() const;
+    int screenCount() const;
+
+    // Replaces the current screen with `screen`; the old one stays under it until the
+    // transition ends and is deleted then.
+    void replace(QWidget *screen, ScreenTransition transition = {});
+    // Replaces every screen with `screen`.
+    void replaceAll(QWidget *screen, ScreenTransition transition = {});
+    // Opens `screen` over the current one, which comes back when it is closed.
+    void push(QWidget *screen, ScreenTransition transition = {});
+    // Closes the top screen unless it is the only one. Returns whether it did.
+    bool pop();
+
+    // Opens `content` as a modal dialog over the current screen. Returns its layer.
+    ModalBarrier *showDialog(QWidget *content, DialogOptions options = {});
+    bool isDialogOpen() const;
+    // Closes the topmost dialog, handing `result` to its onClosed. Returns false when no
+    // dialog is open.
+    bool closeTopDialog(const QVariant &result = {});
+    // The content of the topmost dialog, or nullptr.
+    QWidget *topDialog() const;
+    int dialogCount() const;
+
+    // Puts `overlay` above the screens and dialogs until it is deleted; it places itself.
+    void addOverlay(QWidget *overlay);
+
+    // Whether a screen transition is running.
+    bool isTransitioning() const;
+    // Ends a running transition at once.
+    void finishTransition();
+
+signals:
+    void currentScreenChanged(QWidget *screen);
+    void dialogOpened(QWidget *content);
+    void dialogClosed(QWidget *content);
+    void overlayAdded(QWidget *overlay);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void show(QWidget *screen, ScreenTransition transition, QList<QWidget *> leaving,
+              QWidget *covered);
+    void restack();
+    void layoutChildren();
+    void updateKeyboardGuard();
+    bool isInsideTopDialog(QObject *object) const;
+
+    QPointer<QWidget> m_root;
+    QList<QPointer<QWidget>> m_screens; // bottom to top
+    QList<QPointer<ModalBarrier>> m_dialogs;
+    QList<QPointer<QWidget>> m_overlays;
+
+    // The running transition: the screen coming in, the screens deleted and the screen hidden
+    // when it ends.
+    QPointer<QVariantAnimation> m_transition;
+    QPointer<QWidget> m_incoming;
+    QList<QPointer<QWidget>> m_leaving;
+    QPointer<QWidget> m_covered;
+    bool m_keyboardGuard = false;
+};
+
+} // namespace nodara

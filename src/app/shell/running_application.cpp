@@ -1,0 +1,24 @@
+#include "shell/running_application.h"
+
+#include "shell/nodara_app.h"
+#include "store/app_context.h"
+
+namespace nodara {
+
+RunningApplication::RunningApplication(std::unique_ptr<AppContext> context, NodaraApp *root)
+    : m_context(std::move(context)), m_root(root)
+{
+}
+
+NodaraApp *RunningApplication::root() const
+{
+    return m_root;
+}
+
+RunningApplication::~RunningApplication()
+{
+    delete m_root.data();
+    m_context.reset();
+}
+
+} // namespace nodara

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QPalette>
+
+class QApplication;
+
+namespace nodara {
+
+// Glyphs of the Material Icons font, by code point.
+enum class MaterialIcon : char16_t {
+    checkCircle = 0xe86c,
+    error = 0xe000,
+    sentimentSatisfied = 0xe813,
+    linkOff = 0xe16f,
+    warning = 0xe002,
+    arrowBack = 0xe5c4,
+};
+
+// The application's look in one place: its colours, font roles and icon glyphs, the dark
+// palette and the application style sheet. Nothing else names a colour or a font family.
+class Theme {
+public:
+    // Surfaces
+    static inline const QColor background = QColor::fromRgba(0xFF0F1013);
+    static inline const QColor panel = QColor::fromRgba(0xFF1C1F26);
+    // Accents: selection and timeline, and controls
+    static inline const QColor cyanAccent = QColor::fromRgba(0xFF00E5FF);
+    static inline const QColor blueAccent = QColor::fromRgba(0xFF1F8FFF);
+    static inline const QColor indigo = QColor::fromRgba(0xFF3F51B5);
+    static inline const QColor indigoAccent = QColor::fromRgba(0xFF536DFE);
+    // Greys
+    static inline const QColor greyDark = QColor::fromRgba(0xFF424242);
+    static inline const QColor greyLight = QColor::fromRgba(0xFFBDBDBD);
+    static inline const QColor white = QColor::fromRgba(0xFFFFFFFF);
+    // The banner's fill and the modal backdrop: black at 87 % and 54 %.
+    static inline const QColor black87 = QColor::fromRgba(0xDE000000);
+    static inline const QColor black54 = QColor::fromRgba(0x8A000000);
+
+    // Font families. "Black Future" is the product word's font; it resolves to the bundled
+    // Orbitron through a font substitution set up by registerFonts().
+    static inline const QString textFamily = QStringLiteral("Plus Jakarta Sans");
+    static inline const QString productFamily = QStringLiteral("Black Future");
+    static inline const QString productFallbackFamily = QStringLiteral("Orbitron");
+    static inline const QString iconFamily = QStringLiteral("Material Icons");
+
+    // Text in Plus Jakarta Sans; sizes are logical pixels.
+    static QFont textFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // The product word.
+    static QFont productFont(int pixelSize, QFont::Weight weight = QFont::Bold);
+    static QFont iconFont(int pixelSize);
+    // The text that draws `icon` in iconFont().
+    static QString glyph(MaterialIcon icon);
+
+    // Registers every .ttf in `fontsFolder` and the system's Material Icons font, and maps
+    // "Black Future" to Orbitron. Missing files are skipped: text then falls back to the
+    // system's fonts.
+    static void registerFonts(const QString &fontsFolder);
+
+    static QPalette darkPalette();
+    static QString styleSheet();
+    // The dark theme as the only theme: style, palette, default font and style sheet.
+    static void apply(QApplication &application);
+};
+
+} // namespace nodara

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# End-to-end, first run: the real Nodara on a virtual X server with a window manager and a
+# fresh home folder. Checks the native splash, the main window's title, place, size and minimum
+# size, the application's splash screen and then the onboarding by screenshot pixels, and that
+# closing the window ends the process with exit code 0.
+#
+# Usage: first_run.sh PATH/TO/Nodara ARTIFACT_FOLDER
+# Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb). Screenshots and logs stay in
+# ARTIFACT_FOLDER.
+set -uo pipefail
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
+    exit 77
+fi
+
+nodara=$(realpath "$1")
+artifacts=$2
+source "$(dirname "$0")/lib.sh"
+for tool in openbox xdotool xwininfo xprop import convert; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup installs it)"
+done
+[ -x "$nodara" ] || fail "no executable at $nodara"
+[ -f "$(dirname "$nodara")/data/app.so" ] || fail "the application module is not built next to $nodara"
+
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+xvfb_pid="" wm_pid="" app_pid=""
+cleanup() {
+    [ -z "$app_pid" ] || stop_process "$app_pid"
+    [ -z "$wm_pid" ] || stop_process "$wm_pid"
+    [ -z "$xvfb_pid" ] || stop_process "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The X server picks a free display itself and writes its number to descriptor 3. Without
+# -noreset it resets whenever its last client leaves, refusing connections for a moment.
+log "starting Xvfb"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$artifacts/xvfb.log" &
+xvfb_pid=$!
+display_ready() { grep -q '^[0-9]' "$work/display" 2>/dev/null; }
+wait_until 15 display_ready || fail "Xvfb did not start (see xvfb.log)"
+export DISPLAY=":$(head -n1 "$work/display")"
+x_ready() { xprop -root >/dev/null 2>&1; }
+wait_until 15 x_ready || fail "Xvfb on $DISPLAY accepts no clients (see xvfb.log)"
+log "Xvfb on $DISPLAY"
+
+# A fresh home, so the run is a first run and nothing of the user's leaks in.
+home="$work/home"
+mkdir -p "$home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state"
+export XDG_RUNTIME_DIR="$work/runtime"
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
+
+# A window manager, which decorates the window and enforces its minimum size.
+openbox --sm-disable >"$artifacts/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(cat "$artifacts/openbox.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until 15 wm_ready || fail "openbox did not start: $(cat "$artifacts/openbox.log")"
+log "openbox is running"
+
+"$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
+app_pid=$!
+log "started $nodara (pid $app_pid)"
+
+# --- The native splash: 400 x 300 at (760, 390) on a 1920 x 1080 screen, for 1.5 s. ---------
+splash_id=""
+find_splash() {
+    splash_id=$(xwininfo -root -tree 2>/dev/null |
+        awk '/ 400x300\+-?[0-9]+\+-?[0-9]+ +\+760\+390$/ && /"Nodara"/ { print $1; exit }')
+    [ -n "$splash_id" ]
+}
+wait_until 10 find_splash || fail "no 400x300 splash window at (760, 390)"
+log "native splash $splash_id is up"
+# The screen shows the bitmap itself: a point of the word and points of the background. The
+# window may be mapped a moment before it is painted, so look again until the splash is gone.
+bitmap="$(dirname "$nodara")/../../assets/images/logo_white_big.bmp"
+[ "$(pixel "$bitmap" 28 206)" != "$(pixel "$bitmap" 5 5)" ] ||
+    fail "the splash bitmap has no visible word at (28, 206)"
+mismatch=""
+splash_painted() {
+    import -window root "$artifacts/1-native-splash.png" || return 1
+    local point x y expected actual
+    for point in "28 206" "5 5" "200 150"; do
+        read -r x y <<<"$point"
+        expected=$(pixel "$bitmap" "$x" "$y")
+        actual=$(pixel "$artifacts/1-native-splash.png" $((760 + x)) $((390 + y)))
+        mismatch="pixel ($x, $y) is $actual on screen, $expected in the bitmap"
+        [ "$actual" = "$expected" ] || return 1
+    done
+}
+wait_until 1 splash_painted || fail "the splash does not show its bitmap: $mismatch"
+log "native splash shows the bitmap"
+
+# --- The main window, shown after the application's first frame. ----------------------------
+window_id=""
+find_main_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Nodara$' 2>/dev/null); do
+        if ! xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 400$'; then
+            window_id=$id
+            return 0
+        fi
+    done
+    kill -0 "$app_pid" 2>/dev/null || fail "Nodara ended before showing its window (see nodara.err)"
+    return 1
+}
+wait_until 60 find_main_window || fail "no visible window named \"Nodara\""
+shown_ms=$(now_ms)
+log "main window $window_id is visible"
+
+# The application's own splash screen: plain 0xFF0F1013 away from the centred word. Looked at
+# again for a moment in case the first look comes before the first paint reaches the screen.
+info=$(xwininfo -id "$window_id")
+client_x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+client_y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+width=$(awk '/^  Width:/ { print $2 }' <<<"$info")
+height=$(awk '/^  Height:/ { print $2 }' <<<"$info")
+splash_screen_visible() {
+    import -window root "$artifacts/2-app-splash.png" || return 1
+    local point x y
+    for point in "20 20" "$((width - 20)) 20" "20 $((height - 20))" "$((width - 20)) $((height - 20))"; do
+        read -r x y <<<"$point"
+        colour=$(pixel "$artifacts/2-app-splash.png" $((client_x + x)) $((client_y + y)))
+        mismatch="pixel ($x, $y) is $colour"
+        [ "$colour" = 0F1013 ] || return 1
+    done
+}
+wait_until 1 splash_screen_visible || fail "the splash screen's background 0F1013 is missing: $mismatch"
+log "splash screen background checked ($(($(now_ms) - shown_ms)) ms after the window appeared)"
+
+if xwininfo -id "$splash_id" 2>/dev/null | grep -q IsViewable; then
+    fail "the native splash is still visible next to the main window"
+fi
+
+# --- Title and geometry: the frame at (10, 10), a client area of 1280 x 720. ---------------
+title=$(xdotool getwindowname "$window_id")
+[ "$title" = Nodara ] || fail "window title is \"$title\""
+net_title=$(xprop -id "$window_id" _NET_WM_NAME)
+[ "$net_title" = '_NET_WM_NAME(UTF8_STRING) = "Nodara"' ] || fail "unexpected $net_title"
+[ "$width" = 1280 ] && [ "$height" = 720 ] || fail "client area is ${width}x$height, not 1280x720"
+# _NET_FRAME_EXTENTS: left, right, top, bottom decoration widths of the window manager.
+read -r left _ top _ < <(xprop -id "$window_id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[ -n "$left" ] && [ -n "$top" ] || fail "the window manager reported no frame extents"
+frame_x=$((client_x - left))
+frame_y=$((client_y - top))
+[ "$frame_x" = 10 ] && [ "$frame_y" = 10 ] ||
+    fail "window frame is at ($frame_x, $frame_y), not (10, 10)"
+log "title \"Nodara\", frame at (10, 10), client 1280x720"
+
+# --- The onboarding, after the splash screen's 2.5 s and its 500 ms fade: 0xFF1C1F26. -------
+onboarding_visible() {
+    import -window root "$work/shot.png" || return 1
+    local x y colour
+    for point in "20 $((height / 2))" "$((width - 20)) $((height / 2))"; do
+        read -r x y <<<"$point"
+        colour=$(pixel "$work/shot.png" $((client_x + x)) $((client_y + y)))
+        [ "$colour" = 1C1F26 ] || return 1
+    done
+}
+wait_until 30 onboarding_visible || {
+    cp "$work/shot.png" "$artifacts/3-onboarding.png"
+    fail "the onboarding background 1C1F26 did not appear (see 3-onboarding.png)"
+}
+cp "$work/shot.png" "$artifacts/3-onboarding.png"
+log "onboarding background checked ($(($(now_ms) - shown_ms)) ms after the window appeared)"
+
+# --- Minimum size 1000 x 700: advertised to the window manager and enforced. ---------------
+hints=$(xprop -id "$window_id" WM_NORMAL_HINTS)
+grep -q 'program specified minimum size: 1000 by 700' <<<"$hints" ||
+    fail "WM_NORMAL_HINTS has no minimum size of 1000 by 700: $hints"
+# Asked for less, the window manager gives the minimum: it shrinks, but no further.
+xdotool windowsize "$window_id" 800 600
+at_minimum() {
+    info=$(xwininfo -id "$window_id")
+    width=$(awk '/^  Width:/ { print $2 }' <<<"$info")
+    height=$(awk '/^  Height:/ { print $2 }' <<<"$info")
+    [ "$width" = 1000 ] && [ "$height" = 700 ]
+}
+wait_until 3 at_minimum || fail "asked for 800x600, the window became ${width}x$height, not 1000x700"
+import -window root "$artifacts/4-minimum-size.png"
+log "asked for 800x600, got ${width}x$height"
+
+# --- Closing the window ends the process with exit code 0. ---------------------------------
+xdotool windowactivate --sync "$window_id" key --clearmodifiers alt+F4
+exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_until 20 exited || fail "Nodara still runs after its window was closed"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "Nodara ended with exit code $status (see nodara.err)"
+log "window closed, exit code 0"
+
+if grep -q '^Nodara:' "$artifacts/nodara.err"; then
+    fail "Nodara reported: $(grep '^Nodara:' "$artifacts/nodara.err")"
+fi
+log "PASS"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "support/app/fake_window_manager.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace nodara {
+class AppContext;
+class KeyValueStore;
+class Navigator;
+class NodaraApp;
+} // namespace nodara
+
+namespace nodara::test {
+
+// Processes events until `condition` holds or `timeoutMs` passed; returns whether it held.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// A fixture for screens and flows: a key-value store in a temporary folder made the current
+// context, pauses and animations at time scale 0, and a fake window manager.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest();
+    ~AppTest() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    KeyValueStore &store();
+    // Mounts the application root as a shown top-level widget of the given size.
+    NodaraApp &mountApp(QSize size = {1280, 720});
+    Navigator &navigator();
+    // A shown top-level widget holding its own navigator, for screens tested on their own.
+    Navigator &bareNavigator(QSize size = {1280, 720});
+
+    template <typename Screen> Screen *current();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppContext> m_context;
+    FakeWindowManager m_windowManager;
+    std::unique_ptr<QWidget> m_root;
+};
+
+QWidget *currentScreenOf(Navigator &navigator);
+
+template <typename Screen> Screen *AppTest::current()
+{
+    return qobject_cast<Screen *>(currentScreenOf(navigator()));
+}
+
+} // namespace nodara::test

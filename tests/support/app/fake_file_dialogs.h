@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/file_dialogs.h"
+
+#include <QtCore/QStringList>
+
+namespace nodara::test {
+
+// File dialogs that answer with a scripted path (or a cancel) and record the titles asked.
+class FakeFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> answer;
+    QStringList titles;
+
+    void chooseSaveLocation(const QString &title, const QList<FileType> &, const QString &,
+                            PathCallback done) override
+    {
+        titles.append(title);
+        done(answer);
+    }
+    void chooseFileToOpen(const QString &title, const QList<FileType> &, PathCallback done) override
+    {
+        titles.append(title);
+        done(answer);
+    }
+    void chooseAnyFile(const QString &title, PathCallback done) override
+    {
+        titles.append(title);
+        done(answer);
+    }
+    void chooseFolder(const QString &title, PathCallback done) override
+    {
+        titles.append(title);
+        done(answer);
+    }
+};
+
+} // namespace nodara::test
