@@ -1,6 +1,7 @@
 #include "json_fields.h"
 
 #include "date_time.h"
+#include "string_pool.h"
 
 namespace nodara {
 
@@ -85,7 +86,8 @@ std::optional<double> JsonFields::optionalNumber(size_t index) const
     return number(index);
 }
 
-QList<QString> JsonFields::stringList(size_t index) const
+template <typename MakeText>
+QList<QString> JsonFields::readStringList(size_t index, MakeText makeText) const
 {
     if (isAbsent(index))
         return {};
@@ -103,10 +105,28 @@ QList<QString> JsonFields::stringList(size_t index) const
                                 .arg(position)
                                 .arg(QLatin1String(typeName(item))));
         }
-        list.append(text(value));
+        list.append(makeText(value));
         ++position;
     }
     return list;
+}
+
+QList<QString> JsonFields::stringList(size_t index) const
+{
+    return readStringList(index, &JsonFields::text);
+}
+
+QList<QString> JsonFields::sharedStringList(size_t index) const
+{
+    return readStringList(index, &StringPool::shared);
+}
+
+QString JsonFields::sharedString(size_t index) const
+{
+    std::string_view value;
+    if (!m_present[index] || m_values[index].get_string().get(value))
+        fail(index, "a string");
+    return StringPool::shared(value);
 }
 
 bool JsonFields::optionalBool(size_t index) const

@@ -53,6 +53,9 @@ public:
     double number(size_t index) const;
     std::optional<double> optionalNumber(size_t index) const;
     QList<QString> stringList(size_t index) const;
+    // The same, sharing recurring texts through the current StringPool (ids, tags).
+    QString sharedString(size_t index) const;
+    QList<QString> sharedStringList(size_t index) const;
     bool optionalBool(size_t index) const;
     DateTime dateTime(size_t index) const;
     // A value that does not parse as a date-time gives absent, not an error.
@@ -73,6 +76,9 @@ public:
 
 private:
     static constexpr size_t kMaxFields = 16;
+
+    template <typename MakeText>
+    QList<QString> readStringList(size_t index, MakeText makeText) const;
 
     size_t find(std::string_view key) const
     {

@@ -111,7 +111,7 @@ NodeModel NodeModel::fromJson(const simdjson::dom::element &object)
 {
     const JsonFields fields(object, kNodeKeys);
     NodeModel node;
-    node.id = fields.string(Id);
+    node.id = fields.sharedString(Id);
     node.title = fields.string(Title);
     node.body = fields.string(Body);
     node.position = readPosition(fields);
@@ -129,8 +129,8 @@ NodeModel NodeModel::fromJson(const simdjson::dom::element &object)
     else
         fields.fail(Color, "an integer");
 
-    node.dependencies = fields.stringList(Dependencies);
-    node.tags = fields.stringList(Tags);
+    node.dependencies = fields.sharedStringList(Dependencies);
+    node.tags = fields.sharedStringList(Tags);
     node.links = fields.stringList(Links);
     node.dependsOn = fields.optionalString(DependsOn);
     node.completed = fields.optionalBool(Completed);

@@ -2,6 +2,7 @@
 
 #include "json_fields.h"
 #include "json_writer.h"
+#include "string_pool.h"
 
 #include <QtCore/QUuid>
 
@@ -59,7 +60,7 @@ QList<QString> readTags(const JsonFields &fields)
         std::string_view text;
         double number = 0;
         if (!item.get_string().get(text)) {
-            tags.append(JsonFields::text(text));
+            tags.append(StringPool::shared(text));
         } else if (item.type() == simdjson::dom::element_type::DOUBLE &&
                    !item.get_double().get(number)) {
             std::string out;
@@ -87,6 +88,7 @@ ProjectModel ProjectModel::create(const QString &name)
 ProjectModel ProjectModel::fromJson(const simdjson::dom::element &object)
 {
     const JsonFields fields(object, kProjectKeys);
+    const StringPool pool;
     ProjectModel project;
     project.id = fields.string(Id);
     project.name = fields.string(Name);
