@@ -121,7 +121,81 @@ QString Theme::styleSheet()
                "QToolButton[role=\"icon\"]:focus { background-color: %6; }\n")
         .arg(rgba(white), rgba(QColor::fromRgba(0xE6616161)), rgba(blueAccent),
              rgba(QColor(31, 143, 255, 20)), rgba(QColor(31, 143, 255, 50)),
-             rgba(QColor(255, 255, 255, 20)), rgba(QColor(255, 255, 255, 45)));
+             rgba(QColor(255, 255, 255, 20)), rgba(QColor(255, 255, 255, 45))) +
+           controlRolesStyleSheet() + editorRolesStyleSheet();
+}
+
+QString Theme::controlRolesStyleSheet()
+{
+    // Roles: "filled" and "outlined" buttons with an icon, "dangerText" for destructive dialog
+    // actions; "search", "underline" and "outlined" text fields; "card", "tablePanel" and
+    // "dialog" surfaces; a "data" table; "popup" menus and the "status" drop-down's list.
+    const QColor hover(255, 255, 255, 20);
+    return QStringLiteral(
+               "QPushButton[role=\"filled\"] { color: %1; background-color: %2; border: none;"
+               " border-radius: 12px; padding: 10px 20px; }\n"
+               "QPushButton[role=\"filled\"]:hover { background-color: %3; }\n"
+               "QPushButton[role=\"filled\"]:pressed { background-color: %4; }\n"
+               "QPushButton[role=\"outlined\"] { color: %1; background: transparent;"
+               " border: 1px solid %5; border-radius: 12px; padding: 9px 19px; }\n"
+               "QPushButton[role=\"outlined\"]:hover { background-color: %6; }\n"
+               "QPushButton[role=\"outlined\"]:pressed { background-color: %7; }\n"
+               "QPushButton[role=\"dangerText\"] { color: %8; background: transparent;"
+               " border: none; border-radius: 8px; padding: 8px 12px; min-width: 40px; }\n"
+               "QPushButton[role=\"dangerText\"]:hover { background-color: %9; }\n")
+               .arg(rgba(white), rgba(deepPurple), rgba(deepPurple.lighter(115)),
+                    rgba(deepPurple.darker(115)), rgba(grey), rgba(hover),
+                    rgba(QColor(255, 255, 255, 45)), rgba(red), rgba(QColor(244, 67, 54, 25))) +
+           QStringLiteral(
+               "QLineEdit[role=\"search\"] { color: %1; background-color: %2; border: none;"
+               " border-radius: 20px; padding: 0px 16px 0px 4px; min-height: 40px;"
+               " max-height: 40px; }\n"
+               "QLineEdit[role=\"underline\"] { color: %1; background: transparent; border: none;"
+               " border-bottom: 1px solid %3; padding: 8px 0px 7px 0px; }\n"
+               "QLineEdit[role=\"underline\"]:focus { border-bottom: 2px solid %4;"
+               " padding-bottom: 6px; }\n"
+               "QLineEdit[role=\"outlined\"] { color: %1; background: transparent;"
+               " border: 1px solid %3; border-radius: 4px; padding: 12px; }\n"
+               "QLineEdit[role=\"outlined\"]:focus { border: 2px solid %4; padding: 11px; }\n"
+               "QFrame[role=\"card\"] { background-color: %2; border: none;"
+               " border-radius: 12px; }\n"
+               "QFrame[role=\"tablePanel\"] { background-color: %2; border: none;"
+               " border-radius: 20px; }\n"
+               "QFrame[role=\"dialog\"] { background-color: %2; border: 1px solid %5;"
+               " border-radius: 16px; }\n")
+               .arg(rgba(white), rgba(panel), rgba(grey), rgba(blueAccent), rgba(divider)) +
+           QStringLiteral(
+               "QTableWidget[role=\"data\"] { color: %1; background: transparent; border: none;"
+               " gridline-color: transparent; outline: none; }\n"
+               // The style adds 3 pixels before an item's text: items and headers start at 24.
+               "QTableWidget[role=\"data\"]::item { border: none; border-bottom: 1px solid %2;"
+               " padding-left: 21px; padding-right: 8px; }\n"
+               "QTableWidget[role=\"data\"] QHeaderView { background: transparent;"
+               " border: none; }\n"
+               "QTableWidget[role=\"data\"] QHeaderView::section { color: %1;"
+               " background: transparent; border: none; border-bottom: 1px solid %2;"
+               " padding-left: 24px; padding-right: 8px; }\n"
+               "QMenu[role=\"popup\"] { color: %1; background-color: %3; border: 1px solid %2;"
+               " border-radius: 8px; padding: 6px 0px; }\n"
+               "QMenu[role=\"popup\"]::item { padding: 8px 32px 8px 20px; }\n"
+               "QMenu[role=\"popup\"]::item:selected { background-color: %4; }\n"
+               "QComboBox[role=\"status\"] QAbstractItemView { color: %1;"
+               " background-color: %3; border: 1px solid %2; outline: none;"
+               " selection-background-color: %4; selection-color: %1; padding: 4px 0px; }\n"
+               "QComboBox[role=\"status\"] QAbstractItemView::item { min-height: 36px;"
+               " padding: 0px 16px 0px 8px; }\n")
+               .arg(rgba(white), rgba(divider), rgba(panel.lighter(120)), rgba(hover));
+}
+
+QString Theme::editorRolesStyleSheet()
+{
+    return QStringLiteral(
+               "QPushButton[role=\"raised\"] { color: %1; background-color: %2; border: none;"
+               " border-radius: 8px; padding: 8px 14px; }\n"
+               "QPushButton[role=\"raised\"]:hover { background-color: %3; }\n"
+               "QPushButton[role=\"raised\"]:pressed { background-color: %4; }\n"
+               "QPushButton[role=\"raised\"]:focus { background-color: %3; }\n")
+        .arg(rgba(white), rgba(panel), rgba(panel.lighter(135)), rgba(panel.lighter(170)));
 }
 
 void Theme::apply(QApplication &application)

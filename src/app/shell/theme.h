@@ -17,6 +17,25 @@ enum class MaterialIcon : char16_t {
     linkOff = 0xe16f,
     warning = 0xe002,
     arrowBack = 0xe5c4,
+    add = 0xe145,
+    upload = 0xf09b,
+    accessTime = 0xe192,
+    sortByAlpha = 0xe053,
+    search = 0xe8b6,
+    layers = 0xe53b,
+    moreVert = 0xe5d4,
+    folderOpen = 0xe2c8,
+    check = 0xe5ca,
+    arrowDropDown = 0xe5c5,
+    // The editor's top bar
+    save = 0xe161,
+    exitToApp = 0xe879,
+    nearMe = 0xe569,
+    panTool = 0xe925,
+    editNote = 0xe745,
+    formatPaint = 0xe243,
+    map = 0xe55b,
+    palette = 0xe40a,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -35,6 +54,12 @@ public:
     static inline const QColor greyDark = QColor::fromRgba(0xFF424242);
     static inline const QColor greyLight = QColor::fromRgba(0xFFBDBDBD);
     static inline const QColor white = QColor::fromRgba(0xFFFFFFFF);
+    static inline const QColor grey = QColor::fromRgba(0xFF9E9E9E);
+    // The "create" buttons and the destructive actions.
+    static inline const QColor deepPurple = QColor::fromRgba(0xFF673AB7);
+    static inline const QColor red = QColor::fromRgba(0xFFF44336);
+    // Hairlines between rows and around outlined controls.
+    static inline const QColor divider = QColor::fromRgba(0x1FFFFFFF);
     // The banner's fill and the modal backdrop: black at 87 % and 54 %.
     static inline const QColor black87 = QColor::fromRgba(0xDE000000);
     static inline const QColor black54 = QColor::fromRgba(0x8A000000);
@@ -61,6 +86,10 @@ public:
 
     static QPalette darkPalette();
     static QString styleSheet();
+    // The looks that controls opt into through their "role" property (part of styleSheet()).
+    static QString controlRolesStyleSheet();
+    // The editor's looks: "raised" buttons with an icon and a label (part of styleSheet()).
+    static QString editorRolesStyleSheet();
     // The dark theme as the only theme: style, palette, default font and style sheet.
     static void apply(QApplication &application);
 };

@@ -1,0 +1,54 @@
+#include "dashboard/project_name_dialog.h"
+
+#include "shell/theme.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+namespace nodara {
+
+namespace {
+
+constexpr int kLabelPixelSize = 13;
+constexpr int kFieldPixelSize = 16;
+
+} // namespace
+
+ProjectNameDialog::ProjectNameDialog(const QString &title, const QString &confirmText,
+                                     FieldStyle style, const QString &text, const QString &hint,
+                                     QWidget *parent)
+    : AlertDialog(title, parent)
+{
+    const QString labelText = QStringLiteral("Project Name");
+    auto *label = new QLabel(labelText);
+    label->setFont(Theme::textFont(kLabelPixelSize, QFont::Medium));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::greyLight);
+    label->setPalette(palette);
+    addBody(label);
+
+    m_field = new QLineEdit(text);
+    m_field->setProperty("role", style == FieldStyle::outlined ? QStringLiteral("outlined")
+                                                               : QStringLiteral("underline"));
+    m_field->setFont(Theme::textFont(kFieldPixelSize));
+    m_field->setPlaceholderText(hint);
+    m_field->setAccessibleName(labelText);
+    label->setBuddy(m_field);
+    addBody(m_field);
+
+    m_cancel = addAction(QStringLiteral("Cancel"));
+    m_confirm = addAction(confirmText);
+    connect(m_cancel, &QPushButton::clicked, this, &ProjectNameDialog::cancelled);
+    connect(m_confirm, &QPushButton::clicked, this,
+            [this] { emit confirmed(m_field->text()); });
+    setFocusProxy(m_field);
+}
+
+void ProjectNameDialog::focusField()
+{
+    m_field->setFocus(Qt::OtherFocusReason);
+    m_field->selectAll();
+}
+
+} // namespace nodara

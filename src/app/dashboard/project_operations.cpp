@@ -1,0 +1,306 @@
+#include "dashboard/project_operations.h"
+
+#include "dashboard/project_name_dialog.h"
+#include "dashboard/tutorial_feed.h"
+#include "editor/main_screen.h"
+#include "model/project_file.h"
+#include "model/read_error.h"
+#include "platform/services.h"
+#include "rules/project_naming.h"
+#include "shell/alert_dialog.h"
+#include "shell/banner.h"
+#include "shell/busy_indicator.h"
+#include "shell/delays.h"
+#include "shell/navigator.h"
+#include "store/app_context.h"
+#include "store/node_store.h"
+#include "store/project_store.h"
+
+#include <QtCore/QDebug>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <exception>
+#include <variant>
+
+namespace nodara {
+
+namespace {
+
+// Whether `dashboard` is still the screen on top.
+bool isShown(const QPointer<QWidget> &dashboard)
+{
+    const Navigator *navigator = Navigator::instance();
+    return dashboard && navigator && navigator->currentScreen() == dashboard;
+}
+
+void closeBusyIndicator()
+{
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->isDialogOpen())
+        navigator->closeTopDialog();
+}
+
+// Closes `dialog` when it is the topmost dialog, handing `result` to its flow.
+void closeDialog(const QWidget *dialog, const QVariant &result = {})
+{
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->topDialog() == dialog)
+        navigator->closeTopDialog(result);
+}
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *readError = dynamic_cast<const ReadError *>(&error))
+        return readError->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// The banner that reports a failed operation.
+void showFailure(QWidget *over, const QString &message, int durationMs)
+{
+    showBanner(over, message, durationMs, BannerIcon{MaterialIcon::error});
+}
+
+// The project as the library holds it now, or `project` itself when the library has no entry
+// with its id.
+ProjectModel libraryEntry(const ProjectModel &project)
+{
+    const QList<ProjectModel> projects = projectsProvider();
+    for (const ProjectModel &entry : projects) {
+        if (entry.id == project.id)
+            return entry;
+    }
+    return project;
+}
+
+// Step 5 of creating a project, once the name and the path are known. The file is written
+// before the library learns of the project, so a failed write leaves the library unchanged.
+void createProjectAt(const QPointer<QWidget> &dashboard, const QString &name,
+                     const QString &path)
+{
+    std::optional<QString> error;
+    ProjectModel project;
+    try {
+        nodeStoreProvider().setState(NodeState{});
+        project = ProjectModel::create(name);
+        project.filePath = path;
+        error = ProjectFile::write(path, project);
+        if (!error)
+            projectStoreProvider().addProject(project);
+    } catch (const std::exception &exception) {
+        error = errorText(exception);
+    }
+    if (error) {
+        qWarning().noquote() << QStringLiteral("Error saving project: ") + *error;
+        if (isShown(dashboard)) {
+            showFailure(dashboard, QStringLiteral("Failed to save: ") + *error,
+                        ProjectOperations::createFailedBannerMs);
+        }
+        return;
+    }
+    if (isShown(dashboard)) {
+        Navigator::instance()->push(new MainScreen(project),
+                                    ScreenTransition::fade(ProjectOperations::createFadeMs));
+    }
+}
+
+// Steps 2 to 8 of importing, once a file is chosen.
+void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
+{
+    BusyIndicator::show();
+    ProjectModel project;
+    try {
+        ProjectFile::ReadResult result = ProjectFile::read(path);
+        if (const QString *error = std::get_if<QString>(&result)) {
+            closeBusyIndicator();
+            if (isShown(dashboard)) {
+                showFailure(dashboard, QStringLiteral("Failed to open: ") + *error,
+                            ProjectOperations::openFailedBannerMs);
+            }
+            return;
+        }
+        project = std::get<ProjectModel>(std::move(result));
+        project.filePath = path;
+
+        // Matched by id only: two projects may share a name.
+        ProjectStore &store = projectStoreProvider();
+        const QList<ProjectModel> &projects = store.state().projects;
+        const bool known = std::any_of(projects.cbegin(), projects.cend(),
+                                       [&](const ProjectModel &p) { return p.id == project.id; });
+        if (known)
+            store.updateProject(project);
+        else
+            store.addProject(project);
+    } catch (const std::exception &exception) {
+        closeBusyIndicator();
+        if (isShown(dashboard)) {
+            showFailure(dashboard, QStringLiteral("Failed to open: ") + errorText(exception),
+                        ProjectOperations::openFailedBannerMs);
+        }
+        return;
+    }
+
+    Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project] {
+        closeBusyIndicator();
+        Navigator *navigator = Navigator::instance();
+        auto *editor = new MainScreen(project);
+        navigator->replace(editor, ScreenTransition::fade(ProjectOperations::importFadeMs));
+        showBanner(editor, QStringLiteral("Mind map imported!"),
+                   ProjectOperations::openedBannerMs,
+                   BannerIcon{MaterialIcon::sentimentSatisfied});
+    });
+}
+
+} // namespace
+
+QList<FileDialogs::FileType> ProjectOperations::projectFileTypes()
+{
+    return {{QString::fromLatin1(ProjectFile::typeLabel),
+             {QString::fromLatin1(ProjectFile::extension)}}};
+}
+
+ProjectOperations::ProjectOperations(QWidget *dashboard) : m_dashboard(dashboard) {}
+
+void ProjectOperations::_createProject()
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    auto *dialog = new ProjectNameDialog(
+        QStringLiteral("New Project"), QStringLiteral("Create"),
+        ProjectNameDialog::FieldStyle::underline, QString(),
+        QStringLiteral("e.g. My Neural Network"));
+    // _validateAndCreateProject: a name that is empty once trimmed keeps the dialog open.
+    QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog, [dialog](const QString &text) {
+        if (const std::optional<QString> name = validateProjectName(text))
+            closeDialog(dialog, *name);
+    });
+    QObject::connect(dialog, &ProjectNameDialog::cancelled, dialog,
+                     [dialog] { closeDialog(dialog); });
+
+    DialogOptions options;
+    options.dismissible = true;
+    options.onClosed = [dashboard = m_dashboard](const QVariant &result) {
+        if (result.typeId() != QMetaType::QString)
+            return;
+        const QString name = result.toString();
+        FileDialogs *dialogs = Services::fileDialogs();
+        if (!dialogs)
+            return;
+        dialogs->chooseSaveLocation(saveDialogTitle, projectFileTypes(), suggestedFileName(name),
+                                    [dashboard, name](std::optional<QString> path) {
+                                        if (path)
+                                            createProjectAt(dashboard, name, *path);
+                                    });
+    };
+    navigator->showDialog(dialog, std::move(options));
+    dialog->focusField();
+}
+
+void ProjectOperations::_importProject()
+{
+    FileDialogs *dialogs = Services::fileDialogs();
+    if (!dialogs)
+        return;
+    dialogs->chooseFileToOpen(importDialogTitle, projectFileTypes(),
+                              [dashboard = m_dashboard](std::optional<QString> path) {
+                                  if (path)
+                                      importFrom(dashboard, *path);
+                              });
+}
+
+void ProjectOperations::_openProject(const ProjectModel &project)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    BusyIndicator::show();
+    Delays::after(busyWaitMs, navigator, [project] {
+        closeBusyIndicator();
+        auto *editor = new MainScreen(libraryEntry(project));
+        Navigator::instance()->replace(editor, ScreenTransition::fade(openFadeMs));
+        showBanner(editor, QStringLiteral("Mind map opened!"), openedBannerMs,
+                   BannerIcon{MaterialIcon::sentimentSatisfied});
+    });
+}
+
+void ProjectOperations::_showRenameDialog(const ProjectModel &project)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    auto *dialog = new ProjectNameDialog(QStringLiteral("Rename Project"),
+                                         QStringLiteral("Rename"),
+                                         ProjectNameDialog::FieldStyle::outlined, project.name,
+                                         QString());
+    QObject::connect(dialog, &ProjectNameDialog::cancelled, dialog,
+                     [dialog] { closeDialog(dialog); });
+    QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog,
+                     [operations = *this, dialog, project](const QString &text) mutable {
+                         operations._renameProject(project, text);
+                         closeDialog(dialog);
+                     });
+    DialogOptions options;
+    options.dismissible = false;
+    navigator->showDialog(dialog, std::move(options));
+    dialog->focusField();
+}
+
+void ProjectOperations::_renameProject(const ProjectModel &project, const QString &text)
+{
+    const ProjectModel current = libraryEntry(project);
+    const std::optional<QString> name = renamedProjectName(text, current.name);
+    if (!name)
+        return;
+    ProjectModel renamed = current;
+    renamed.name = *name;
+    renamed.lastModified = DateTime::currentLocal();
+    projectStoreProvider().updateProject(renamed);
+}
+
+void ProjectOperations::_confirmDelete(const ProjectModel &project)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    auto *dialog = new AlertDialog(QStringLiteral("Delete Project?"));
+    dialog->setObjectName(QStringLiteral("DeleteProjectDialog"));
+    dialog->addBodyText(QStringLiteral("Delete \"") + project.name +
+                        QStringLiteral("\"? This will not delete it from your storage."));
+    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
+    QPushButton *remove = dialog->addAction(QStringLiteral("Delete"), QStringLiteral("dangerText"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeDialog(dialog, false); });
+    QObject::connect(remove, &QPushButton::clicked, dialog, [dialog] { closeDialog(dialog, true); });
+
+    DialogOptions options;
+    options.dismissible = true;
+    options.onClosed = [dashboard = m_dashboard, id = project.id](const QVariant &result) {
+        if (result.typeId() != QMetaType::Bool || !result.toBool())
+            return;
+        // The library entry goes; the file and the saved viewport stay.
+        projectStoreProvider().deleteProject(id);
+        if (isShown(dashboard)) {
+            showBanner(dashboard, QStringLiteral("Project deleted"), deletedBannerMs,
+                       BannerIcon{MaterialIcon::check});
+        }
+    };
+    navigator->showDialog(dialog, std::move(options));
+}
+
+void ProjectOperations::startTutorial()
+{
+    TutorialFeed::start(nodeStoreProvider());
+    _createDocumentationProject();
+}
+
+void ProjectOperations::_createDocumentationProject()
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    // Not added to the library: saving it later writes the file only.
+    navigator->replace(new MainScreen(ProjectModel::create(tutorialName)));
+}
+
+} // namespace nodara

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/project_model.h"
+#include "platform/file_dialogs.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace nodara {
+
+// The operations on whole projects that the dashboard starts: create, import, open, rename,
+// delete and the tutorial. Each is a short asynchronous flow of dialogs, file access, store
+// calls and navigation that reports its outcome with a banner; a flow carries on when the
+// dashboard that started it has been replaced.
+class ProjectOperations {
+public:
+    // The pause behind the busy indicator when opening or importing.
+    static constexpr int busyWaitMs = 3000;
+    static constexpr int importFadeMs = 300;
+    static constexpr int openFadeMs = 2000;
+    static constexpr int createFadeMs = 300;
+    static constexpr int createFailedBannerMs = 4000;
+    static constexpr int openFailedBannerMs = 3000;
+    static constexpr int openedBannerMs = 3000;
+    static constexpr int deletedBannerMs = 2000;
+
+    static inline const QString saveDialogTitle = QStringLiteral("Save New Project");
+    static inline const QString importDialogTitle = QStringLiteral("Import Project");
+    static inline const QString tutorialName = QStringLiteral("Nodara Tutorial");
+
+    // The one file type both file dialogs offer: "Nodara Project", "nodx".
+    static QList<FileDialogs::FileType> projectFileTypes();
+
+    explicit ProjectOperations(QWidget *dashboard);
+
+    // New-project dialog, save location, the file written, then the library entry and the
+    // editor over the dashboard.
+    void _createProject();
+    // A ".nodx" file read into the library (replacing the project with its id, if any) and
+    // opened in the editor.
+    void _importProject();
+    // The project's current library entry opened in the editor.
+    void _openProject(const ProjectModel &project);
+    void _showRenameDialog(const ProjectModel &project);
+    // Gives the project the trimmed name, unless that is empty or unchanged.
+    void _renameProject(const ProjectModel &project, const QString &text);
+    void _confirmDelete(const ProjectModel &project);
+    // The tutorial button: the 31 tutorial nodes start to arrive in the node store, and the
+    // editor opens on a new "Nodara Tutorial" project that is not in the library.
+    void startTutorial();
+    void _createDocumentationProject();
+
+private:
+    QPointer<QWidget> m_dashboard;
+};
+
+} // namespace nodara

@@ -1,0 +1,49 @@
+#include "dashboard/tutorial_feed.h"
+
+#include "rules/documentation_generator.h"
+#include "shell/delays.h"
+#include "store/node_store.h"
+
+#include <QtCore/QPointer>
+
+namespace nodara {
+
+TutorialFeed::TutorialFeed(NodeStore &store) : QObject(&store), m_store(store) {}
+
+QList<NodeModel> TutorialFeed::start(NodeStore &store)
+{
+    // A child of the store: the store lives as long as the application, and the feed's pending
+    // nodes go with it.
+    auto *feed = new TutorialFeed(store);
+    const QPointer<TutorialFeed> guard(feed);
+    const QPointer<NodeStore> target(&store);
+    const QList<NodeModel> nodes = DocumentationGenerator::loadDocumentation(
+        store, [guard, target](int delayMs, std::function<void()> action) {
+            if (guard && !guard->m_released) {
+                guard->schedule(delayMs, std::move(action));
+                return;
+            }
+            if (target)
+                Delays::after(delayMs, target, std::move(action));
+        });
+    // Connected only now: emptying the store above is not the editor's replacement.
+    connect(&store, &NodeStore::stateChanged, feed, &TutorialFeed::release,
+            Qt::SingleShotConnection);
+    return nodes;
+}
+
+void TutorialFeed::schedule(int delayMs, std::function<void()> action)
+{
+    m_held.append({delayMs, std::move(action)});
+}
+
+void TutorialFeed::release()
+{
+    m_released = true;
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &entry : held)
+        Delays::after(entry.delayMs, &m_store, entry.action);
+    deleteLater();
+}
+
+} // namespace nodara

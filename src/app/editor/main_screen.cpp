@@ -1,0 +1,436 @@
+#include "editor/main_screen.h"
+
+#include "dashboard/home_screen.h"
+#include "editor/saving_layer.h"
+#include "editor/top_bar.h"
+#include "editor/viewport_holder.h"
+#include "engine/frame_watcher.h"
+#include "model/project_file.h"
+#include "platform/file_dialogs.h"
+#include "platform/services.h"
+#include "rules/project_naming.h"
+#include "rules/viewport_transform.h"
+#include "shell/alert_dialog.h"
+#include "shell/banner.h"
+#include "shell/delays.h"
+#include "shell/navigator.h"
+#include "shell/theme.h"
+#include "store/app_context.h"
+#include "store/key_value_store.h"
+#include "store/node_store.h"
+#include "store/project_store.h"
+#include "store/store_keys.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextEdit>
+
+#include <cmath>
+#include <exception>
+
+namespace nodara {
+
+namespace {
+
+// Keys typed into a text field belong to the field, even when it leaves them unhandled.
+bool isTextInput(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+            return true;
+        if (const auto *combo = qobject_cast<const QComboBox *>(w); combo && combo->isEditable())
+            return true;
+    }
+    return false;
+}
+
+void setFill(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+double storedSideBarWidth()
+{
+    if (!AppContext::hasInstance())
+        return keys::kDefaultSidebarWidth;
+    const std::optional<QJsonValue> stored =
+        AppContext::instance().keyValueStore().value(keys::sidebarWidth);
+    if (!stored || !stored->isDouble() || !std::isfinite(stored->toDouble()))
+        return keys::kDefaultSidebarWidth;
+    return stored->toDouble();
+}
+
+void warn(const QString &line)
+{
+    qWarning("%s", qUtf8Printable(line));
+}
+
+} // namespace
+
+MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
+    : QWidget(parent), _project(project), _commentBoxes(project.commentBoxes),
+      m_initialProject(project)
+{
+    setObjectName(QStringLiteral("MainScreen"));
+    setFill(this, Theme::background);
+    // The screen is the one focus node of the editor: its keys switch the tools.
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_viewport = new ViewportHolder(this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    TopBar::Actions actions;
+    actions.changeToolMode = [this](CanvasToolMode mode) { setToolMode(mode); };
+    actions.createNode = [this] { _createNodeAt(newNodePoint); };
+    actions.save = [this] { _saveProject(); };
+    actions.tags = [this] { _addOrEditTag(); };
+    actions.canvasColor = [this] { _showCanvasColorPicker(); };
+    actions.canvasSettings = [this] { _showCanvasSettingsDialog(); };
+    actions.toggleMap = [this] { _toggleMiniMap(); };
+    actions.exit = [this] { _handleExit(); };
+    m_topBar = new TopBar(std::move(actions), this);
+    column->addWidget(m_topBar);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sideBarPlace = new QWidget(this);
+    m_sideBarPlace->setObjectName(QStringLiteral("SideBarPlace"));
+    m_sideBarPlace->setFixedWidth(qMax(0, qRound(storedSideBarWidth())));
+    setFill(m_sideBarPlace, Theme::black54);
+    row->addWidget(m_sideBarPlace);
+    m_canvasPlace = new QWidget(this);
+    m_canvasPlace->setObjectName(QStringLiteral("CanvasPlace"));
+    row->addWidget(m_canvasPlace, 1);
+    column->addLayout(row, 1);
+
+    m_savingLayer = new SavingLayer(this);
+    m_savingLayer->hide();
+
+    connect(&nodeStoreProvider(), &NodeStore::stateChanged, this, &MainScreen::_rebuild);
+
+    m_firstFrame = new FrameWatcher(this, this);
+    m_firstFrame->setNextFrameCallback([this] { _initializeProject(); });
+
+    _rebuild();
+}
+
+MainScreen::~MainScreen()
+{
+    // Before the first frame the holder has not been restored yet: writing it would replace
+    // the project's stored view with the identity.
+    if (m_initialized)
+        _saveViewport();
+}
+
+void MainScreen::setToolMode(CanvasToolMode mode)
+{
+    m_toolMode = mode;
+    _rebuild();
+}
+
+void MainScreen::_rebuild()
+{
+    m_topBar->setToolMode(m_toolMode);
+    setFill(m_canvasPlace, m_canvasColor);
+    emit rebuilt();
+}
+
+void MainScreen::_initializeProject()
+{
+    _project = m_initialProject;
+    m_canvasWidth = m_initialProject.canvasWidth;
+    m_canvasHeight = m_initialProject.canvasHeight;
+    nodeStoreProvider().setState(NodeState{m_initialProject.nodes});
+    _commentBoxes = m_initialProject.commentBoxes;
+
+    const std::optional<QJsonValue> stored =
+        AppContext::instance().keyValueStore().value(keys::viewportMatrix(_project.id));
+    const RestoredViewport restored =
+        ViewportTransform::fromStoredValue(stored.value_or(QJsonValue()));
+    if (restored.conversionError)
+        warn(QStringLiteral("Failed to convert matrix: ") + *restored.conversionError);
+    if (restored.transform) {
+        m_viewport->setValue(*restored.transform);
+    } else {
+        const QSize windowSize = window()->size();
+        m_viewport->setValue(ViewportTransform::defaultView(windowSize.width(), windowSize.height(),
+                                                            m_canvasWidth, m_canvasHeight));
+    }
+
+    m_initialized = true;
+    _rebuild();
+    emit projectInitialized();
+}
+
+void MainScreen::_saveViewport()
+{
+    if (!AppContext::hasInstance())
+        return;
+    AppContext::instance().keyValueStore().setValue(keys::viewportMatrix(_project.id),
+                                                    m_viewport->value().toStoredValue());
+}
+
+void MainScreen::_saveProject()
+{
+    startSave({});
+}
+
+void MainScreen::startSave(std::function<void()> ended)
+{
+    if (ended)
+        m_onSaveEnded.append(std::move(ended));
+    if (m_saving)
+        return;
+    setSaving(true);
+    Delays::after(savePauseMs, this, [this] { saveAfterPause(); });
+}
+
+void MainScreen::saveAfterPause()
+{
+    // The node list is the one current after the pause.
+    ProjectModel record = _project;
+    record.nodes = nodeStoreProvider().state().nodes;
+    record.lastModified = DateTime::currentLocal();
+    record.canvasWidth = m_canvasWidth;
+    record.canvasHeight = m_canvasHeight;
+    record.commentBoxes = _commentBoxes;
+
+    QPointer<MainScreen> self(this);
+    if (record.filePath && !record.filePath->isEmpty()) {
+        writeSaved(self, record);
+        return;
+    }
+    FileDialogs *dialogs = Services::fileDialogs();
+    if (!dialogs) {
+        const QString error = QStringLiteral("no file dialog is available");
+        warn(QStringLiteral("Failed to save project: ") + error);
+        showBanner(this, QStringLiteral("Save failed: ") + error, saveFailedBannerMs,
+                   BannerIcon{MaterialIcon::error});
+        endSave(self);
+        return;
+    }
+    const FileDialogs::FileType type{QString::fromLatin1(ProjectFile::typeLabel),
+                                     {QString::fromLatin1(ProjectFile::extension)}};
+    dialogs->chooseSaveLocation(QStringLiteral("Save Project"), {type},
+                                suggestedFileName(record.name),
+                                [self, record](std::optional<QString> path) mutable {
+                                    // Cancelled: nothing is written and nothing is said.
+                                    if (!path || path->isEmpty()) {
+                                        endSave(self);
+                                        return;
+                                    }
+                                    record.filePath = *path;
+                                    writeSaved(self, record);
+                                });
+}
+
+void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record)
+{
+    std::optional<QString> error;
+    try {
+        error = ProjectFile::write(*record.filePath, record);
+        if (!error) {
+            // A project the library does not hold (the tutorial) leaves it unchanged.
+            projectStoreProvider().updateProject(record);
+            if (screen)
+                screen->_saveViewport();
+        }
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (error) {
+        warn(QStringLiteral("Failed to save project: ") + *error);
+        if (screen) {
+            showBanner(screen, QStringLiteral("Save failed: ") + *error, saveFailedBannerMs,
+                       BannerIcon{MaterialIcon::error});
+        }
+    } else if (screen) {
+        showBanner(screen, QStringLiteral("Project saved successfully!"), savedBannerMs,
+                   BannerIcon{MaterialIcon::checkCircle});
+    }
+    endSave(screen);
+}
+
+void MainScreen::endSave(QPointer<MainScreen> screen)
+{
+    if (!screen)
+        return;
+    screen->setSaving(false);
+    if (Navigator *navigator = Navigator::instance(); navigator && navigator->isDialogOpen())
+        navigator->closeTopDialog();
+    const QList<std::function<void()>> ended = std::exchange(screen->m_onSaveEnded, {});
+    emit screen->saveEnded();
+    for (const auto &action : ended) {
+        if (!screen)
+            return;
+        action();
+    }
+}
+
+void MainScreen::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_savingLayer->setGeometry(rect());
+    m_savingLayer->setVisible(saving);
+    if (saving)
+        m_savingLayer->raise();
+    _rebuild();
+}
+
+void MainScreen::_handleExit()
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    auto *dialog = new AlertDialog(QStringLiteral("Save your work?"));
+    dialog->setObjectName(QStringLiteral("ExitDialog"));
+    dialog->addBodyText(QStringLiteral("Do you want to save your work before exiting?"));
+    QPushButton *exit = dialog->addAction(QStringLiteral("Exit without Saving"));
+    QPushButton *saveAndExit =
+        dialog->addAction(QStringLiteral("Save and Exit"), QStringLiteral("filled"));
+    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
+    connect(exit, &QPushButton::clicked, this, [this] { _exitWithoutSaving(); });
+    connect(saveAndExit, &QPushButton::clicked, this, [this] { _saveAndExit(); });
+    connect(cancel, &QPushButton::clicked, this, [] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->closeTopDialog();
+    });
+    navigator->showDialog(dialog);
+}
+
+void MainScreen::_exitWithoutSaving()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closeTopDialog();
+    leaveToDashboard();
+}
+
+void MainScreen::_saveAndExit()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closeTopDialog();
+    startSave([this] {
+        _saveViewport();
+        leaveToDashboard();
+    });
+    // Said at once, before the save has even started writing.
+    showBanner(this, QStringLiteral("Project saved successfully!"), saveAndExitBannerMs,
+               BannerIcon{MaterialIcon::checkCircle});
+}
+
+void MainScreen::leaveToDashboard()
+{
+    Navigator *navigator = Navigator::instance();
+    if (m_leaving || !navigator)
+        return;
+    m_leaving = true;
+    navigator->replaceAll(new HomeScreen, ScreenTransition::fade(exitTransitionMs));
+}
+
+void MainScreen::_addOrEditTag()
+{
+    // The tag editor dialog opens from here once it exists.
+}
+
+void MainScreen::_showCanvasColorPicker()
+{
+    // The canvas colour dialog opens from here once it exists.
+}
+
+void MainScreen::_showCanvasSettingsDialog()
+{
+    // The canvas settings dialog opens from here once it exists.
+}
+
+void MainScreen::_toggleMiniMap()
+{
+    // The minimap and zoom controls that follow this flag arrive with the minimap.
+    m_showMiniMap = !m_showMiniMap;
+    _rebuild();
+}
+
+void MainScreen::_createNodeAt(QPointF canvasPoint)
+{
+    // The node editor dialog opens here for `canvasPoint` once it exists.
+    Q_UNUSED(canvasPoint);
+}
+
+bool MainScreen::handleKey(QKeyEvent *event, bool down)
+{
+    if (event->isAutoRepeat() || isTextInput(QApplication::focusWidget()))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_V:
+        if (!down)
+            return false;
+        setToolMode(CanvasToolMode::select);
+        return true;
+    case Qt::Key_H:
+        if (!down)
+            return false;
+        setToolMode(CanvasToolMode::pan);
+        return true;
+    case Qt::Key_Space:
+        if (down) {
+            if (!m_heldToolMode) {
+                m_heldToolMode = m_toolMode;
+                setToolMode(CanvasToolMode::pan);
+            }
+            return true;
+        }
+        if (!m_heldToolMode)
+            return false;
+        {
+            const CanvasToolMode restored = *m_heldToolMode;
+            m_heldToolMode.reset();
+            setToolMode(restored);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (handleKey(event, true))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void MainScreen::keyReleaseEvent(QKeyEvent *event)
+{
+    if (handleKey(event, false))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void MainScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MainScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_savingLayer->setGeometry(rect());
+}
+
+} // namespace nodara

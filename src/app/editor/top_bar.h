@@ -1,0 +1,113 @@
+#pragma once
+
+#include "model/canvas_tool_mode.h"
+#include "shell/theme.h"
+
+#include <QtCore/QList>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace nodara {
+
+class ToolModeButton;
+
+// The strip across the top of the editor: the title, the tool switcher and the editor's
+// actions. It keeps no data: it shows the tool mode it is given and hands every click back.
+class TopBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int barHeight = 70;
+    // At this window width or less the five middle actions are icon-only buttons.
+    static constexpr int compactMaxWidth = 1050;
+    static constexpr int titlePixelSize = 30;
+    static constexpr qreal titleLetterSpacing = 3;
+    static constexpr int titleMargin = 8;
+    static constexpr int titleGap = 8;
+    static constexpr int switcherHeight = 36;
+    static constexpr int switcherPadding = 3;
+    static constexpr int switcherRadius = 8;
+    static constexpr int switcherSpacing = 2;
+    static constexpr int actionIconSize = 16;
+    static constexpr int actionMargin = 8;
+    static constexpr int compactIconSize = 24;
+
+    struct Actions {
+        std::function<void(CanvasToolMode)> changeToolMode;
+        std::function<void()> createNode;
+        std::function<void()> save;
+        std::function<void()> tags;
+        std::function<void()> canvasColor;
+        std::function<void()> canvasSettings;
+        std::function<void()> toggleMap;
+        std::function<void()> exit;
+    };
+
+    // One of the five middle actions, in the order shown.
+    struct ResponsiveAction {
+        MaterialIcon glyph;
+        QString label;   // when the window is wide
+        QString tooltip; // when it is narrow
+    };
+    static QList<ResponsiveAction> responsiveActions();
+
+    explicit TopBar(Actions actions, QWidget *parent = nullptr);
+
+    CanvasToolMode toolMode() const { return m_toolMode; }
+    void setToolMode(CanvasToolMode mode);
+
+    // Whether the five middle actions show as icon-only buttons; follows the window's width.
+    bool isCompact() const { return m_compact; }
+    // Reads the window's width again.
+    void updateForm();
+
+    QLabel *titleLabel() const { return m_title; }
+    QWidget *toolSwitcher() const { return m_switcher; }
+    ToolModeButton *selectToolButton() const { return m_select; }
+    ToolModeButton *handToolButton() const { return m_hand; }
+    // The five middle actions in their current form, in order.
+    QList<QAbstractButton *> actionButtons() const;
+    QList<QPushButton *> labelledActionButtons() const { return m_labelled; }
+    QList<QToolButton *> iconActionButtons() const { return m_iconOnly; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *exitButton() const { return m_exit; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *_buildAppTitle();
+    QWidget *_buildToolModeSwitcher();
+    QPushButton *_buildActionButton(MaterialIcon glyph, const QString &label,
+                                    const std::function<void()> &action);
+    QToolButton *_buildIconButton(MaterialIcon glyph, const QString &tooltip,
+                                  const std::function<void()> &action);
+    void _changeToolMode(CanvasToolMode mode);
+
+    Actions m_actions;
+    CanvasToolMode m_toolMode = CanvasToolMode::select;
+    bool m_compact = false;
+
+    QLabel *m_title = nullptr;
+    QWidget *m_switcher = nullptr;
+    ToolModeButton *m_select = nullptr;
+    ToolModeButton *m_hand = nullptr;
+    QWidget *m_wideActions = nullptr;
+    QWidget *m_compactActions = nullptr;
+    QList<QPushButton *> m_labelled;
+    QList<QToolButton *> m_iconOnly;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_exit = nullptr;
+};
+
+} // namespace nodara

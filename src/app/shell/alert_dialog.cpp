@@ -1,0 +1,94 @@
+#include "shell/alert_dialog.h"
+
+#include "shell/theme.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace nodara {
+
+namespace {
+
+constexpr int kTitleGap = 16;
+constexpr int kActionsGap = 24;
+constexpr int kActionSpacing = 8;
+constexpr int kActionPixelSize = 15;
+
+} // namespace
+
+AlertDialog::AlertDialog(const QString &title, QWidget *parent) : QFrame(parent)
+{
+    setProperty("role", QStringLiteral("dialog"));
+    setAccessibleName(title);
+    // The card takes the focus when nothing inside asks for it, so keys stay in the dialog.
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding - 8);
+    layout->setSpacing(0);
+
+    m_title = new QLabel(title, this);
+    m_title->setFont(Theme::textFont(titlePixelSize, QFont::DemiBold));
+    m_title->setWordWrap(true);
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, Theme::white);
+    m_title->setPalette(palette);
+    layout->addWidget(m_title);
+    layout->addSpacing(kTitleGap);
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(8);
+    layout->addLayout(m_body);
+    layout->addSpacing(kActionsGap);
+
+    m_actionRow = new QHBoxLayout;
+    m_actionRow->setSpacing(kActionSpacing);
+    m_actionRow->setContentsMargins(0, 0, -8, 0);
+    m_actionRow->addStretch(1);
+    layout->addLayout(m_actionRow);
+}
+
+void AlertDialog::addBody(QWidget *widget)
+{
+    widget->setParent(this);
+    m_body->addWidget(widget);
+}
+
+QLabel *AlertDialog::addBodyText(const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setFont(Theme::textFont(bodyPixelSize));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::greyLight);
+    label->setPalette(palette);
+    m_body->addWidget(label);
+    return label;
+}
+
+QPushButton *AlertDialog::addAction(const QString &text, const QString &role)
+{
+    auto *button = new QPushButton(text, this);
+    button->setProperty("role", role);
+    button->setFont(Theme::textFont(kActionPixelSize, QFont::DemiBold));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    m_actionRow->addWidget(button);
+    m_actions.append(button);
+    return button;
+}
+
+QSize AlertDialog::sizeHint() const
+{
+    // Wider than usual when the actions need it, so that no label is cut.
+    const QMargins margins = layout()->contentsMargins();
+    const int actionsWidth = m_actionRow->sizeHint().width() + margins.left() + margins.right() +
+                             2 * frameWidth();
+    const int preferred = qMax(int(width), actionsWidth);
+    const int height = heightForWidth(preferred);
+    return {preferred, height > 0 ? height : QFrame::sizeHint().height()};
+}
+
+} // namespace nodara

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtWidgets/QFrame>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace nodara {
+
+// The card of a modal dialog: a title, a body and a row of actions at the bottom right. It is
+// the content that Navigator::showDialog places on its barrier; it closes nothing itself.
+class AlertDialog : public QFrame {
+    Q_OBJECT
+
+public:
+    static constexpr int width = 420;
+    static constexpr int padding = 24;
+    static constexpr int titlePixelSize = 22;
+    static constexpr int bodyPixelSize = 16;
+
+    explicit AlertDialog(const QString &title, QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_title; }
+
+    // Adds a widget under the title (and under earlier body widgets).
+    void addBody(QWidget *widget);
+    // Adds a body text in the dialog's text style and returns its label.
+    QLabel *addBodyText(const QString &text);
+    // Adds an action button at the right end of the action row. `role` is a button role of the
+    // style sheet: "text" (the default) or "dangerText".
+    QPushButton *addAction(const QString &text, const QString &role = QStringLiteral("text"));
+    QList<QPushButton *> actions() const { return m_actions; }
+
+    QSize sizeHint() const override;
+
+private:
+    QLabel *m_title = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_actionRow = nullptr;
+    QList<QPushButton *> m_actions;
+};
+
+} // namespace nodara

@@ -1,0 +1,912 @@
+#include "editor/main_screen.h"
+
+#include "dashboard/home_screen.h"
+#include "editor/saving_layer.h"
+#include "editor/tool_mode_button.h"
+#include "editor/top_bar.h"
+#include "editor/viewport_holder.h"
+#include "model/project_file.h"
+#include "platform/file_dialogs.h"
+#include "platform/services.h"
+#include "shell/alert_dialog.h"
+#include "shell/banner.h"
+#include "shell/delays.h"
+#include "shell/double_ring_spinner.h"
+#include "shell/navigator.h"
+#include "store/app_context.h"
+#include "store/key_value_store.h"
+#include "store/node_store.h"
+#include "store/project_store.h"
+#include "store/store_keys.h"
+
+#include "support/app/app_test.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+using namespace nodara;
+using namespace nodara::test;
+
+namespace {
+
+// Save dialogs that record what they were asked and answer at once or when told.
+class RecordingFileDialogs final : public FileDialogs {
+public:
+    struct Request {
+        QString title;
+        QList<FileType> types;
+        QString suggestedName;
+    };
+    QList<Request> requests;
+    std::optional<QString> answer;
+    // Keeps the answer back until answerNow().
+    bool deferred = false;
+    PathCallback pending;
+
+    void chooseSaveLocation(const QString &title, const QList<FileType> &types,
+                            const QString &suggestedName, PathCallback done) override
+    {
+        requests.append({title, types, suggestedName});
+        if (deferred)
+            pending = std::move(done);
+        else
+            done(answer);
+    }
+    void chooseFileToOpen(const QString &, const QList<FileType> &, PathCallback done) override
+    {
+        done(std::nullopt);
+    }
+    void chooseAnyFile(const QString &, PathCallback done) override { done(std::nullopt); }
+    void chooseFolder(const QString &, PathCallback done) override { done(std::nullopt); }
+
+    void answerNow()
+    {
+        auto done = std::move(pending);
+        pending = nullptr;
+        done(answer);
+    }
+};
+
+// Collects the warnings written while it lives.
+class WarningLog {
+public:
+    WarningLog()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&WarningLog::handle);
+    }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            s_lines.append(message);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+struct ShownBanner {
+    QString message;
+    int durationMs;
+    std::optional<MaterialIcon> glyph;
+};
+
+NodeModel node(const QString &id, QPointF position)
+{
+    NodeModel n;
+    n.id = id;
+    n.title = QStringLiteral("Node ") + id;
+    n.body = QStringLiteral("Body of ") + id;
+    n.position = position;
+    n.color = 0xFF2196F3;
+    return n;
+}
+
+class MainScreenTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Services::setFileDialogs(&m_dialogs);
+    }
+
+    ProjectModel project(const QString &name = QStringLiteral("Road Map"))
+    {
+        ProjectModel p = ProjectModel::create(name);
+        p.nodes = {node(QStringLiteral("a"), {100, 100}), node(QStringLiteral("b"), {600, 400})};
+        return p;
+    }
+    QString path(const QString &fileName) const { return m_dir.filePath(fileName); }
+
+    // Shows the editor in a window of `size` and waits for its first frame to load it.
+    MainScreen &open(const ProjectModel &p, QSize size = {1280, 720})
+    {
+        Navigator &nav = bareNavigator(size);
+        QObject::connect(&nav, &Navigator::overlayAdded, &nav, [this](QWidget *overlay) {
+            if (auto *banner = qobject_cast<Banner *>(overlay)) {
+                std::optional<MaterialIcon> glyph;
+                if (banner->icon())
+                    glyph = banner->icon()->glyph;
+                m_banners.append({banner->message(), banner->durationMs(), glyph});
+            }
+        });
+        m_screen = new MainScreen(p);
+        nav.replaceAll(m_screen);
+        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
+        return *m_screen;
+    }
+
+    // Waits until no save runs and nothing more is due, so that a second save would show.
+    void waitForSaveToEnd()
+    {
+        ASSERT_TRUE(waitFor([this] {
+            return (!m_screen || !m_screen->isSaving()) && Delays::pendingCount() == 0;
+        }));
+    }
+
+    AlertDialog *exitDialog() { return qobject_cast<AlertDialog *>(navigator().topDialog()); }
+    QPushButton *exitDialogButton(const QString &text)
+    {
+        AlertDialog *dialog = exitDialog();
+        if (!dialog)
+            return nullptr;
+        for (QPushButton *button : dialog->actions()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    void press(QWidget *target, Qt::Key key, bool autoRepeat = false)
+    {
+        send(target, QEvent::KeyPress, key, autoRepeat);
+    }
+    void release(QWidget *target, Qt::Key key, bool autoRepeat = false)
+    {
+        send(target, QEvent::KeyRelease, key, autoRepeat);
+    }
+    void send(QWidget *target, QEvent::Type type, Qt::Key key, bool autoRepeat)
+    {
+        const QString text =
+            key == Qt::Key_Space ? QStringLiteral(" ") : QString(QChar(char16_t(key))).toLower();
+        QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+
+    std::optional<QJsonValue> storedViewport(const ProjectModel &p)
+    {
+        return store().value(keys::viewportMatrix(p.id));
+    }
+    QList<ProjectModel> library() { return projectsProvider(); }
+
+    RecordingFileDialogs m_dialogs;
+    QPointer<MainScreen> m_screen;
+    QList<ShownBanner> m_banners;
+};
+
+// ---- Layout and start values
+
+struct SideBarWidthCase {
+    const char *name;
+    std::optional<QJsonValue> stored;
+    int expectedWidth;
+};
+
+void PrintTo(const SideBarWidthCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MainScreenSideBarWidthTest : public MainScreenTest,
+                                   public ::testing::WithParamInterface<SideBarWidthCase> {};
+
+TEST_P(MainScreenSideBarWidthTest, SideBarTakesItsStoredWidthAndTheCanvasTheRest)
+{
+    const SideBarWidthCase c = GetParam();
+    if (c.stored)
+        store().setValue(keys::sidebarWidth, *c.stored);
+    MainScreen &screen = open(project(), {1280, 720});
+
+    EXPECT_EQ(screen.topBar()->geometry(), QRect(0, 0, 1280, TopBar::barHeight));
+    EXPECT_EQ(screen.sideBarPlace()->geometry(),
+              QRect(0, TopBar::barHeight, c.expectedWidth, 720 - TopBar::barHeight));
+    EXPECT_EQ(
+        screen.canvasPlace()->geometry(),
+        QRect(c.expectedWidth, TopBar::barHeight, 1280 - c.expectedWidth, 720 - TopBar::barHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, MainScreenSideBarWidthTest,
+    ::testing::Values(SideBarWidthCase{"absent", std::nullopt, 240},
+                      SideBarWidthCase{"a stored width", QJsonValue(312.0), 312},
+                      // Used as stored: only a drag on the side bar clamps it.
+                      SideBarWidthCase{"beyond the drag limits", QJsonValue(520.0), 520},
+                      SideBarWidthCase{"not a number", QJsonValue(QStringLiteral("wide")), 240}));
+
+TEST_F(MainScreenTest, StartsWithTheDefaultDisplaySettingsAndKeepsThemOutOfStorage)
+{
+    MainScreen &screen = open(project());
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::select);
+    EXPECT_FALSE(screen.heldToolMode());
+    EXPECT_TRUE(screen.showGrid());
+    EXPECT_FALSE(screen.animation());
+    EXPECT_FALSE(screen.blurEffect());
+    EXPECT_DOUBLE_EQ(screen.animationSpeed(), 3.0);
+    EXPECT_TRUE(screen.showMiniMap());
+    EXPECT_EQ(screen.canvasColor(), QColor::fromRgba(0xFF0F1013));
+    EXPECT_EQ(screen.canvasPlace()->palette().color(QPalette::Window),
+              QColor::fromRgba(0xFF0F1013));
+    EXPECT_FALSE(screen.isSaving());
+    EXPECT_FALSE(screen.savingLayer()->isVisible());
+
+    // The Map action flips the minimap; nothing of it reaches the store.
+    QTest::mouseClick(screen.topBar()->labelledActionButtons().at(2), Qt::LeftButton);
+    EXPECT_FALSE(screen.showMiniMap());
+    const QStringList keysBefore = store().keys();
+    screen._toggleMiniMap();
+    EXPECT_TRUE(screen.showMiniMap());
+    EXPECT_EQ(store().keys(), keysBefore);
+}
+
+// ---- Entering
+
+TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
+{
+    nodeStoreProvider().setState(NodeState{{node(QStringLiteral("stale"), {0, 0})}});
+    ProjectModel p = project();
+    p.canvasWidth = 3000;
+    p.canvasHeight = 2000;
+    CommentBoxModel box;
+    box.id = QStringLiteral("1700000000000");
+    box.text = QStringLiteral("Remember the budget");
+    box.position = {50, 60};
+    p.commentBoxes = {box};
+
+    Navigator &nav = bareNavigator();
+    auto *screen = new MainScreen(p);
+    // Before the first frame only the record and its comment boxes are taken over.
+    EXPECT_FALSE(screen->isProjectInitialized());
+    EXPECT_EQ(screen->project(), p);
+    EXPECT_EQ(screen->commentBoxes(), p.commentBoxes);
+    EXPECT_EQ(nodeStoreProvider().state().nodes.size(), 1);
+    EXPECT_DOUBLE_EQ(screen->canvasWidth(), 5000);
+
+    int rebuilds = 0;
+    QObject::connect(screen, &MainScreen::rebuilt, screen, [&rebuilds] { ++rebuilds; });
+    nav.replaceAll(screen);
+    ASSERT_TRUE(waitFor([screen] { return screen->isProjectInitialized(); }));
+
+    EXPECT_EQ(nodeStoreProvider().state().nodes, p.nodes);
+    EXPECT_DOUBLE_EQ(screen->canvasWidth(), 3000);
+    EXPECT_DOUBLE_EQ(screen->canvasHeight(), 2000);
+    EXPECT_EQ(screen->commentBoxes(), p.commentBoxes);
+    EXPECT_GE(rebuilds, 1);
+    // The node store's state is set, not stored.
+    EXPECT_FALSE(store().contains(keys::nodes));
+    EXPECT_TRUE(screen->hasFocus());
+}
+
+TEST_F(MainScreenTest, EveryNodeStoreChangeRebuildsTheScreen)
+{
+    MainScreen &screen = open(project());
+    int rebuilds = 0;
+    QObject::connect(&screen, &MainScreen::rebuilt, &screen, [&rebuilds] { ++rebuilds; });
+    nodeStoreProvider().addNode(node(QStringLiteral("c"), {10, 10}));
+    EXPECT_EQ(rebuilds, 1);
+}
+
+struct DefaultViewCase {
+    QSize window;
+    double canvasWidth;
+    double canvasHeight;
+    double scale;
+    double tx;
+    double ty;
+};
+
+void PrintTo(const DefaultViewCase &c, std::ostream *out)
+{
+    *out << c.canvasWidth << "x" << c.canvasHeight << " canvas in a " << c.window.width() << "x"
+         << c.window.height() << " window";
+}
+
+class MainScreenDefaultViewTest : public MainScreenTest,
+                                  public ::testing::WithParamInterface<DefaultViewCase> {};
+
+TEST_P(MainScreenDefaultViewTest, WithoutAStoredViewTheCanvasFitsTheWindow)
+{
+    const DefaultViewCase c = GetParam();
+    ProjectModel p = project();
+    p.canvasWidth = c.canvasWidth;
+    p.canvasHeight = c.canvasHeight;
+    MainScreen &screen = open(p, c.window);
+    ASSERT_EQ(screen.window()->size(), c.window);
+
+    const ViewportTransform &view = screen.viewport()->value();
+    EXPECT_NEAR(view.entry(0), c.scale, 1e-9);
+    EXPECT_NEAR(view.entry(5), c.scale, 1e-9);
+    EXPECT_NEAR(view.entry(10), c.scale, 1e-9);
+    EXPECT_NEAR(view.entry(12), c.tx, 0.01);
+    EXPECT_NEAR(view.entry(13), c.ty, 0.01);
+    EXPECT_DOUBLE_EQ(view.entry(15), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MainScreenDefaultViewTest,
+    ::testing::Values(
+        // The height decides: 900 / 5000. A third of the free width is left on the left.
+        DefaultViewCase{{1500, 900}, 5000, 5000, 0.18, 200, 0},
+        // 5.6 and 6.0 both exceed the largest scale.
+        DefaultViewCase{{3000, 2800}, 500, 500, 5.0, 166.67, 150},
+        // Below the smallest scale: the canvas overflows the window.
+        DefaultViewCase{{1000, 700}, 50000, 50000, 0.1, -1333.33, -2150},
+        DefaultViewCase{{1280, 720}, 2000, 1000, 0.64, 0, 40}));
+
+struct StoredViewCase {
+    const char *name;
+    QJsonValue stored;
+    bool restored;
+    bool conversionWarning;
+};
+
+void PrintTo(const StoredViewCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+QJsonArray numbers(int count)
+{
+    // A scale of 2 and a translation of (30, -40) when there are 16.
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        double value = (i == 0 || i == 5 || i == 10) ? 2.0 : (i == 15 ? 1.0 : 0.0);
+        if (i == 12)
+            value = 30;
+        if (i == 13)
+            value = -40;
+        list.append(value);
+    }
+    return list;
+}
+
+QJsonArray withText(QJsonArray list, int index)
+{
+    list[index] = QStringLiteral("1.5");
+    return list;
+}
+
+class MainScreenStoredViewTest : public MainScreenTest,
+                                 public ::testing::WithParamInterface<StoredViewCase> {};
+
+TEST_P(MainScreenStoredViewTest, RestoresSixteenNumbersAndFallsBackToTheDefaultOtherwise)
+{
+    const StoredViewCase c = GetParam();
+    const ProjectModel p = project();
+    store().setValue(keys::viewportMatrix(p.id), c.stored);
+    WarningLog warnings;
+    MainScreen &screen = open(p, {1500, 900});
+
+    const ViewportTransform expected = c.restored
+                                           ? ViewportTransform::fromScaleAndTranslation(2, 30, -40)
+                                           : ViewportTransform::defaultView(1500, 900, 5000, 5000);
+    EXPECT_EQ(screen.viewport()->value(), expected);
+    const QStringList lines = warnings.lines();
+    if (c.conversionWarning) {
+        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Failed to convert matrix: ")))
+            << lines.first().toStdString();
+        EXPECT_GT(lines.first().size(), QStringLiteral("Failed to convert matrix: ").size());
+    } else {
+        EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, MainScreenStoredViewTest,
+    ::testing::Values(StoredViewCase{"16 numbers", numbers(16), true, false},
+                      StoredViewCase{"15 numbers", numbers(15), false, false},
+                      StoredViewCase{"17 numbers", numbers(17), false, false},
+                      StoredViewCase{"a text among 16", withText(numbers(16), 3), false, true},
+                      StoredViewCase{"a text among 15", withText(numbers(15), 0), false, true},
+                      StoredViewCase{"not a list", QJsonValue(QStringLiteral("2,0,0")), false,
+                                     false}));
+
+// ---- Keyboard
+
+using MainScreenKeyboardTest = MainScreenTest;
+
+TEST_F(MainScreenKeyboardTest, VSelectsAndHPans)
+{
+    MainScreen &screen = open(project());
+    // Keys sent to a part of the screen rise to the screen unless the part takes them.
+    QWidget *inside = screen.canvasPlace();
+    press(inside, Qt::Key_H);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::pan);
+    EXPECT_TRUE(screen.topBar()->handToolButton()->isActive());
+    EXPECT_FALSE(screen.topBar()->selectToolButton()->isActive());
+    release(inside, Qt::Key_H);
+    press(inside, Qt::Key_V);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::select);
+    EXPECT_TRUE(screen.topBar()->selectToolButton()->isActive());
+}
+
+TEST_F(MainScreenKeyboardTest, HeldSpacePansUntilReleasedAndIgnoresRepeats)
+{
+    MainScreen &screen = open(project());
+    press(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::pan);
+    EXPECT_EQ(screen.heldToolMode(), CanvasToolMode::select);
+    EXPECT_TRUE(screen.topBar()->handToolButton()->isActive());
+
+    // The system's repeats arrive as release and press pairs while the key is held.
+    for (int i = 0; i < 3; ++i) {
+        release(&screen, Qt::Key_Space, true);
+        press(&screen, Qt::Key_Space, true);
+        EXPECT_EQ(screen.toolMode(), CanvasToolMode::pan);
+        EXPECT_EQ(screen.heldToolMode(), CanvasToolMode::select);
+    }
+    release(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::select);
+    EXPECT_FALSE(screen.heldToolMode());
+    EXPECT_TRUE(screen.topBar()->selectToolButton()->isActive());
+}
+
+struct HeldSpaceCase {
+    CanvasToolMode before;
+    Qt::Key pressedWhileHeld;
+    CanvasToolMode whileHeld;
+    CanvasToolMode afterRelease;
+};
+
+void PrintTo(const HeldSpaceCase &c, std::ostream *out)
+{
+    *out << (c.before == CanvasToolMode::pan ? "pan" : "select") << ", then "
+         << (c.pressedWhileHeld == Qt::Key_V ? "V" : "H") << " while Space is held";
+}
+
+class MainScreenHeldSpaceTest : public MainScreenKeyboardTest,
+                                public ::testing::WithParamInterface<HeldSpaceCase> {};
+
+TEST_P(MainScreenHeldSpaceTest, ReleasingSpaceRestoresTheModeFromWhenItWentDown)
+{
+    const HeldSpaceCase c = GetParam();
+    MainScreen &screen = open(project());
+    screen.setToolMode(c.before);
+    press(&screen, Qt::Key_Space);
+    press(&screen, c.pressedWhileHeld);
+    EXPECT_EQ(screen.toolMode(), c.whileHeld);
+    // A second Space press (another key down without a release) keeps the first held mode.
+    press(&screen, Qt::Key_Space);
+    release(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.toolMode(), c.afterRelease);
+    // A release with nothing held changes nothing.
+    release(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.toolMode(), c.afterRelease);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainScreenHeldSpaceTest,
+    ::testing::Values(HeldSpaceCase{CanvasToolMode::pan, Qt::Key_V, CanvasToolMode::select,
+                                    CanvasToolMode::pan},
+                      HeldSpaceCase{CanvasToolMode::select, Qt::Key_V, CanvasToolMode::select,
+                                    CanvasToolMode::select},
+                      HeldSpaceCase{CanvasToolMode::select, Qt::Key_H, CanvasToolMode::pan,
+                                    CanvasToolMode::select}));
+
+struct TextFieldCase {
+    const char *name;
+    std::function<QWidget *(QWidget *parent)> make;
+    std::function<QString(QWidget *field)> text;
+    QString typed;
+};
+
+void PrintTo(const TextFieldCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MainScreenTextFieldTest : public MainScreenTest,
+                                public ::testing::WithParamInterface<TextFieldCase> {};
+
+TEST_P(MainScreenTextFieldTest, KeysInATextFieldOfTheScreenLeaveTheToolAlone)
+{
+    const TextFieldCase c = GetParam();
+    MainScreen &screen = open(project());
+    // Where the side bar's search field will be.
+    QWidget *field = c.make(screen.sideBarPlace());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+
+    QTest::keyClicks(field, QStringLiteral("h v"));
+    EXPECT_EQ(c.text(field), c.typed);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::select);
+    EXPECT_FALSE(screen.heldToolMode());
+
+    // Keys the field leaves unhandled rise to the screen and are left alone there too: Space
+    // went down on the screen, and its release in the field restores nothing.
+    screen.setFocus();
+    press(&screen, Qt::Key_Space);
+    ASSERT_EQ(screen.toolMode(), CanvasToolMode::pan);
+    field->setFocus();
+    release(field, Qt::Key_Space);
+    press(field, Qt::Key_V);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::pan);
+    EXPECT_EQ(screen.heldToolMode(), CanvasToolMode::select);
+
+    // Back on the screen, the keys work again.
+    screen.setFocus();
+    release(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::select);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MainScreenTextFieldTest,
+    ::testing::Values(
+        TextFieldCase{"line", [](QWidget *parent) -> QWidget * { return new QLineEdit(parent); },
+                      [](QWidget *field) { return static_cast<QLineEdit *>(field)->text(); },
+                      QStringLiteral("h v")},
+        // A read-only field types nothing and passes its key presses on.
+        TextFieldCase{"read-only line",
+                      [](QWidget *parent) -> QWidget * {
+                          auto *field = new QLineEdit(parent);
+                          field->setReadOnly(true);
+                          return field;
+                      },
+                      [](QWidget *field) { return static_cast<QLineEdit *>(field)->text(); },
+                      QString()},
+        // Multi-line editors pass their key releases on.
+        TextFieldCase{
+            "multi-line", [](QWidget *parent) -> QWidget * { return new QPlainTextEdit(parent); },
+            [](QWidget *field) { return static_cast<QPlainTextEdit *>(field)->toPlainText(); },
+            QStringLiteral("h v")}));
+
+// ---- Saving
+
+TEST_F(MainScreenTest, SavingTwiceQuicklySavesOnce)
+{
+    const ProjectModel p = project();
+    projectStoreProvider().addProject(p);
+    m_dialogs.answer = path(QStringLiteral("road.nodx"));
+    MainScreen &screen = open(p);
+    int storeChanges = 0;
+    QObject::connect(&projectStoreProvider(), &ProjectStore::stateChanged, &screen,
+                     [&storeChanges] { ++storeChanges; });
+    int ended = 0;
+    QObject::connect(&screen, &MainScreen::saveEnded, &screen, [&ended] { ++ended; });
+
+    screen.topBar()->saveButton()->click();
+    EXPECT_TRUE(screen.isSaving());
+    screen.topBar()->saveButton()->click();
+    waitForSaveToEnd();
+
+    EXPECT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_EQ(storeChanges, 1);
+    EXPECT_EQ(ended, 1);
+    int successBanners = 0;
+    for (const ShownBanner &banner : std::as_const(m_banners))
+        successBanners += banner.message == QStringLiteral("Project saved successfully!");
+    EXPECT_EQ(successBanners, 1);
+}
+
+TEST_F(MainScreenTest, SavingLayerCoversTheScreenWhileTheKeysStillWork)
+{
+    const ProjectModel p = project();
+    m_dialogs.deferred = true;
+    MainScreen &screen = open(p);
+    screen._saveProject();
+    ASSERT_TRUE(waitFor([this] { return !m_dialogs.requests.isEmpty(); }));
+
+    SavingLayer *layer = screen.savingLayer();
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->geometry(), screen.rect());
+    EXPECT_EQ(layer->spinner()->color(), QColor(Qt::white));
+    EXPECT_EQ(layer->spinner()->sizeHint(), QSize(50, 50));
+    EXPECT_DOUBLE_EQ(layer->spinner()->lineWidth(), 7);
+    EXPECT_EQ(layer->spinner()->cycleMs(), 1200);
+    // A click on the Save button lands on the layer.
+    QPushButton *save = screen.topBar()->saveButton();
+    const QPoint onSave = save->mapTo(&screen, save->rect().center());
+    QWidget *hit = screen.childAt(onSave);
+    EXPECT_TRUE(hit == layer || layer->isAncestorOf(hit));
+
+    press(&screen, Qt::Key_H);
+    EXPECT_EQ(screen.toolMode(), CanvasToolMode::pan);
+
+    m_dialogs.answerNow();
+    waitForSaveToEnd();
+    EXPECT_FALSE(layer->isVisible());
+}
+
+TEST_F(MainScreenTest, CancellingTheSaveDialogWritesNothingAndSaysNothing)
+{
+    const ProjectModel p = project();
+    projectStoreProvider().addProject(p);
+    const QString storedLibrary = *store().text(keys::projects);
+    m_dialogs.answer = std::nullopt;
+    MainScreen &screen = open(p);
+
+    screen._saveProject();
+    waitForSaveToEnd();
+
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.nodx")}).isEmpty());
+    EXPECT_EQ(*store().text(keys::projects), storedLibrary);
+    EXPECT_TRUE(m_banners.isEmpty());
+    EXPECT_FALSE(screen.isSaving());
+    EXPECT_FALSE(screen.savingLayer()->isVisible());
+}
+
+TEST_F(MainScreenTest, SaveWritesTheFileReplacesTheLibraryEntryAndStoresTheView)
+{
+    ProjectModel p = project(QStringLiteral(" My  Road Map"));
+    projectStoreProvider().addProject(p);
+    const QString target = path(QStringLiteral("saved.nodx"));
+    m_dialogs.answer = target;
+    MainScreen &screen = open(p);
+    // The working state is what is saved: a node added in the editor goes with it.
+    nodeStoreProvider().addNode(node(QStringLiteral("c"), {900, 900}));
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1.5, -20, 35));
+
+    screen._saveProject();
+    waitForSaveToEnd();
+
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    const RecordingFileDialogs::Request &request = m_dialogs.requests.first();
+    EXPECT_EQ(request.suggestedName, QStringLiteral("_My__Road_Map.nodx"));
+    ASSERT_EQ(request.types.size(), 1);
+    EXPECT_EQ(request.types.first().label, QStringLiteral("Nodara Project"));
+    EXPECT_EQ(request.types.first().extensions, QStringList{QStringLiteral("nodx")});
+
+    const ProjectFile::ReadResult read = ProjectFile::read(target);
+    ASSERT_TRUE(std::holds_alternative<ProjectModel>(read))
+        << std::get<QString>(read).toStdString();
+    const ProjectModel saved = std::get<ProjectModel>(read);
+    EXPECT_EQ(saved.id, p.id);
+    EXPECT_EQ(saved.name, p.name);
+    EXPECT_EQ(saved.filePath, target);
+    EXPECT_EQ(saved.nodes, nodeStoreProvider().state().nodes);
+    EXPECT_EQ(saved.nodes.size(), 3);
+    EXPECT_GE(saved.lastModified.microsecondsSinceEpoch(), p.lastModified.microsecondsSinceEpoch());
+    EXPECT_FALSE(saved.lastModified.isUtc());
+    ASSERT_EQ(library().size(), 1);
+    EXPECT_EQ(library().first(), saved);
+
+    const std::optional<QJsonValue> view = storedViewport(p);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(*view, ViewportTransform::fromScaleAndTranslation(1.5, -20, 35).toStoredValue());
+
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Project saved successfully!"));
+    EXPECT_EQ(m_banners.first().durationMs, 2000);
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::checkCircle);
+
+    // The editor keeps its own record: the next save of this visit asks again.
+    EXPECT_FALSE(screen.project().filePath);
+    screen._saveProject();
+    waitForSaveToEnd();
+    EXPECT_EQ(m_dialogs.requests.size(), 2);
+}
+
+TEST_F(MainScreenTest, AProjectWithAFileIsWrittenThereWithoutAsking)
+{
+    ProjectModel p = project();
+    p.filePath = path(QStringLiteral("existing.nodx"));
+    ASSERT_FALSE(ProjectFile::write(*p.filePath, p));
+    projectStoreProvider().addProject(p);
+    MainScreen &screen = open(p);
+    nodeStoreProvider().setState(NodeState{});
+
+    screen._saveProject();
+    waitForSaveToEnd();
+
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    const ProjectFile::ReadResult read = ProjectFile::read(*p.filePath);
+    ASSERT_TRUE(std::holds_alternative<ProjectModel>(read));
+    EXPECT_TRUE(std::get<ProjectModel>(read).nodes.isEmpty());
+}
+
+TEST_F(MainScreenTest, AProjectOutsideTheLibraryIsSavedToItsFileOnly)
+{
+    const ProjectModel p = project(QStringLiteral("Nodara Tutorial"));
+    const QString target = path(QStringLiteral("tutorial.nodx"));
+    m_dialogs.answer = target;
+    MainScreen &screen = open(p);
+
+    screen._saveProject();
+    waitForSaveToEnd();
+
+    EXPECT_TRUE(std::holds_alternative<ProjectModel>(ProjectFile::read(target)));
+    EXPECT_TRUE(library().isEmpty());
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Project saved successfully!"));
+}
+
+TEST_F(MainScreenTest, AFailedWriteIsReportedAndChangesNothing)
+{
+    ProjectModel p = project();
+    p.filePath = path(QStringLiteral("missing/folder/road.nodx"));
+    projectStoreProvider().addProject(p);
+    const QString storedLibrary = *store().text(keys::projects);
+    MainScreen &screen = open(p);
+    WarningLog warnings;
+
+    screen._saveProject();
+    waitForSaveToEnd();
+
+    const QString prefix = QStringLiteral("Failed to save project: ");
+    const QStringList lines = warnings.lines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(lines.first().startsWith(prefix)) << lines.first().toStdString();
+    const QString error = lines.first().mid(prefix.size());
+    EXPECT_FALSE(error.isEmpty());
+
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Save failed: ") + error);
+    EXPECT_EQ(m_banners.first().durationMs, 3000);
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::error);
+
+    EXPECT_FALSE(QFile::exists(*p.filePath));
+    EXPECT_EQ(*store().text(keys::projects), storedLibrary);
+    EXPECT_FALSE(storedViewport(p));
+    EXPECT_FALSE(screen.isSaving());
+}
+
+// ---- Leaving
+
+TEST_F(MainScreenTest, ExitAsksWhetherToSave)
+{
+    MainScreen &screen = open(project());
+    screen.topBar()->exitButton()->click();
+
+    AlertDialog *dialog = exitDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Save your work?"));
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](QLabel *label) {
+        return label->text() == QStringLiteral("Do you want to save your work before exiting?");
+    }));
+    QStringList texts;
+    QStringList roles;
+    for (QPushButton *button : dialog->actions()) {
+        texts.append(button->text());
+        roles.append(button->property("role").toString());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Exit without Saving"),
+                                  QStringLiteral("Save and Exit"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(roles, (QStringList{QStringLiteral("text"), QStringLiteral("filled"),
+                                  QStringLiteral("text")}));
+    // No label is cut.
+    for (QPushButton *button : dialog->actions())
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+}
+
+TEST_F(MainScreenTest, CancelClosesTheDialogAndStays)
+{
+    const ProjectModel p = project();
+    MainScreen &screen = open(p);
+    screen._handleExit();
+    ASSERT_NE(exitDialogButton(QStringLiteral("Cancel")), nullptr);
+    QTest::mouseClick(exitDialogButton(QStringLiteral("Cancel")), Qt::LeftButton);
+
+    EXPECT_FALSE(navigator().isDialogOpen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current<MainScreen>(), &screen);
+    EXPECT_FALSE(screen.isSaving());
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+}
+
+TEST_F(MainScreenTest, ExitWithoutSavingDropsTheChangesButKeepsTheView)
+{
+    const ProjectModel p = project();
+    projectStoreProvider().addProject(p);
+    const QString storedLibrary = *store().text(keys::projects);
+    MainScreen &screen = open(p);
+    nodeStoreProvider().addNode(node(QStringLiteral("unsaved"), {0, 0}));
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(0.5, 10, 20));
+
+    screen._handleExit();
+    QTest::mouseClick(exitDialogButton(QStringLiteral("Exit without Saving")), Qt::LeftButton);
+
+    EXPECT_FALSE(navigator().isDialogOpen());
+    ASSERT_TRUE(waitFor([this] { return current<HomeScreen>() != nullptr; }));
+    ASSERT_TRUE(waitFor([this] { return m_screen.isNull(); }));
+    EXPECT_EQ(navigator().screenCount(), 1);
+    EXPECT_EQ(*store().text(keys::projects), storedLibrary);
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    EXPECT_EQ(storedViewport(p),
+              ViewportTransform::fromScaleAndTranslation(0.5, 10, 20).toStoredValue());
+}
+
+TEST_F(MainScreenTest, SaveAndExitLeavesOnlyAfterTheSaveEndsEvenWhenCancelled)
+{
+    const ProjectModel p = project();
+    projectStoreProvider().addProject(p);
+    const QString storedLibrary = *store().text(keys::projects);
+    m_dialogs.deferred = true;
+    m_dialogs.answer = std::nullopt;
+    MainScreen &screen = open(p);
+
+    screen._handleExit();
+    QTest::mouseClick(exitDialogButton(QStringLiteral("Save and Exit")), Qt::LeftButton);
+
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_TRUE(screen.isSaving());
+    // Said at once, before the save has done anything.
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Project saved successfully!"));
+    EXPECT_EQ(m_banners.first().durationMs, 1000);
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::checkCircle);
+
+    // While the file dialog is open the editor stays.
+    ASSERT_TRUE(waitFor([this] { return !m_dialogs.requests.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current<MainScreen>(), &screen);
+
+    m_dialogs.answerNow();
+    ASSERT_TRUE(waitFor([this] { return current<HomeScreen>() != nullptr; }));
+    EXPECT_EQ(navigator().screenCount(), 1);
+    EXPECT_EQ(*store().text(keys::projects), storedLibrary);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.nodx")}).isEmpty());
+    EXPECT_TRUE(storedViewport(p));
+    EXPECT_EQ(m_banners.size(), 1);
+}
+
+TEST_F(MainScreenTest, SaveAndExitAfterAFailureStillLeaves)
+{
+    ProjectModel p = project();
+    p.filePath = path(QStringLiteral("missing/road.nodx"));
+    MainScreen &screen = open(p);
+    WarningLog warnings;
+
+    screen._saveAndExit();
+    ASSERT_TRUE(waitFor([this] { return current<HomeScreen>() != nullptr; }));
+    ASSERT_EQ(warnings.lines().size(), 1);
+    EXPECT_TRUE(warnings.lines().first().startsWith(QStringLiteral("Failed to save project: ")));
+    QStringList messages;
+    for (const ShownBanner &banner : std::as_const(m_banners))
+        messages.append(banner.message);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0), QStringLiteral("Project saved successfully!"));
+    EXPECT_TRUE(messages.at(1).startsWith(QStringLiteral("Save failed: ")));
+}
+
+// ---- Disposal
+
+TEST_F(MainScreenTest, TheViewIsStoredWhenTheScreenGoesAway)
+{
+    const ProjectModel p = project();
+    MainScreen &screen = open(p);
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(3, 1, 2));
+    EXPECT_FALSE(storedViewport(p));
+    delete &screen;
+    EXPECT_EQ(storedViewport(p),
+              ViewportTransform::fromScaleAndTranslation(3, 1, 2).toStoredValue());
+}
+
+TEST_F(MainScreenTest, AScreenGoneBeforeItsFirstFrameKeepsTheStoredView)
+{
+    const ProjectModel p = project();
+    const QJsonValue stored = numbers(16);
+    store().setValue(keys::viewportMatrix(p.id), stored);
+    delete new MainScreen(p);
+    EXPECT_EQ(storedViewport(p), stored);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "dashboard/home_screen.h"
+
+#include "editor/main_screen.h"
+#include "model/link_model.h"
+#include "store/key_value_store.h"
+#include "store/node_store.h"
+#include "store/store_keys.h"
+
+#include "app/dashboard_fixture.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace nodara;
+using namespace nodara::test;
+
+namespace {
+
+class TutorialTest : public DashboardTest {
+protected:
+    // Presses the empty state's tutorial button and waits until the 31 nodes are in.
+    QList<NodeModel> runTutorial()
+    {
+        if (!m_home)
+            openDashboard();
+        QTest::mouseClick(m_home->tutorialButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return current<MainScreen>() != nullptr; }));
+        EXPECT_TRUE(waitFor([] { return nodeStoreProvider().state().nodes.size() == 31; }));
+        return nodeStoreProvider().state().nodes;
+    }
+
+    static QStringList idsOf(const QList<NodeModel> &nodes)
+    {
+        QStringList ids;
+        for (const NodeModel &node : nodes)
+            ids << node.id;
+        return ids;
+    }
+};
+
+TEST_F(TutorialTest, TheEditorEndsWithAllTutorialNodesInOrder)
+{
+    openDashboard();
+    // Left over from an earlier editor visit: the tutorial starts from an empty list.
+    NodeModel stale;
+    stale.id = QStringLiteral("stale");
+    stale.title = QStringLiteral("Stale");
+    nodeStoreProvider().setState(NodeState{{stale}});
+
+    const QList<NodeModel> nodes = runTutorial();
+    ASSERT_EQ(nodes.size(), 31);
+    EXPECT_EQ(nodes.first().title, QStringLiteral("Yo!"));
+    EXPECT_EQ(nodes.at(1).title, QStringLiteral("Welcome to Nodara"));
+    EXPECT_EQ(nodes.last().title, QStringLiteral("Advanced Features"));
+    EXPECT_FALSE(idsOf(nodes).contains(QStringLiteral("stale")));
+    EXPECT_EQ(LinkModel::fromNodes(nodes).size(), 23);
+
+    // Nothing replaces them later: the editor's own load came before the first of them.
+    QTest::qWait(50);
+    EXPECT_EQ(nodeStoreProvider().state().nodes, nodes);
+
+    // The working list is also kept under "nodes".
+    const std::optional<QString> text = store().text(keys::nodes);
+    ASSERT_TRUE(text.has_value());
+    const QJsonArray stored = QJsonDocument::fromJson(text->toUtf8()).array();
+    ASSERT_EQ(stored.size(), 31);
+    for (int i = 0; i < 31; ++i)
+        EXPECT_EQ(stored.at(i).toObject().value(QStringLiteral("id")).toString(), nodes.at(i).id);
+}
+
+TEST_F(TutorialTest, TheTutorialProjectStaysOutOfTheLibrary)
+{
+    runTutorial();
+    EXPECT_TRUE(library().isEmpty());
+    EXPECT_EQ(navigator().screenCount(), 1) << "the editor replaces the dashboard";
+
+    // Leaving without saving shows the empty state again.
+    auto *home = new HomeScreen;
+    navigator().replaceAll(home);
+    EXPECT_TRUE(home->emptyState()->isVisible());
+}
+
+TEST_F(TutorialTest, EachRunGivesNewIds)
+{
+    const QStringList first = idsOf(runTutorial());
+    m_home = new HomeScreen;
+    navigator().replaceAll(m_home);
+    const QStringList second = idsOf(runTutorial());
+    ASSERT_EQ(second.size(), 31);
+    for (const QString &id : second)
+        EXPECT_FALSE(first.contains(id));
+}
+
+} // namespace
