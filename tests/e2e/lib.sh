@@ -1,4 +1,6 @@
-# Helpers shared by the end-to-end scripts: logging with elapsed time, polling, pixels.
+# Helpers shared by the end-to-end scripts: logging with elapsed time, polling, pixels, a
+# desktop of its own (virtual display, window manager, fresh home) and finding things on a
+# screenshot by their colour.
 
 e2e_start_ms=""
 
@@ -43,4 +45,100 @@ stop_process() {
     done
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+}
+
+# --- A desktop of its own: virtual display, window manager, fresh home --------------------
+
+x_ready() { xprop -root >/dev/null 2>&1; }
+
+# start_xvfb WORK LOG: a 1920 x 1080 virtual X server. It picks a free display itself and
+# writes the number to descriptor 3; without -noreset it would reset whenever its last client
+# leaves, refusing connections for a moment. Exports DISPLAY, sets xvfb_pid.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$1/display" 2>"$2" &
+    xvfb_pid=$!
+    wait_until 15 grep -q '^[0-9]' "$1/display" || fail "Xvfb did not start (see $2)"
+    DISPLAY=":$(head -n1 "$1/display")"
+    export DISPLAY
+    wait_until 15 x_ready || fail "Xvfb on $DISPLAY accepts no clients (see $2)"
+    log "Xvfb on $DISPLAY"
+}
+
+# start_openbox LOG: a window manager, which decorates windows, places and focuses them and
+# enforces minimum sizes. Sets wm_pid.
+start_openbox() {
+    wm_log=$1
+    openbox --sm-disable >"$wm_log" 2>&1 &
+    wm_pid=$!
+    wait_until 15 wm_ready || fail "openbox did not start: $(cat "$wm_log")"
+    log "openbox is running"
+}
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(cat "$wm_log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# use_fresh_home WORK: an empty home under WORK, so nothing of the user's leaks in.
+use_fresh_home() {
+    local home="$1/home"
+    mkdir -p "$home" "$1/runtime"
+    chmod 700 "$1/runtime"
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    export XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state"
+    export XDG_RUNTIME_DIR="$1/runtime"
+    unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
+}
+
+# --- Finding things on a screenshot by their colour ---------------------------------------
+
+# colour_spans FILE X Y W H RRGGBB columns|rows [GAP] [FUZZ]: one line "FIRST LAST" for each
+# run of columns (or rows) of the rectangle that hold a pixel within FUZZ percent (default 4)
+# of the colour; runs with fewer than GAP columns (rows) between them count as one (default
+# 1: only touching runs). In FILE's coordinates. False when the colour is not there.
+colour_spans() {
+    local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6 axis=$7 gap=${8:-1} fuzz=${9:-4}
+    local size offset
+    if [ "$axis" = columns ]; then size="${w}x1!" offset=$x; else size="1x${h}!" offset=$y; fi
+    # A mask, white where the colour is; squeezed to one line, a non-black entry marks a
+    # column (row) with at least one such pixel. 16-bit values keep a lone pixel above zero.
+    convert "$file" -crop "${w}x$h+$x+$y" +repage -alpha off -fuzz "$fuzz%" \
+        -fill black +opaque "#$colour" -fuzz 0 -fill white +opaque black \
+        -scale "$size" -depth 16 txt:- |
+        awk -F'[,:( ]+' -v axis="$axis" -v gap="$gap" -v offset="$offset" '
+            NR > 1 && $3 + 0 > 0 {
+                i = (axis == "columns" ? $1 : $2) + offset
+                if (found && i - last <= gap) { last = i; next }
+                if (found) print first, last
+                first = i; last = i; found = 1
+            }
+            END { if (found) print first, last; exit !found }'
+}
+
+# colour_box FILE X Y W H RRGGBB [FUZZ]: "LEFT TOP WIDTH HEIGHT" of all pixels of the colour in
+# the rectangle, in FILE's coordinates; false when there is none.
+colour_box() {
+    local box w h left top
+    # The mask's bounding box; the black border keeps a white corner from being taken for the
+    # background.
+    box=$(convert "$1" -crop "${4}x$5+$2+$3" +repage -alpha off -fuzz "${7:-4}%" \
+        -fill black +opaque "#$6" -fuzz 0 -fill white +opaque black \
+        -bordercolor black -border 1 -format '%@' info: 2>/dev/null) || return 1
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]}
+    left=$((BASH_REMATCH[3] - 1 + $2)) top=$((BASH_REMATCH[4] - 1 + $3))
+    [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || return 1
+    echo "$left $top $w $h"
+}
+
+# pixels FILE X Y [X Y]...: the colours of the points as RRGGBB, on one line; one call for all.
+pixels() {
+    local file=$1 format=""
+    shift
+    while [ $# -ge 2 ]; do
+        format+="%[hex:p{$1,$2}] "
+        shift 2
+    done
+    local colours
+    colours=$(convert "$file" -depth 8 -format "$format" info:) || return 1
+    sed 's/\([0-9A-F]\{6\}\)[0-9A-F]*/\1/g; s/ *$//' <<<"$colours"
 }
