@@ -36,6 +36,11 @@ enum class MaterialIcon : char16_t {
     formatPaint = 0xe243,
     map = 0xe55b,
     palette = 0xe40a,
+    // The node card: link rows and the timeline badge (the font has no outlined timer).
+    link = 0xe157,
+    insertDriveFile = 0xe24d,
+    folder = 0xe2c7,
+    timer = 0xe425,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -55,6 +60,10 @@ public:
     static inline const QColor greyLight = QColor::fromRgba(0xFFBDBDBD);
     static inline const QColor white = QColor::fromRgba(0xFFFFFFFF);
     static inline const QColor grey = QColor::fromRgba(0xFF9E9E9E);
+    // The node card's done mark, web addresses and folders.
+    static inline const QColor green = QColor::fromRgba(0xFF4CAF50);
+    static inline const QColor lightBlue = QColor::fromRgba(0xFF40C4FF);
+    static inline const QColor orange = QColor::fromRgba(0xFFFFAB40);
     // The "create" buttons and the destructive actions.
     static inline const QColor deepPurple = QColor::fromRgba(0xFF673AB7);
     static inline const QColor red = QColor::fromRgba(0xFFF44336);

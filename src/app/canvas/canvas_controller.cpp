@@ -1,0 +1,432 @@
+#include "canvas_controller.h"
+
+#include "editor/viewport_holder.h"
+#include "rules/canvas_geometry.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QStyleHints>
+
+#include <cmath>
+
+namespace nodara {
+
+namespace {
+
+// A released pan's speed is measured over its last stretch of movement.
+constexpr qint64 kVelocityWindowMs = 100;
+
+} // namespace
+
+CanvasController::CanvasController(ViewportHolder *viewport, QObject *parent)
+    : QObject(parent), m_viewport(viewport), m_markerPeriodMs(nodara::markerPeriodMs(3.0))
+{
+    if (qGuiApp)
+        m_dragThreshold = QGuiApplication::styleHints()->startDragDistance();
+}
+
+void CanvasController::setNodes(const QList<NodeModel> &nodes)
+{
+    if (nodes.isSharedWith(m_nodes) && nodes.size() == m_nodes.size())
+        return;
+    m_nodes = nodes;
+    m_connections.reset();
+    m_firstIndex.clear();
+    m_firstIndex.reserve(nodes.size());
+    m_nextSameId.fill(-1, nodes.size());
+    QList<QPointF> positions;
+    positions.reserve(nodes.size());
+    // Walk backwards so each id ends up pointing at its first node and chains to the later ones.
+    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+        const QString &id = nodes.at(i).id;
+        const auto it = m_firstIndex.find(id);
+        if (it != m_firstIndex.end()) {
+            m_nextSameId[i] = it.value();
+            it.value() = i;
+        } else {
+            m_firstIndex.insert(id, i);
+        }
+    }
+    for (const NodeModel &node : nodes)
+        positions.append(m_dragPositions.value(node.id, node.position));
+    m_index.rebuild(positions);
+    emit changed();
+}
+
+void CanvasController::setCommentBoxes(const QList<CommentBoxModel> &boxes)
+{
+    m_commentBoxes = boxes;
+}
+
+void CanvasController::setCanvasSize(QSizeF size)
+{
+    m_canvasSize = size;
+}
+
+void CanvasController::setToolMode(CanvasToolMode mode)
+{
+    if (m_toolMode == mode)
+        return;
+    m_toolMode = mode;
+    updateCursor(m_lastPointer);
+}
+
+void CanvasController::setAnimation(bool on)
+{
+    if (m_animation == on)
+        return;
+    // Off stops the clock where it is, so on resumes from the same t.
+    m_animation = on;
+    m_markerClockRunning = on;
+    emit changed();
+}
+
+void CanvasController::setAnimationSpeed(double seconds)
+{
+    if (m_animationSpeed == seconds)
+        return;
+    m_animationSpeed = seconds;
+    // A running clock carries on from its current progress at the new rate.
+    m_markerPeriodMs = nodara::markerPeriodMs(seconds);
+}
+
+void CanvasController::setViewSize(QSizeF size)
+{
+    m_viewSize = size;
+}
+
+void CanvasController::setWindowSize(QSizeF size)
+{
+    m_windowSize = size;
+}
+
+void CanvasController::advanceMarkers(qint64 elapsedMs)
+{
+    if (!m_markerClockRunning || elapsedMs <= 0)
+        return;
+    m_markerProgress = std::fmod(m_markerProgress + double(elapsedMs) / m_markerPeriodMs, 1.0);
+    emit changed();
+}
+
+QPointF CanvasController::clamped(QPointF position) const
+{
+    return clampNodePosition(position, m_canvasSize);
+}
+
+const NodeModel *CanvasController::nodeById(const QString &id) const
+{
+    const auto it = m_firstIndex.constFind(id);
+    return it == m_firstIndex.cend() ? nullptr : &m_nodes.at(it.value());
+}
+
+QPointF CanvasController::_getNodePosition(const QString &id) const
+{
+    const auto drag = m_dragPositions.constFind(id);
+    if (drag != m_dragPositions.cend())
+        return drag.value();
+    if (const NodeModel *node = nodeById(id))
+        return node->position;
+    return NodeModel::empty().position;
+}
+
+QRectF CanvasController::visibleCanvasRect() const
+{
+    const ViewportTransform &m = m_viewport->value();
+    const QPointF topLeft = m.mapToCanvas(QPointF(0, 0));
+    const QPointF bottomRight = m.mapToCanvas(QPointF(m_viewSize.width(), m_viewSize.height()));
+    return QRectF(topLeft, bottomRight).normalized();
+}
+
+const QList<LinkModel> &CanvasController::_dependencyConnections() const
+{
+    if (!m_connections)
+        m_connections = LinkModel::fromNodes(m_nodes);
+    return *m_connections;
+}
+
+std::optional<QRectF> CanvasController::marqueeRect() const
+{
+    if (!m_marqueeActive || !m_marqueeStart || !m_marqueeEnd)
+        return std::nullopt;
+    return nodara::marqueeRect(*m_marqueeStart, *m_marqueeEnd);
+}
+
+void CanvasController::setDragPosition(const QString &id, QPointF position)
+{
+    m_dragPositions.insert(id, position);
+    const auto first = m_firstIndex.constFind(id);
+    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
+        m_index.move(i, position);
+}
+
+void CanvasController::removeDragPosition(const QString &id)
+{
+    if (!m_dragPositions.remove(id))
+        return;
+    const auto first = m_firstIndex.constFind(id);
+    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
+        m_index.move(i, m_nodes.at(i).position);
+}
+
+void CanvasController::clearDragPositions()
+{
+    const QList<QString> ids = m_dragPositions.keys();
+    for (const QString &id : ids)
+        removeDragPosition(id);
+}
+
+void CanvasController::_handleNodeDrag(const QString &id, QPointF position)
+{
+    const QPointF movement = position - _getNodePosition(id);
+    if (m_selected.contains(id) && m_selectedOrder.size() > 1) {
+        for (const QString &selected : std::as_const(m_selectedOrder))
+            setDragPosition(selected, clamped(_getNodePosition(selected) + movement));
+    } else {
+        setDragPosition(id, clamped(position));
+    }
+    emit changed();
+}
+
+void CanvasController::_handleNodeDragEnd(const QString &id, QPointF position)
+{
+    if (m_selected.contains(id) && m_selectedOrder.size() > 1) {
+        NodePositions moved;
+        for (const QString &selected : std::as_const(m_selectedOrder)) {
+            const auto drag = m_dragPositions.constFind(selected);
+            if (drag != m_dragPositions.cend())
+                moved.append({selected, clamped(drag.value())});
+        }
+        // The editor answers with a new node list at once; the lookups follow it before the
+        // drag positions are dropped, so the nodes fall back onto their new records.
+        emit nodesMoved(moved);
+        clearDragPositions();
+    } else {
+        const QPointF point = clamped(position);
+        emit nodeMoved(id, point);
+        removeDragPosition(id);
+    }
+    emit changed();
+}
+
+void CanvasController::_locateNode(const QString &id)
+{
+    const auto it = m_firstIndex.constFind(id);
+    if (it == m_firstIndex.cend())
+        return;
+    const double scale = m_viewport->value().scale();
+    m_viewport->setValue(locateTransform(m_index.position(it.value()), scale, m_windowSize));
+}
+
+bool CanvasController::hitsCommentBox(QPointF canvasPoint) const
+{
+    for (const CommentBoxModel &box : m_commentBoxes) {
+        if (boxContains(box.position, box.size, canvasPoint))
+            return true;
+    }
+    return false;
+}
+
+void CanvasController::replaceSelection(const QList<int> &nodes)
+{
+    QList<QString> order;
+    QSet<QString> set;
+    order.reserve(nodes.size());
+    set.reserve(nodes.size());
+    for (const int node : nodes) {
+        const QString &id = m_nodes.at(node).id;
+        if (!set.contains(id)) {
+            set.insert(id);
+            order.append(id);
+        }
+    }
+    const bool same = order == m_selectedOrder;
+    m_selectedOrder = std::move(order);
+    m_selected = std::move(set);
+    if (!same)
+        emit selectionChanged();
+}
+
+void CanvasController::pointerDown(const CanvasPointerEvent &event)
+{
+    m_lastPointer = event.position;
+    stopGlide();
+    if (event.buttons != Qt::LeftButton) {
+        updateCursor(event.position);
+        return;
+    }
+    const QPointF q = m_viewport->value().mapToCanvas(event.position);
+    // The topmost card claims a primary press in either mode, before the viewer does.
+    const int node = m_index.topmostAt(q);
+    if (node >= 0) {
+        const QPointF shown = m_index.position(node);
+        m_cardPress = CardPress{m_nodes.at(node).id, event.position, shown, shown, false};
+    } else if (hitsCommentBox(q)) {
+        // Comment boxes handle their own gestures.
+    } else if (m_toolMode == CanvasToolMode::select) {
+        m_marqueeStart = q;
+        m_marqueeEnd = q;
+        m_marqueeActive = false;
+    } else {
+        m_viewerPanning = true;
+        m_panSamples = {PanSample{event.position, event.timestampMs}};
+    }
+    updateCursor(event.position);
+}
+
+void CanvasController::moveCardDrag(QPointF viewPosition)
+{
+    CardPress &press = *m_cardPress;
+    const ViewportTransform &m = m_viewport->value();
+    if (!press.dragging) {
+        const QPointF travelled = viewPosition - press.pressPosition;
+        if (std::hypot(travelled.x(), travelled.y()) < m_dragThreshold)
+            return;
+        press.dragging = true;
+        // The whole way from the press counts, so the card stays under the pointer.
+        press.localPosition += m.mapToCanvas(viewPosition) - m.mapToCanvas(press.pressPosition);
+    } else {
+        press.localPosition += m.mapToCanvas(viewPosition) - m.mapToCanvas(m_lastPointer);
+    }
+    const QString id = press.id;
+    _handleNodeDrag(id, press.localPosition);
+    if (!m_cardPress)
+        return;
+    // The card takes its new position when it changes; while clamping holds it still (the
+    // pointer beyond the edge), the card keeps following the pointer from where it was.
+    const QPointF shown = _getNodePosition(id);
+    if (shown != m_cardPress->shownPosition) {
+        m_cardPress->shownPosition = shown;
+        m_cardPress->localPosition = shown;
+    }
+}
+
+void CanvasController::pointerMove(const CanvasPointerEvent &event)
+{
+    const QPointF previous = m_lastPointer;
+    if (m_cardPress) {
+        moveCardDrag(event.position);
+        m_lastPointer = event.position;
+        return;
+    }
+    m_lastPointer = event.position;
+    const ViewportTransform &m = m_viewport->value();
+    if (event.buttons == Qt::LeftButton && m_toolMode == CanvasToolMode::select) {
+        if (!m_marqueeStart)
+            return;
+        m_marqueeEnd = m.mapToCanvas(event.position);
+        if (!marqueeExceedsThreshold(*m_marqueeStart, *m_marqueeEnd))
+            return;
+        m_marqueeActive = true;
+        replaceSelection(m_index.overlapping(nodara::marqueeRect(*m_marqueeStart, *m_marqueeEnd)));
+        emit changed();
+        return;
+    }
+    if (event.buttons == Qt::RightButton || event.buttons == Qt::MiddleButton) {
+        m_viewport->setValue(translatedBefore(m, event.position - previous));
+        return;
+    }
+    if (m_viewerPanning && (event.buttons & Qt::LeftButton)) {
+        m_viewport->setValue(panWithinBoundary(m, event.position - previous, m_viewSize,
+                                               m_canvasSize));
+        m_panSamples.append({event.position, event.timestampMs});
+        return;
+    }
+    updateCursor(event.position);
+}
+
+void CanvasController::pointerUp(const CanvasPointerEvent &event)
+{
+    if (m_cardPress) {
+        const CardPress press = *m_cardPress;
+        m_cardPress.reset();
+        if (press.dragging) {
+            // The card reports the end, then its last position once more.
+            _handleNodeDragEnd(press.id, press.localPosition);
+            _handleNodeDrag(press.id, press.localPosition);
+        } else {
+            emit nodeTapped(press.id);
+        }
+    }
+    if (m_marqueeStart) {
+        if (!m_marqueeActive && !m_selectedOrder.isEmpty()) {
+            m_selectedOrder.clear();
+            m_selected.clear();
+            emit selectionChanged();
+        }
+        m_marqueeActive = false;
+        m_marqueeStart.reset();
+        m_marqueeEnd.reset();
+        emit changed();
+    }
+    if (m_viewerPanning && !(event.buttons & Qt::LeftButton)) {
+        m_viewerPanning = false;
+        startGlide(event);
+    }
+    m_lastPointer = event.position;
+    updateCursor(event.position);
+}
+
+void CanvasController::startGlide(const CanvasPointerEvent &release)
+{
+    m_panSamples.append({release.position, release.timestampMs});
+    const PanSample last = m_panSamples.constLast();
+    PanSample first = last;
+    for (const PanSample &sample : std::as_const(m_panSamples)) {
+        if (last.timestampMs - sample.timestampMs <= kVelocityWindowMs) {
+            first = sample;
+            break;
+        }
+    }
+    m_panSamples.clear();
+    const qint64 spanMs = last.timestampMs - first.timestampMs;
+    if (spanMs <= 0)
+        return;
+    const QPointF velocity = (last.position - first.position) * (1000.0 / double(spanMs));
+    if (glideDuration(std::hypot(velocity.x(), velocity.y())) <= 0)
+        return;
+    m_glideVelocity = velocity;
+    m_glideElapsed = 0;
+    m_glideApplied = QPointF();
+    emit glideStarted();
+}
+
+bool CanvasController::advanceGlide(double seconds)
+{
+    if (!m_glideVelocity)
+        return false;
+    m_glideElapsed += seconds;
+    const QPointF offset = glideOffset(*m_glideVelocity, m_glideElapsed);
+    const QPointF step = offset - m_glideApplied;
+    m_glideApplied = offset;
+    m_viewport->setValue(panWithinBoundary(m_viewport->value(), step, m_viewSize, m_canvasSize));
+    const QPointF velocity = *m_glideVelocity;
+    if (m_glideElapsed >= glideDuration(std::hypot(velocity.x(), velocity.y())))
+        m_glideVelocity.reset();
+    return isGliding();
+}
+
+void CanvasController::wheel(QPointF viewPosition, double deltaY)
+{
+    if (deltaY == 0 || !std::isfinite(deltaY))
+        return;
+    pinch(viewPosition, wheelZoomFactor(deltaY));
+}
+
+void CanvasController::pinch(QPointF viewFocus, double factor)
+{
+    stopGlide();
+    m_viewport->setValue(
+        zoomAbout(m_viewport->value(), viewFocus, factor, m_viewSize, m_canvasSize));
+}
+
+void CanvasController::updateCursor(QPointF viewPosition)
+{
+    Qt::CursorShape shape = m_toolMode == CanvasToolMode::pan ? Qt::OpenHandCursor : Qt::ArrowCursor;
+    if (m_cardPress || m_index.topmostAt(m_viewport->value().mapToCanvas(viewPosition)) >= 0)
+        shape = Qt::PointingHandCursor;
+    if (shape == m_cursor)
+        return;
+    m_cursor = shape;
+    emit cursorChanged(shape);
+}
+
+} // namespace nodara

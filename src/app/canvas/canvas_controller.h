@@ -1,0 +1,193 @@
+#pragma once
+
+#include "model/canvas_tool_mode.h"
+#include "model/comment_box_model.h"
+#include "model/link_model.h"
+#include "model/node_model.h"
+#include "rules/node_spatial_index.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSet>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace nodara {
+
+class ViewportHolder;
+
+// One pointer event as the canvas area sees it: the position in the canvas area's own
+// coordinates, the buttons held after the event, and when it happened.
+struct CanvasPointerEvent {
+    QPointF position;
+    Qt::MouseButtons buttons;
+    qint64 timestampMs = 0;
+};
+
+// Node ids with points, in the order they were given.
+using NodePositions = QList<QPair<QString, QPointF>>;
+
+// The canvas's interaction state without any widget: selection, marquee, node drags, panning,
+// zooming, locating, the marker clock and the cursor. The canvas area forwards its pointer and
+// wheel events here, paints what this reports, and turns its signals into editor commands.
+class CanvasController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CanvasController(ViewportHolder *viewport, QObject *parent = nullptr);
+
+    // Inputs from the editor.
+    // A new list drops the connection cache and rebuilds the lookups; drag positions and the
+    // selection stay. Passing the list object already held changes nothing.
+    void setNodes(const QList<NodeModel> &nodes);
+    void setCommentBoxes(const QList<CommentBoxModel> &boxes);
+    void setCanvasSize(QSizeF size);
+    void setToolMode(CanvasToolMode mode);
+    void setAnimation(bool on);
+    void setAnimationSpeed(double seconds);
+    // The canvas area's size (the viewer's viewport) and the whole window's, logical pixels.
+    void setViewSize(QSizeF size);
+    void setWindowSize(QSizeF size);
+    // How far a press on a card must move before it drags rather than clicks (view pixels).
+    void setDragThreshold(double pixels) { m_dragThreshold = pixels; }
+
+    const QList<NodeModel> &nodes() const { return m_nodes; }
+    CanvasToolMode toolMode() const { return m_toolMode; }
+    QSizeF canvasSize() const { return m_canvasSize; }
+
+    // Pointer and wheel input.
+    void pointerDown(const CanvasPointerEvent &event);
+    void pointerMove(const CanvasPointerEvent &event);
+    void pointerUp(const CanvasPointerEvent &event);
+    // A wheel's vertical scroll in logical pixels (positive scrolls down, which zooms out).
+    void wheel(QPointF viewPosition, double deltaY);
+    // A pinch zooms about its centre by `factor` under the same limits as the wheel.
+    void pinch(QPointF viewFocus, double factor);
+
+    // The card's drag reports (the pointer handlers call them for card drags).
+    void _handleNodeDrag(const QString &id, QPointF position);
+    void _handleNodeDragEnd(const QString &id, QPointF position);
+
+    // Brings the node's box centre to the middle of the window at the current scale.
+    void _locateNode(const QString &id);
+
+    // The glide after a pan in pan mode: advance it by the time since the last step; returns
+    // whether it is still gliding.
+    bool isGliding() const { return m_glideVelocity.has_value(); }
+    QPointF glideVelocity() const { return m_glideVelocity.value_or(QPointF()); }
+    bool advanceGlide(double seconds);
+    void stopGlide() { m_glideVelocity.reset(); }
+
+    // The marker clock: progress t in [0, 1), advanced by the frame clock while running.
+    int markerPeriodMs() const { return m_markerPeriodMs; }
+    bool isMarkerClockRunning() const { return m_markerClockRunning; }
+    double markerProgress() const { return m_markerProgress; }
+    void advanceMarkers(qint64 elapsedMs);
+
+    // What to paint.
+    // The drag position stored for the id, else the first node's position with that id, else
+    // the unknown node's.
+    QPointF _getNodePosition(const QString &id) const;
+    QPointF effectivePosition(int nodeIndex) const { return m_index.position(nodeIndex); }
+    const QHash<QString, QPointF> &dragPositions() const { return m_dragPositions; }
+    // The first node with the id, or null.
+    const NodeModel *nodeById(const QString &id) const;
+    // The nodes whose nominal boxes overlap a rectangle of the canvas, in list order.
+    QList<int> nodesIn(const QRectF &canvasRect) const { return m_index.overlapping(canvasRect); }
+    // The part of the canvas's coordinates that the view shows.
+    QRectF visibleCanvasRect() const;
+    // The links of the current nodes, built once per node list.
+    const QList<LinkModel> &_dependencyConnections() const;
+
+    const QList<QString> &selectedIds() const { return m_selectedOrder; }
+    bool isSelected(const QString &id) const { return m_selected.contains(id); }
+    // The marquee rectangle while one is being drawn.
+    std::optional<QRectF> marqueeRect() const;
+    bool isDraggingNode() const { return m_cardPress.has_value() && m_cardPress->dragging; }
+    Qt::CursorShape cursorShape() const { return m_cursor; }
+
+signals:
+    // Something to paint changed (positions, selection, marquee, markers).
+    void changed();
+    void selectionChanged();
+    // The end of a single node's drag, clamped: the editor's _updateNodePosition.
+    void nodeMoved(const QString &id, QPointF position);
+    // The end of a group drag, clamped, in selection order: _updateMultipleNodesPositions.
+    void nodesMoved(const NodePositions &positions);
+    // A click on a card: opens its detail view.
+    void nodeTapped(const QString &id);
+    // A released pan glides on: drive advanceGlide() per frame until it returns false.
+    void glideStarted();
+    void cursorChanged(Qt::CursorShape shape);
+
+private:
+    struct CardPress {
+        QString id;
+        QPointF pressPosition;
+        // The card's own idea of its top-left corner, moved by the pointer.
+        QPointF localPosition;
+        // The position the card was last given; local follows it when it changes.
+        QPointF shownPosition;
+        bool dragging = false;
+    };
+    struct PanSample {
+        QPointF position;
+        qint64 timestampMs;
+    };
+
+    QPointF clamped(QPointF position) const;
+    void setDragPosition(const QString &id, QPointF position);
+    void removeDragPosition(const QString &id);
+    void clearDragPositions();
+    void replaceSelection(const QList<int> &nodes);
+    bool hitsCommentBox(QPointF canvasPoint) const;
+    void moveCardDrag(QPointF viewPosition);
+    void updateCursor(QPointF viewPosition);
+    void startGlide(const CanvasPointerEvent &release);
+
+    ViewportHolder *m_viewport;
+    QList<NodeModel> m_nodes;
+    QList<CommentBoxModel> m_commentBoxes;
+    QSizeF m_canvasSize{5000, 5000};
+    QSizeF m_viewSize;
+    QSizeF m_windowSize;
+    CanvasToolMode m_toolMode = CanvasToolMode::select;
+    double m_dragThreshold = 10;
+
+    // Lookups over m_nodes: the first index of each id, and per index the next with its id.
+    QHash<QString, int> m_firstIndex;
+    QList<int> m_nextSameId;
+    NodeSpatialIndex m_index;
+    mutable std::optional<QList<LinkModel>> m_connections;
+
+    QHash<QString, QPointF> m_dragPositions;
+    QList<QString> m_selectedOrder;
+    QSet<QString> m_selected;
+    std::optional<QPointF> m_marqueeStart;
+    std::optional<QPointF> m_marqueeEnd;
+    bool m_marqueeActive = false;
+
+    std::optional<CardPress> m_cardPress;
+    bool m_viewerPanning = false;
+    QList<PanSample> m_panSamples;
+    std::optional<QPointF> m_glideVelocity;
+    double m_glideElapsed = 0;
+    QPointF m_glideApplied;
+    QPointF m_lastPointer;
+
+    bool m_animation = false;
+    double m_animationSpeed = 3.0;
+    int m_markerPeriodMs;
+    bool m_markerClockRunning = false;
+    double m_markerProgress = 0;
+
+    Qt::CursorShape m_cursor = Qt::ArrowCursor;
+};
+
+} // namespace nodara

@@ -1,0 +1,396 @@
+#include "canvas/node_card_layout.h"
+
+#include "canvas/canvas_pens.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
+
+#include <algorithm>
+
+namespace nodara {
+
+namespace {
+
+// Spacing of the card's column and of the parts inside it.
+constexpr qreal kSectionGap = 8.0;
+constexpr qreal kRowGap = 4.0;
+constexpr qreal kChipSpacing = 4.0;
+constexpr qreal kDoneMarkSize = 16.0;
+constexpr qreal kDoneMarkGap = 4.0;
+constexpr qreal kBadgePaddingX = 6.0;
+constexpr qreal kBadgePaddingY = 3.0;
+constexpr qreal kBadgeIconSize = 11.0;
+constexpr qreal kBadgeIconGap = 4.0;
+constexpr qreal kTagPaddingX = 8.0;
+constexpr qreal kTagPaddingY = 3.0;
+constexpr qreal kLinkIconSize = 14.0;
+constexpr qreal kLinkIconGap = 6.0;
+constexpr qreal kChipPaddingX = 8.0;
+constexpr qreal kChipPaddingY = 4.0;
+constexpr qreal kGoalPadding = 8.0;
+
+const QColor kWhite70 = QColor::fromRgba(0xB3FFFFFF);
+const QColor kWhite10 = QColor::fromRgba(0x1AFFFFFF);
+const QString kEllipsis = QString(QChar(0x2026));
+
+QColor white(int alpha)
+{
+    return CanvasPens::withAlpha(Theme::white, alpha);
+}
+
+// Breaks `text` into lines of at most `width`; with `maxLines` > 0, the last kept line ends in
+// an ellipsis when text was cut.
+QStringList wrapText(const QString &text, const QFont &font, qreal width, int maxLines = 0)
+{
+    QString prepared = text;
+    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(prepared, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QPair<int, int>> spans;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+
+    auto lineText = [&](int index) {
+        QString line = prepared.mid(spans[index].first, spans[index].second);
+        while (!line.isEmpty() && (line.back() == QChar::LineSeparator || line.back().isSpace()))
+            line.chop(1);
+        return line;
+    };
+    QStringList lines;
+    const int kept = maxLines > 0 ? std::min<int>(maxLines, int(spans.size())) : int(spans.size());
+    for (int i = 0; i < kept; ++i)
+        lines.append(lineText(i));
+    if (lines.isEmpty())
+        lines.append(QString());
+    if (maxLines > 0 && spans.size() > maxLines) {
+        const QFontMetricsF metrics(font);
+        QString last = lines.back();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + kEllipsis) > width)
+            last.chop(1);
+        lines.back() = last + kEllipsis;
+    }
+    return lines;
+}
+
+QString elided(const QString &text, const QFont &font, qreal width)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+}
+
+qreal lineHeight(const QFont &font)
+{
+    return QFontMetricsF(font).lineSpacing();
+}
+
+} // namespace
+
+std::optional<NodeCardLayout::LinkDisplay> NodeCardLayout::linkDisplay(const QString &entry)
+{
+    if (entry.trimmed().isEmpty())
+        return std::nullopt;
+    if (entry.startsWith(QLatin1String("http://")) || entry.startsWith(QLatin1String("https://")))
+        return LinkDisplay{LinkKind::web, entry};
+    const QString name = entry.mid(entry.lastIndexOf(QLatin1Char('\\')) + 1);
+    const bool folder = !name.contains(QLatin1Char('.')) || entry.endsWith(QLatin1Char('/')) ||
+                        entry.endsWith(QLatin1Char('\\'));
+    return LinkDisplay{folder ? LinkKind::folder : LinkKind::file, name};
+}
+
+QList<NodeCardLayout::Dependency>
+NodeCardLayout::resolveDependencies(const NodeModel &node,
+                                    const QHash<QString, NodeModel> &firstById)
+{
+    QList<Dependency> dependencies;
+    dependencies.reserve(node.dependencies.size());
+    for (const QString &id : node.dependencies) {
+        const auto found = firstById.constFind(id);
+        if (found != firstById.constEnd())
+            dependencies.append({id, true, found->title, found->color});
+        else
+            dependencies.append({id, false, QString(), NodeModel::empty().color});
+    }
+    return dependencies;
+}
+
+void NodeCardLayout::addText(const QString &text, const QFont &font, const QColor &color,
+                             QPointF position)
+{
+    Text item;
+    item.font = font;
+    item.font.setUnderline(false);
+    item.font.setStrikeOut(false);
+    item.color = color;
+    item.position = position;
+    if (font.underline() || font.strikeOut()) {
+        const QFontMetricsF metrics(item.font);
+        const qreal baseline = position.y() + metrics.ascent();
+        const qreal right = position.x() + metrics.horizontalAdvance(text);
+        item.decorationWidth = metrics.lineWidth();
+        if (font.underline())
+            item.decorations.append(QLineF(position.x(), baseline + metrics.underlinePos(), right,
+                                           baseline + metrics.underlinePos()));
+        if (font.strikeOut())
+            item.decorations.append(QLineF(position.x(), baseline - metrics.strikeOutPos(), right,
+                                           baseline - metrics.strikeOutPos()));
+    }
+    item.text = QStaticText(text);
+    item.text.setTextFormat(Qt::PlainText);
+    item.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    item.text.prepare(QTransform(), item.font);
+    m_items.append(item);
+}
+
+NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies)
+{
+    NodeCardLayout layout;
+    const bool done = node.completed;
+    const qreal left = kPadding;
+    const qreal width = kContentWidth;
+    qreal y = kPadding;
+    auto nextSection = [&y](bool first) {
+        if (!first)
+            y += kSectionGap;
+    };
+
+    // Title row, with the done mark at its end.
+    {
+        QFont font = Theme::textFont(14, QFont::Bold);
+        font.setStrikeOut(done);
+        const qreal titleWidth = done ? width - kDoneMarkSize - kDoneMarkGap : width;
+        layout.m_titleLines = wrapText(node.title, font, titleWidth);
+        const qreal step = lineHeight(font);
+        const qreal textHeight = step * layout.m_titleLines.size();
+        const qreal rowHeight = std::max(textHeight, done ? kDoneMarkSize : 0.0);
+        qreal lineY = y + (rowHeight - textHeight) / 2;
+        for (const QString &line : std::as_const(layout.m_titleLines)) {
+            layout.addText(line, font, done ? white(100) : Theme::white, {left, lineY});
+            lineY += step;
+        }
+        if (done) {
+            layout.m_doneMark = true;
+            layout.addText(Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16),
+                           Theme::green,
+                           {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
+        }
+        y += rowHeight;
+    }
+
+    // Timeline badge.
+    if (const auto duration = node.formattedDuration()) {
+        nextSection(false);
+        layout.m_badgeText = *duration;
+        const QFont font = Theme::textFont(10, QFont::DemiBold);
+        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(*duration);
+        const qreal textHeight = lineHeight(font);
+        const qreal inner = std::max(textHeight, kBadgeIconSize);
+        const QRectF box(
+            left, y,
+            std::min(width, 2 * kBadgePaddingX + kBadgeIconSize + kBadgeIconGap + textWidth),
+            inner + 2 * kBadgePaddingY);
+        layout.m_items.append(Box{box, 6.0, CanvasPens::withAlpha(Theme::cyanAccent, 30),
+                                  CanvasPens::withAlpha(Theme::cyanAccent, 90), 0.8});
+        layout.addText(
+            Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
+            {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
+        layout.addText(
+            elided(*duration, font, width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap),
+            font, Theme::cyanAccent,
+            {box.left() + kBadgePaddingX + kBadgeIconSize + kBadgeIconGap,
+             y + kBadgePaddingY + (inner - textHeight) / 2});
+        y = box.bottom();
+    }
+
+    // Body.
+    {
+        nextSection(false);
+        const QFont font = Theme::textFont(14);
+        layout.m_bodyLines = wrapText(node.body, font, width, kBodyMaxLines);
+        const qreal step = lineHeight(font);
+        for (const QString &line : std::as_const(layout.m_bodyLines)) {
+            layout.addText(line, font, done ? white(100) : kWhite70, {left, y});
+            y += step;
+        }
+    }
+
+    // Tags, wrapping onto further lines.
+    if (!node.tags.isEmpty()) {
+        nextSection(false);
+        const QFont font = Theme::textFont(11);
+        const QFontMetricsF metrics(font);
+        const qreal chipHeight = lineHeight(font) + 2 * kTagPaddingY;
+        qreal x = 0;
+        for (const QString &tag : node.tags) {
+            const QString text = elided(tag, font, width - 2 * kTagPaddingX);
+            const qreal chipWidth = metrics.horizontalAdvance(text) + 2 * kTagPaddingX;
+            if (x > 0 && x + chipWidth > width) {
+                x = 0;
+                y += chipHeight + kChipSpacing;
+            }
+            const QRectF rect(left + x, y, chipWidth, chipHeight);
+            layout.m_tagChips.append({tag, rect});
+            layout.m_items.append(
+                Box{rect, chipHeight / 2, done ? white(50) : kWhite10, QColor(), 0.0});
+            layout.addText(text, font, done ? white(100) : Theme::white,
+                           {rect.left() + kTagPaddingX, rect.top() + kTagPaddingY});
+            x += chipWidth + kChipSpacing;
+        }
+        y += chipHeight;
+    }
+
+    // Links.
+    {
+        bool first = true;
+        for (const QString &entry : node.links) {
+            const auto display = linkDisplay(entry);
+            if (!display)
+                continue;
+            if (first)
+                nextSection(false);
+            else
+                y += kRowGap;
+            first = false;
+            LinkRow row;
+            row.kind = display->kind;
+            switch (display->kind) {
+            case LinkKind::web:
+                row.icon = MaterialIcon::link;
+                row.iconColor = Theme::lightBlue;
+                break;
+            case LinkKind::file:
+                row.icon = MaterialIcon::insertDriveFile;
+                row.iconColor = Theme::grey;
+                break;
+            case LinkKind::folder:
+                row.icon = MaterialIcon::folder;
+                row.iconColor = Theme::orange;
+                break;
+            }
+            row.textColor = Theme::lightBlue;
+            if (done) {
+                row.iconColor = CanvasPens::withAlpha(row.iconColor, 100);
+                row.textColor = CanvasPens::withAlpha(row.textColor, 100);
+                row.struckOut = true;
+            } else {
+                row.underlined = display->kind == LinkKind::web;
+            }
+            QFont font = Theme::textFont(11);
+            font.setUnderline(row.underlined);
+            font.setStrikeOut(row.struckOut);
+            const qreal textHeight = lineHeight(font);
+            const qreal rowHeight = std::max(textHeight, kLinkIconSize);
+            const qreal textLeft = kLinkIconSize + kLinkIconGap;
+            row.text = elided(display->text, font, width - textLeft);
+            row.rect = QRectF(left, y, width, rowHeight);
+            layout.addText(Theme::glyph(row.icon), Theme::iconFont(14), row.iconColor,
+                           {left, y + (rowHeight - kLinkIconSize) / 2});
+            layout.addText(row.text, font, row.textColor,
+                           {left + textLeft, y + (rowHeight - textHeight) / 2});
+            layout.m_linkRows.append(row);
+            y += rowHeight;
+        }
+    }
+
+    // Dependency chips, one per entry.
+    if (!dependencies.isEmpty()) {
+        nextSection(false);
+        QFont font = Theme::textFont(11, QFont::Medium);
+        font.setStrikeOut(done);
+        const QFontMetricsF metrics(font);
+        const qreal chipHeight = lineHeight(font) + 2 * kChipPaddingY + 2;
+        bool first = true;
+        for (const Dependency &dependency : dependencies) {
+            if (!first)
+                y += kRowGap;
+            first = false;
+            DependencyChip chip;
+            chip.id = dependency.id;
+            chip.found = dependency.found;
+            const QString title = dependency.found ? dependency.title : QStringLiteral("(unknown)");
+            const QColor color = QColor::fromRgba(dependency.color);
+            chip.fill = CanvasPens::withAlpha(color, done ? 50 : 13);
+            chip.border = CanvasPens::withAlpha(color, done ? 50 : 77);
+            chip.textColor = done ? CanvasPens::withAlpha(color, 100) : color;
+            chip.struckOut = done;
+            chip.text =
+                elided(QStringLiteral("Depends on: ") + title, font, width - 2 * kChipPaddingX - 2);
+            chip.rect = QRectF(
+                left, y, metrics.horizontalAdvance(chip.text) + 2 * kChipPaddingX + 2, chipHeight);
+            layout.m_items.append(Box{chip.rect, 6.0, chip.fill, chip.border, 1.0});
+            layout.addText(chip.text, font, chip.textColor,
+                           {chip.rect.left() + 1 + kChipPaddingX, y + 1 + kChipPaddingY});
+            layout.m_dependencyChips.append(chip);
+            y += chipHeight;
+        }
+    }
+
+    // Goal box.
+    if (node.goal && !node.goal->isEmpty()) {
+        nextSection(false);
+        QFont font = Theme::textFont(12);
+        font.setItalic(true);
+        const qreal inset = kGoalPadding + 1;
+        layout.m_goalLines =
+            wrapText(QStringLiteral("Goal: ") + *node.goal, font, width - 2 * inset, kGoalMaxLines);
+        const qreal step = lineHeight(font);
+        const QRectF box(left, y, width, step * layout.m_goalLines.size() + 2 * inset);
+        layout.m_items.append(Box{box, 8.0, CanvasPens::withAlpha(node.color, 20),
+                                  CanvasPens::withAlpha(node.color, 50), 1.0});
+        qreal lineY = y + inset;
+        for (const QString &line : std::as_const(layout.m_goalLines)) {
+            layout.addText(line, font, done ? CanvasPens::withAlpha(node.color, 150) : kWhite70,
+                           {left + inset, lineY});
+            lineY += step;
+        }
+        y = box.bottom();
+    }
+
+    layout.m_cardHeight = y + kPadding;
+    return layout;
+}
+
+int NodeCardLayout::dependencyChipAt(QPointF point) const
+{
+    for (int i = 0; i < m_dependencyChips.size(); ++i) {
+        if (m_dependencyChips[i].rect.contains(point))
+            return i;
+    }
+    return -1;
+}
+
+void NodeCardLayout::paintContent(QPainter &painter) const
+{
+    for (const Item &item : m_items) {
+        if (const auto *box = std::get_if<Box>(&item)) {
+            painter.setBrush(box->fill.isValid() ? QBrush(box->fill) : QBrush(Qt::NoBrush));
+            if (box->borderWidth > 0 && box->border.isValid()) {
+                painter.setPen(CanvasPens::pen(box->border, box->borderWidth));
+                // The border lies inside the box, as the fill's edge.
+                const qreal half = box->borderWidth / 2;
+                painter.drawRoundedRect(box->rect.adjusted(half, half, -half, -half),
+                                        box->radius - half, box->radius - half);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.drawRoundedRect(box->rect, box->radius, box->radius);
+            }
+        } else {
+            const auto &text = std::get<Text>(item);
+            painter.setFont(text.font);
+            painter.setPen(text.color);
+            painter.drawStaticText(text.position, text.text);
+            if (!text.decorations.isEmpty()) {
+                painter.setPen(CanvasPens::pen(text.color, text.decorationWidth));
+                painter.drawLines(text.decorations);
+            }
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+} // namespace nodara

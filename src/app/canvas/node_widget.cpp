@@ -1,0 +1,199 @@
+#include "canvas/node_widget.h"
+
+#include "canvas/canvas_pens.h"
+#include "canvas/card_shadow.h"
+#include "shell/theme.h"
+
+#include <QtGui/QPainterPath>
+
+namespace nodara {
+
+namespace {
+// Until a card is measured, the simple level of detail draws it at the nominal box's height.
+constexpr qreal kNominalCardHeight = 150.0 - 2 * NodeCardLayout::kMargin;
+} // namespace
+
+NodeWidget::Decoration NodeWidget::decoration(bool selected, bool done, quint32 nodeColor)
+{
+    const QColor color = QColor::fromRgba(nodeColor);
+    Decoration result;
+    result.fill = done ? QColor::fromRgba(0x32000000) : CanvasPens::withAlpha(color, 10);
+    result.blend = done ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_Darken;
+    if (selected)
+        result.border = Theme::cyanAccent;
+    else
+        result.border = done ? CanvasPens::withAlpha(color, 10) : color;
+    if (!selected)
+        result.shadow =
+            done ? CanvasPens::withAlpha(color, 5) : CanvasPens::withAlpha(Theme::grey, 20);
+    return result;
+}
+
+NodeWidget::NodeWidget(const NodeModel &node, QPointF position)
+    : m_node(node), m_positionInput(position), m_localPosition(position)
+{
+}
+
+void NodeWidget::update(const NodeModel &node, const QHash<QString, NodeModel> &firstById,
+                        QPointF position, bool selected, bool blurEffect)
+{
+    if (position != m_positionInput) {
+        m_positionInput = position;
+        m_localPosition = position;
+    }
+    m_selected = selected;
+    m_blurEffect = blurEffect;
+    m_firstById = firstById;
+    if (!(node == m_node)) {
+        m_node = node;
+        m_dependenciesResolved = false;
+        m_layout.reset();
+    } else if (m_layout) {
+        // Same node: measure again only when a dependency's title or colour changed.
+        auto dependencies = NodeCardLayout::resolveDependencies(m_node, m_firstById);
+        if (dependencies != m_dependencies) {
+            m_dependencies = std::move(dependencies);
+            m_layout.reset();
+        }
+    } else {
+        m_dependenciesResolved = false;
+    }
+}
+
+const NodeCardLayout &NodeWidget::layout() const
+{
+    if (!m_layout) {
+        auto *self = const_cast<NodeWidget *>(this);
+        if (!m_dependenciesResolved) {
+            self->m_dependencies = NodeCardLayout::resolveDependencies(m_node, m_firstById);
+            self->m_dependenciesResolved = true;
+        }
+        m_layout =
+            std::make_shared<const NodeCardLayout>(NodeCardLayout::build(m_node, m_dependencies));
+    }
+    return *m_layout;
+}
+
+QRectF NodeWidget::footprint() const
+{
+    return QRectF(m_localPosition, layout().footprintSize());
+}
+
+QRectF NodeWidget::cardBox() const
+{
+    return boxOfHeight(layout().cardHeight());
+}
+
+QRectF NodeWidget::boxOfHeight(qreal height) const
+{
+    return QRectF(m_localPosition + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
+                  QSizeF(NodeCardLayout::kCardWidth, height));
+}
+
+void NodeWidget::paint(QPainter &painter, const QColor &canvasColor) const
+{
+    if (CanvasPens::deviceScale(painter) < kDetailScale)
+        paintSimple(painter);
+    else
+        paintDetailed(painter, canvasColor);
+}
+
+void NodeWidget::paintDetailed(QPainter &painter, const QColor &canvasColor) const
+{
+    const NodeCardLayout &cardLayout = layout();
+    const QRectF outer = footprint();
+    const QRectF box = cardBox();
+    const Decoration look = decoration(m_selected, m_node.completed, m_node.color);
+
+    painter.save();
+    CanvasPens::prepare(painter);
+    if (m_blurEffect) {
+        // The backdrop blur, approximated: blurred with sigma 5, the canvas behind a card is
+        // its colour with thin lines smeared to nothing, so the clipped footprint is filled
+        // with the canvas colour.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(canvasColor);
+        painter.drawRoundedRect(outer, NodeCardLayout::kClipRadius, NodeCardLayout::kClipRadius);
+    }
+    if (look.shadow.isValid())
+        CardShadow::paint(painter, box, NodeCardLayout::kCornerRadius, look.shadow,
+                          kShadowBlurRadius, NodeCardLayout::kMargin, NodeCardLayout::kClipRadius);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.fill);
+    painter.setCompositionMode(look.blend);
+    painter.drawRoundedRect(box, NodeCardLayout::kCornerRadius, NodeCardLayout::kCornerRadius);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const qreal half = NodeCardLayout::kBorderWidth / 2;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(CanvasPens::pen(look.border, NodeCardLayout::kBorderWidth));
+    painter.drawRoundedRect(box.adjusted(half, half, -half, -half),
+                            NodeCardLayout::kCornerRadius - half,
+                            NodeCardLayout::kCornerRadius - half);
+
+    painter.translate(box.topLeft());
+    cardLayout.paintContent(painter);
+    painter.restore();
+}
+
+void NodeWidget::paintSimple(QPainter &painter) const
+{
+    // Measuring is the costly part of a card; the simple look does without it.
+    const QRectF box = boxOfHeight(m_layout ? m_layout->cardHeight() : kNominalCardHeight);
+    const Decoration look = decoration(m_selected, m_node.completed, m_node.color);
+    painter.save();
+    CanvasPens::prepare(painter);
+    painter.setBrush(look.fill);
+    painter.setCompositionMode(look.blend);
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(box);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = NodeCardLayout::kBorderWidth / 2;
+    painter.setPen(CanvasPens::pen(look.border, NodeCardLayout::kBorderWidth));
+    painter.drawRect(box.adjusted(half, half, -half, -half));
+    painter.restore();
+}
+
+int NodeWidget::dependencyChipAt(QPointF canvasPoint) const
+{
+    if (m_node.dependencies.isEmpty())
+        return -1;
+    return layout().dependencyChipAt(canvasPoint - cardBox().topLeft());
+}
+
+void NodeWidget::_handlePanUpdate(QPointF movement)
+{
+    m_localPosition += movement;
+    if (m_callbacks.drag)
+        m_callbacks.drag(m_node.id, m_localPosition);
+}
+
+void NodeWidget::_handlePanEnd()
+{
+    // The canvas relies on this order: the end first, then one more drag with the same point.
+    if (m_callbacks.dragEnd)
+        m_callbacks.dragEnd(m_node.id, m_localPosition);
+    if (m_callbacks.drag)
+        m_callbacks.drag(m_node.id, m_localPosition);
+}
+
+void NodeWidget::_handleNodeTap()
+{
+    if (m_callbacks.tap)
+        m_callbacks.tap();
+}
+
+bool NodeWidget::handleDoubleClick(QPointF canvasPoint)
+{
+    const int index = dependencyChipAt(canvasPoint);
+    if (index < 0)
+        return false;
+    const auto &chip = layout().dependencyChips().at(index);
+    if (chip.found && m_callbacks.locate)
+        m_callbacks.locate(chip.id);
+    return true;
+}
+
+} // namespace nodara

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "canvas/node_card_layout.h"
+#include "model/node_model.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtGui/QPainter>
+
+#include <functional>
+#include <memory>
+
+namespace nodara {
+
+// One node's card on the canvas. Not a widget, so thousands stay cheap: it keeps its measured
+// layout across redraws (measured again only when the node or its dependencies change), paints
+// itself, answers hit tests on its dependency chips and turns gestures into the canvas's
+// callbacks.
+class NodeWidget {
+public:
+    // Below this scale the card is drawn without text: fill and border only.
+    static constexpr qreal kDetailScale = 0.35;
+    static constexpr qreal kShadowBlurRadius = 20.0;
+
+    struct Callbacks {
+        std::function<void()> edit;
+        std::function<void()> remove;
+        std::function<void(bool)> toggleCompletion;
+        std::function<void(const QString &, QPointF)> drag;
+        std::function<void(const QString &, QPointF)> dragEnd;
+        std::function<void(const QString &)> locate;
+        // A click on the card (opens the detail view).
+        std::function<void()> tap;
+    };
+
+    // The card box's look for its state.
+    struct Decoration {
+        QColor fill;
+        QPainter::CompositionMode blend;
+        QColor border;
+        // Invalid when the card casts no shadow.
+        QColor shadow;
+    };
+    static Decoration decoration(bool selected, bool done, quint32 nodeColor);
+
+    NodeWidget(const NodeModel &node, QPointF position);
+
+    // The inputs of a redraw. `firstById` maps each id to the first node with that id.
+    void update(const NodeModel &node, const QHash<QString, NodeModel> &firstById, QPointF position,
+                bool selected, bool blurEffect);
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+
+    const NodeModel &node() const { return m_node; }
+    bool isSelected() const { return m_selected; }
+    QPointF localPosition() const { return m_localPosition; }
+    // The clipped footprint, canvas coordinates: the card box with 8 units around it. Measures
+    // the card if needed.
+    QRectF footprint() const;
+    QRectF cardBox() const;
+    // Measured on first use after a change.
+    const NodeCardLayout &layout() const;
+    bool isMeasured() const { return m_layout != nullptr; }
+
+    // Paints at the level of detail the painter's scale calls for. `canvasColor` stands in for
+    // the blurred backdrop when the blur effect is on.
+    void paint(QPainter &painter, const QColor &canvasColor) const;
+    void paintDetailed(QPainter &painter, const QColor &canvasColor) const;
+    void paintSimple(QPainter &painter) const;
+
+    // The dependency chip under a canvas point, or -1.
+    int dependencyChipAt(QPointF canvasPoint) const;
+
+    void _handlePanStart() {}
+    // Moves the card by the pointer's movement (canvas units) and reports the new position.
+    void _handlePanUpdate(QPointF movement);
+    // Reports the drag's end, then one more drag with the same point.
+    void _handlePanEnd();
+    void _handleNodeTap();
+    // A double click: on a chip of a found dependency, asks the canvas to locate it. Returns
+    // whether the point was on a chip (which then does not count as a click on the card).
+    bool handleDoubleClick(QPointF canvasPoint);
+
+private:
+    QRectF boxOfHeight(qreal height) const;
+
+    NodeModel m_node;
+    QHash<QString, NodeModel> m_firstById;
+    QList<NodeCardLayout::Dependency> m_dependencies;
+    bool m_dependenciesResolved = false;
+    QPointF m_positionInput;
+    QPointF m_localPosition;
+    bool m_selected = false;
+    bool m_blurEffect = false;
+    Callbacks m_callbacks;
+    mutable std::shared_ptr<const NodeCardLayout> m_layout;
+};
+
+} // namespace nodara

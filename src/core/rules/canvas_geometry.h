@@ -1,0 +1,95 @@
+#pragma once
+
+#include "viewport_transform.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+
+// The canvas's geometric rules: the nominal node box, clamping, hit tests, the marquee, the
+// connection curves, the viewer's zoom and boundary, the glide after a pan, and locating a node.
+// All positions are canvas units unless a name says "view" (the canvas area's logical pixels).
+namespace nodara {
+
+// Every geometric rule treats a node as this box from its position, whatever the card draws.
+inline constexpr double kNodeWidth = 200;
+inline constexpr double kNodeHeight = 150;
+// The viewer's boundary: the canvas enlarged by this much on every side.
+inline constexpr double kBoundaryMargin = 200;
+// A marquee counts once its corners are further apart than this.
+inline constexpr double kMarqueeThreshold = 2;
+// Wheel zoom factor e^(-dy / kWheelZoomDivisor).
+inline constexpr double kWheelZoomDivisor = 200;
+// The connection curve's control points lie this far from its ends, horizontally.
+inline constexpr double kConnectionHandle = 120;
+// The glide after a pan: velocity falls to this fraction per second.
+inline constexpr double kGlideFriction = 0.0000135;
+// Below this speed (view pixels per second) a released pan does not glide, and a glide stops.
+inline constexpr double kGlideMinSpeed = 50;
+inline constexpr double kGlideStopSpeed = 10;
+
+QRectF nodeBox(QPointF position);
+
+// x into [0, canvas width − 200], y into [0, canvas height − 150]. A canvas too small for a node
+// leaves no range: the coordinate is then 0. A coordinate that is not a number becomes 0.
+QPointF clampNodePosition(QPointF position, QSizeF canvasSize);
+
+// Half-open: x ≤ q.x < x + 200 and y ≤ q.y < y + 150.
+bool nodeBoxContains(QPointF nodePosition, QPointF point);
+// The same half-open test for any box (comment boxes).
+bool boxContains(QPointF topLeft, QSizeF size, QPointF point);
+
+// The rectangle spanned by two corners, whichever way round they are.
+QRectF marqueeRect(QPointF start, QPointF end);
+// The corners are more than 2 units apart.
+bool marqueeExceedsThreshold(QPointF start, QPointF end);
+// The node's box overlaps the rectangle with positive area: touching edges do not count.
+bool marqueeSelects(const QRectF &marquee, QPointF nodePosition);
+
+// The dependency curve between two nodes: it starts at the middle of the prerequisite's right
+// side and ends at the middle of the dependent's left side.
+QPointF connectionStart(QPointF prerequisitePosition);
+QPointF connectionEnd(QPointF dependentPosition);
+// The cubic Bézier's control points: the curve leaves its start and enters its end horizontally.
+QPointF connectionStartControl(QPointF start);
+QPointF connectionEndControl(QPointF end);
+// B(t) = (1−t)³p0 + 3(1−t)²t·p1 + 3(1−t)t²·p2 + t³p3, for x and y separately.
+QPointF cubicBezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t);
+
+double wheelZoomFactor(double wheelDeltaY);
+
+// The smallest scale the viewer's own zooming allows: the largest of 0.1 and the scales at which
+// the canvas enlarged by the boundary margin just fills the view's width or height.
+double effectiveMinScale(QSizeF viewSize, QSizeF canvasSize);
+
+// The viewer's zoom by `factor` about a point of the view: the canvas point under it stays put.
+// The new scale is limited to [effectiveMinScale, 5] (never above 5), and the translation is
+// then kept inside the boundary.
+ViewportTransform zoomAbout(const ViewportTransform &transform, QPointF viewFocus, double factor,
+                            QSizeF viewSize, QSizeF canvasSize);
+
+// The viewer's own pan: the content follows the pointer by `viewDelta`, but the visible area
+// stays inside the boundary. Along an axis where the boundary is narrower than the view (a
+// zoom set from outside the viewer), the view does not move.
+ViewportTransform panWithinBoundary(const ViewportTransform &transform, QPointF viewDelta,
+                                    QSizeF viewSize, QSizeF canvasSize);
+
+// The transform post-multiplied by a translation by `delta`: at scale s the content moves
+// s times as far as `delta`. No limits apply.
+ViewportTransform translatedBefore(const ViewportTransform &transform, QPointF delta);
+
+// The view that puts the centre of the node's box at the middle of the window, keeping the scale.
+ViewportTransform locateTransform(QPointF nodePosition, double scale, QSizeF windowSize);
+
+// How long a glide started at `speed` (view pixels per second) lasts, in seconds; 0 when the
+// speed is too low to glide.
+double glideDuration(double speed);
+// How far a glide started at `velocity` has carried the view after `seconds` (capped at its
+// duration).
+QPointF glideOffset(QPointF velocity, double seconds);
+
+// The marker clock's period for an animation speed in seconds, truncated to whole milliseconds;
+// never below 1 ms, so a clock always advances.
+int markerPeriodMs(double animationSpeedSeconds);
+
+} // namespace nodara
