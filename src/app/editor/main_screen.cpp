@@ -1,5 +1,6 @@
 #include "editor/main_screen.h"
 
+#include "canvas/canvas_area.h"
 #include "dashboard/home_screen.h"
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
@@ -112,9 +113,12 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     m_sideBarPlace->setFixedWidth(qMax(0, qRound(storedSideBarWidth())));
     setFill(m_sideBarPlace, Theme::black54);
     row->addWidget(m_sideBarPlace);
-    m_canvasPlace = new QWidget(this);
-    m_canvasPlace->setObjectName(QStringLiteral("CanvasPlace"));
-    row->addWidget(m_canvasPlace, 1);
+    m_canvasArea = new CanvasArea(m_viewport, this);
+    row->addWidget(m_canvasArea, 1);
+    connect(m_canvasArea->controller(), &CanvasController::nodeMoved, this,
+            &MainScreen::_updateNodePosition);
+    connect(m_canvasArea->controller(), &CanvasController::nodesMoved, this,
+            &MainScreen::_updateMultipleNodesPositions);
     column->addLayout(row, 1);
 
     m_savingLayer = new SavingLayer(this);
@@ -145,7 +149,16 @@ void MainScreen::setToolMode(CanvasToolMode mode)
 void MainScreen::_rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
-    setFill(m_canvasPlace, m_canvasColor);
+    setFill(m_canvasArea, m_canvasColor);
+    m_canvasArea->setCanvasSize(QSizeF(m_canvasWidth, m_canvasHeight));
+    m_canvasArea->setToolMode(m_toolMode);
+    m_canvasArea->setShowGrid(m_showGrid);
+    m_canvasArea->setAnimation(m_animation);
+    m_canvasArea->setAnimationSpeed(m_animationSpeed);
+    m_canvasArea->setCanvasColor(m_canvasColor);
+    m_canvasArea->setBlurEffect(m_blurEffect);
+    m_canvasArea->setCommentBoxes(_commentBoxes);
+    m_canvasArea->setNodes(nodeStoreProvider().state().nodes);
     emit rebuilt();
 }
 
@@ -367,6 +380,125 @@ void MainScreen::_createNodeAt(QPointF canvasPoint)
 {
     // The node editor dialog opens here for `canvasPoint` once it exists.
     Q_UNUSED(canvasPoint);
+}
+
+QWidget *MainScreen::canvasPlace() const
+{
+    return m_canvasArea;
+}
+
+void MainScreen::_editNode(const NodeModel &node)
+{
+    // The detail view asking for the edit closes first; the node editor that then opens in
+    // edit mode for `node` arrives with the editor dialog.
+    if (Navigator::instance()->isDialogOpen())
+        Navigator::instance()->closeTopDialog();
+    Q_UNUSED(node);
+}
+
+QPointF MainScreen::clampedNodePosition(QPointF position) const
+{
+    // A canvas smaller than a node's box leaves no range: the node then sits at the origin.
+    const double maxX = qMax(0.0, m_canvasWidth - 200);
+    const double maxY = qMax(0.0, m_canvasHeight - 150);
+    return {qBound(0.0, position.x(), maxX), qBound(0.0, position.y(), maxY)};
+}
+
+void MainScreen::_deleteNode(const QString &id)
+{
+    NodeStore &store = nodeStoreProvider();
+    QList<NodeModel> nodes;
+    bool found = false;
+    for (const NodeModel &node : store.state().nodes) {
+        if (node.id == id)
+            found = true;
+        else
+            nodes.append(node);
+    }
+    // Dependencies on the deleted node stay: connections skip ids that match no node.
+    if (found)
+        store.setState(NodeState{nodes});
+}
+
+void MainScreen::_completeNode(const NodeModel &node)
+{
+    NodeStore &store = nodeStoreProvider();
+    const QList<NodeModel> &current = store.state().nodes;
+    const auto stored = std::find_if(current.cbegin(), current.cend(),
+                                     [&](const NodeModel &n) { return n.id == node.id; });
+    if (stored == current.cend())
+        return;
+    NodeModel changed = *stored;
+    changed.completed = node.completed;
+    QList<NodeModel> nodes = current;
+    for (NodeModel &n : nodes) {
+        if (n.id == node.id)
+            n = changed;
+    }
+    store.setState(NodeState{nodes});
+}
+
+void MainScreen::_updateNodePosition(const QString &id, QPointF position)
+{
+    NodeStore &store = nodeStoreProvider();
+    const QPointF clamped = clampedNodePosition(position);
+    const QList<NodeModel> &current = store.state().nodes;
+    const auto stored = std::find_if(current.cbegin(), current.cend(),
+                                     [&](const NodeModel &n) { return n.id == id; });
+    if (stored == current.cend())
+        return;
+    NodeModel moved = *stored;
+    moved.position = clamped;
+    QList<NodeModel> nodes = current;
+    for (NodeModel &n : nodes) {
+        if (n.id == id)
+            n = moved;
+    }
+    store.setState(NodeState{nodes});
+}
+
+void MainScreen::_updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions)
+{
+    if (positions.isEmpty())
+        return;
+    QHash<QString, QPointF> clamped;
+    clamped.reserve(positions.size());
+    for (const auto &[id, position] : positions)
+        clamped.insert(id, clampedNodePosition(position));
+    nodeStoreProvider().moveNodes(clamped);
+}
+
+void MainScreen::_addCommentAt(QPointF canvasPoint)
+{
+    _commentBoxes.append(CommentBoxModel::empty(canvasPoint));
+    _rebuild();
+}
+
+void MainScreen::_updateCommentBox(const CommentBoxModel &box)
+{
+    QList<CommentBoxModel> boxes = _commentBoxes;
+    for (CommentBoxModel &b : boxes) {
+        if (b.id == box.id)
+            b = box;
+    }
+    _commentBoxes = boxes;
+    _rebuild();
+}
+
+void MainScreen::_deleteCommentBox(const QString &id)
+{
+    QList<CommentBoxModel> boxes;
+    for (const CommentBoxModel &b : std::as_const(_commentBoxes)) {
+        if (b.id != id)
+            boxes.append(b);
+    }
+    _commentBoxes = boxes;
+    _rebuild();
+}
+
+QList<LinkModel> MainScreen::_getDependencyConnections(const QList<NodeModel> &nodes)
+{
+    return LinkModel::fromNodes(nodes);
 }
 
 bool MainScreen::handleKey(QKeyEvent *event, bool down)

@@ -2,8 +2,11 @@
 
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
+#include "model/link_model.h"
+#include "model/node_model.h"
 #include "model/project_model.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
@@ -15,6 +18,7 @@
 
 namespace nodara {
 
+class CanvasArea;
 class FrameWatcher;
 class SavingLayer;
 class TopBar;
@@ -70,7 +74,8 @@ public:
     TopBar *topBar() const { return m_topBar; }
     // The places of the side bar (at its stored width) and of the canvas area (the rest).
     QWidget *sideBarPlace() const { return m_sideBarPlace; }
-    QWidget *canvasPlace() const { return m_canvasPlace; }
+    QWidget *canvasPlace() const;
+    CanvasArea *canvasArea() const { return m_canvasArea; }
     SavingLayer *savingLayer() const { return m_savingLayer; }
 
     // After the first frame: loads the project into the node store and the screen's state and
@@ -90,6 +95,19 @@ public:
     void _showCanvasSettingsDialog();
     void _toggleMiniMap();
     void _createNodeAt(QPointF canvasPoint);
+
+    // Commands on the nodes (through the node store) and the comment boxes. Unknown ids are
+    // ignored; dragged positions are clamped into the canvas less a node's box.
+    void _editNode(const NodeModel &node);
+    void _deleteNode(const QString &id);
+    void _completeNode(const NodeModel &node);
+    void _updateNodePosition(const QString &id, QPointF position);
+    // The only command that writes to storage: the node list under "nodes", once.
+    void _updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions);
+    void _addCommentAt(QPointF canvasPoint);
+    void _updateCommentBox(const CommentBoxModel &box);
+    void _deleteCommentBox(const QString &id);
+    static QList<LinkModel> _getDependencyConnections(const QList<NodeModel> &nodes);
 
 signals:
     // The screen's state changed; everything built from it reads it again.
@@ -111,6 +129,7 @@ private:
     QList<CommentBoxModel> _commentBoxes;
 
     void _rebuild();
+    QPointF clampedNodePosition(QPointF position) const;
     void startSave(std::function<void()> ended);
     void saveAfterPause();
     // Writes `record` to its file and the library; the screen may be gone by then.
@@ -141,7 +160,7 @@ private:
     FrameWatcher *m_firstFrame = nullptr;
     TopBar *m_topBar = nullptr;
     QWidget *m_sideBarPlace = nullptr;
-    QWidget *m_canvasPlace = nullptr;
+    CanvasArea *m_canvasArea = nullptr;
     SavingLayer *m_savingLayer = nullptr;
 };
 

@@ -1,0 +1,324 @@
+#include "canvas/canvas_area.h"
+
+#include "canvas/animated_markers_painter.h"
+#include "canvas/connection_painter.h"
+#include "canvas/grid_painter.h"
+#include "canvas/marquee_selection_painter.h"
+#include "canvas/node_widget.h"
+#include "editor/viewport_holder.h"
+#include "rules/viewport_transform.h"
+#include "shell/theme.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QNativeGestureEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+
+namespace nodara {
+
+namespace {
+
+CanvasPointerEvent pointerEvent(const QMouseEvent *event)
+{
+    return {event->position(), event->buttons(), qint64(event->timestamp())};
+}
+
+} // namespace
+
+CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
+    : QWidget(parent), m_viewport(viewport), m_controller(new CanvasController(viewport, this))
+{
+    setObjectName(QStringLiteral("CanvasArea"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Canvas"));
+
+    m_frameTimer.setInterval(kFrameIntervalMs);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CanvasArea::onFrame);
+    connect(m_controller, &CanvasController::changed, this, [this] {
+        update();
+        syncFrameTimer();
+    });
+    connect(m_controller, &CanvasController::glideStarted, this, &CanvasArea::syncFrameTimer);
+    connect(m_controller, &CanvasController::cursorChanged, this,
+            [this](Qt::CursorShape shape) { setCursor(shape); });
+    connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
+    setCursor(m_controller->cursorShape());
+}
+
+CanvasArea::~CanvasArea() = default;
+
+void CanvasArea::setNodes(const QList<NodeModel> &nodes)
+{
+    // The controller ignores the list object it already holds; so do the lookups here.
+    if (nodes.constData() == m_controller->nodes().constData() &&
+        nodes.size() == m_controller->nodes().size())
+        return;
+    m_controller->setNodes(nodes);
+    m_firstById.clear();
+    m_firstById.reserve(nodes.size());
+    QSet<QString> present;
+    present.reserve(nodes.size());
+    for (const NodeModel &node : nodes) {
+        if (!m_firstById.contains(node.id))
+            m_firstById.insert(node.id, node);
+        present.insert(node.id);
+    }
+    // Cards of removed ids go; the others keep their measured layout until their node changes.
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (present.contains(it.key()))
+            ++it;
+        else
+            it = m_cards.erase(it);
+    }
+    update();
+}
+
+void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
+{
+    m_commentBoxes = boxes;
+    m_controller->setCommentBoxes(boxes);
+    update();
+}
+
+void CanvasArea::setCanvasSize(QSizeF size)
+{
+    m_canvasSize = size;
+    m_controller->setCanvasSize(size);
+    update();
+}
+
+void CanvasArea::setToolMode(CanvasToolMode mode)
+{
+    m_controller->setToolMode(mode);
+    setCursor(m_controller->cursorShape());
+}
+
+void CanvasArea::setShowGrid(bool on)
+{
+    m_showGrid = on;
+    update();
+}
+
+void CanvasArea::setAnimation(bool on)
+{
+    m_controller->setAnimation(on);
+    syncFrameTimer();
+    update();
+}
+
+void CanvasArea::setAnimationSpeed(double seconds)
+{
+    m_controller->setAnimationSpeed(seconds);
+    syncFrameTimer();
+}
+
+void CanvasArea::setCanvasColor(const QColor &color)
+{
+    m_canvasColor = color;
+    update();
+}
+
+void CanvasArea::setBlurEffect(bool on)
+{
+    m_blurEffect = on;
+    update();
+}
+
+QTransform CanvasArea::viewTransform() const
+{
+    const ViewportTransform &m = m_viewport->value();
+    return QTransform(m.entry(0), m.entry(1), m.entry(4), m.entry(5), m.entry(12), m.entry(13));
+}
+
+void CanvasArea::syncFrameTimer()
+{
+    const bool needed = m_controller->isMarkerClockRunning() || m_controller->isGliding();
+    if (needed && !m_frameTimer.isActive()) {
+        m_frameClock.start();
+        m_frameTimer.start();
+    } else if (!needed && m_frameTimer.isActive()) {
+        m_frameTimer.stop();
+    }
+}
+
+void CanvasArea::onFrame()
+{
+    const qint64 elapsed = m_frameClock.restart();
+    if (m_controller->isMarkerClockRunning())
+        m_controller->advanceMarkers(elapsed);
+    if (m_controller->isGliding())
+        m_controller->advanceGlide(double(elapsed) / 1000.0);
+    update();
+    syncFrameTimer();
+}
+
+NodeWidget &CanvasArea::cardFor(int nodeIndex)
+{
+    const NodeModel &node = m_controller->nodes().at(nodeIndex);
+    std::shared_ptr<NodeWidget> &card = m_cards[node.id];
+    if (!card) {
+        card = std::make_shared<NodeWidget>(node, m_controller->effectivePosition(nodeIndex));
+        NodeWidget::Callbacks callbacks;
+        callbacks.locate = [this](const QString &id) { m_controller->_locateNode(id); };
+        card->setCallbacks(std::move(callbacks));
+    }
+    // The card measures itself again only when the node value or its dependencies change.
+    card->update(node, m_firstById, m_controller->effectivePosition(nodeIndex),
+                 m_controller->isSelected(node.id), m_blurEffect);
+    return *card;
+}
+
+QRectF CanvasArea::visibleRect(QSizeF viewSize) const
+{
+    bool invertible = false;
+    const QTransform inverse = viewTransform().inverted(&invertible);
+    if (!invertible)
+        return QRectF();
+    return inverse.mapRect(QRectF(QPointF(0, 0), viewSize));
+}
+
+void CanvasArea::paintHint(QPainter &painter) const
+{
+    const QString text = QStringLiteral("Right-click to\ncreate a node");
+    painter.setFont(Theme::textFont(600));
+    painter.setPen(kHintColor);
+    const QFontMetricsF metrics(painter.font());
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text);
+    const QRectF area(0, 0, m_canvasSize.width(), m_canvasSize.height() - 2000);
+    QRectF placed(QPointF(0, 0), box.size());
+    placed.moveCenter(area.center());
+    painter.drawText(placed, Qt::AlignLeft, text);
+}
+
+void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), viewSize), m_canvasColor);
+    painter.setTransform(viewTransform());
+    const QRectF content(QPointF(0, 0), m_canvasSize);
+    painter.setClipRect(content);
+    painter.fillRect(content, m_canvasColor);
+
+    // A null rectangle asks the painters for everything.
+    const QRectF visible = m_culling ? visibleRect(viewSize).intersected(content) : QRectF();
+    if (m_culling && visible.isEmpty())
+        return;
+
+    if (m_showGrid)
+        GridPainter(m_canvasSize).paint(painter, visible);
+
+    const QList<NodeModel> &nodes = m_controller->nodes();
+    if (nodes.isEmpty())
+        paintHint(painter);
+
+    const QList<LinkModel> &links = m_controller->_dependencyConnections();
+    for (const LinkModel &link : links) {
+        const NodeModel *from = m_controller->nodeById(link.fromNodeId);
+        const QPointF start = m_controller->_getNodePosition(link.fromNodeId) + QPointF(200, 75);
+        const QPointF end = m_controller->_getNodePosition(link.toNodeId) + QPointF(0, 75);
+        const QColor color = QColor::fromRgba(from ? from->color : NodeModel::empty().color);
+        const ConnectionPainter connection(start, end, color);
+        if (m_culling && !connection.bounds().intersects(visible))
+            continue;
+        connection.paint(painter);
+    }
+
+    // The markers layer shows only while animation is on.
+    if (m_controller->isMarkerClockRunning())
+        AnimatedMarkersPainter(links, m_controller->markerProgress(), m_firstById,
+                               m_controller->dragPositions())
+            .paint(painter, visible);
+
+    // Cards: a footprint reaches 8 units past the nominal box, and a card may be taller than
+    // its nominal 150 units, so look a little wider than the view.
+    QList<int> shown;
+    if (m_culling) {
+        shown = m_controller->nodesIn(visible.adjusted(-8, -400, 8, 8));
+    } else {
+        shown.reserve(nodes.size());
+        for (int i = 0; i < nodes.size(); ++i)
+            shown.append(i);
+    }
+    for (int index : shown) {
+        NodeWidget &card = cardFor(index);
+        if (m_culling && !card.footprint().intersects(visible))
+            continue;
+        card.paint(painter, m_canvasColor);
+    }
+
+    if (const std::optional<QRectF> marquee = m_controller->marqueeRect())
+        MarqueeSelectionPainter(*marquee).paint(painter);
+}
+
+void CanvasArea::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintCanvas(painter, size());
+}
+
+void CanvasArea::mousePressEvent(QMouseEvent *event)
+{
+    m_controller->pointerDown(pointerEvent(event));
+    event->accept();
+}
+
+void CanvasArea::mouseMoveEvent(QMouseEvent *event)
+{
+    m_controller->pointerMove(pointerEvent(event));
+    event->accept();
+}
+
+void CanvasArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_controller->pointerUp(pointerEvent(event));
+    syncFrameTimer();
+    event->accept();
+    // The right click also opens the editor's context menu.
+    if (event->button() == Qt::RightButton)
+        event->ignore();
+}
+
+void CanvasArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPointF canvasPoint = m_viewport->value().mapToCanvas(event->position());
+    const QList<int> hits = m_controller->nodesIn(QRectF(canvasPoint, QSizeF(0.01, 0.01)));
+    // The topmost card under the point takes the double click.
+    for (auto it = hits.crbegin(); it != hits.crend(); ++it) {
+        if (cardFor(*it).handleDoubleClick(canvasPoint))
+            return;
+    }
+    // Otherwise the second press of a double click counts as an ordinary press.
+    m_controller->pointerDown(pointerEvent(event));
+}
+
+void CanvasArea::wheelEvent(QWheelEvent *event)
+{
+    // Positive scrolls down, away from the user's view: that zooms out.
+    const double deltaY = !event->pixelDelta().isNull() ? -event->pixelDelta().y()
+                                                        : -event->angleDelta().y();
+    m_controller->wheel(event->position(), deltaY);
+    event->accept();
+}
+
+void CanvasArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_controller->setViewSize(size());
+    m_controller->setWindowSize(window()->size());
+}
+
+bool CanvasArea::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            m_controller->pinch(gesture->position(), 1.0 + gesture->value());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+} // namespace nodara

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "canvas/canvas_controller.h"
+#include "model/canvas_tool_mode.h"
+#include "model/comment_box_model.h"
+#include "model/node_model.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
+#include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QTransform>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+namespace nodara {
+
+class NodeWidget;
+class ViewportHolder;
+
+// The editor's drawing surface: forwards pointer and wheel input to its CanvasController and
+// paints the canvas layers under the viewport transform, only where the view can see them.
+class CanvasArea : public QWidget {
+    Q_OBJECT
+
+public:
+    // Frames of the marker clock and the glide.
+    static constexpr int kFrameIntervalMs = 16;
+    static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
+
+    explicit CanvasArea(ViewportHolder *viewport, QWidget *parent = nullptr);
+    ~CanvasArea() override;
+
+    // Inputs from the editor, given anew at every rebuild.
+    void setNodes(const QList<NodeModel> &nodes);
+    void setCommentBoxes(const QList<CommentBoxModel> &boxes);
+    void setCanvasSize(QSizeF size);
+    void setToolMode(CanvasToolMode mode);
+    void setShowGrid(bool on);
+    void setAnimation(bool on);
+    void setAnimationSpeed(double seconds);
+    void setCanvasColor(const QColor &color);
+    void setBlurEffect(bool on);
+
+    CanvasController *controller() const { return m_controller; }
+    // Painting everything, visible or not: the reference for measuring the culling.
+    void setCullingEnabled(bool on) { m_culling = on; }
+    bool isFrameTimerActive() const { return m_frameTimer.isActive(); }
+    // Cards built so far (one per node id that has been visible).
+    qsizetype cardCount() const { return m_cards.size(); }
+
+    QTransform viewTransform() const;
+    // Paints one frame of the canvas at the painter's device size.
+    void paintCanvas(QPainter &painter, QSizeF viewSize);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void syncFrameTimer();
+    void onFrame();
+    NodeWidget &cardFor(int nodeIndex);
+    QRectF visibleRect(QSizeF viewSize) const;
+    void paintHint(QPainter &painter) const;
+
+    ViewportHolder *m_viewport;
+    CanvasController *m_controller;
+    QList<CommentBoxModel> m_commentBoxes;
+    QSizeF m_canvasSize{5000, 5000};
+    bool m_showGrid = true;
+    bool m_blurEffect = false;
+    bool m_culling = true;
+    QColor m_canvasColor = QColor::fromRgba(0xFF0F1013);
+
+    QHash<QString, NodeModel> m_firstById;
+    QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
+
+    QTimer m_frameTimer;
+    QElapsedTimer m_frameClock;
+};
+
+} // namespace nodara

@@ -1,0 +1,169 @@
+#include "canvas/canvas_area.h"
+#include "editor/main_screen.h"
+#include "editor/viewport_holder.h"
+#include "rules/viewport_transform.h"
+#include "shell/navigator.h"
+#include "store/app_context.h"
+#include "store/node_store.h"
+#include "support/app/app_test.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace nodara;
+using namespace nodara::test;
+
+namespace {
+
+NodeModel makeNode(const QString &id, QPointF position)
+{
+    NodeModel n;
+    n.id = id;
+    n.title = QStringLiteral("Node ") + id;
+    n.position = position;
+    n.color = 0xFF2196F3;
+    return n;
+}
+
+// An editor on two nodes, a at (100, 100) and b at (600, 400), viewed at scale 1 from the origin.
+class CanvasAreaTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ProjectModel p = ProjectModel::create(QStringLiteral("Canvas"));
+        p.canvasWidth = 5000;
+        p.canvasHeight = 5000;
+        p.nodes = {makeNode(QStringLiteral("a"), {100, 100}),
+                   makeNode(QStringLiteral("b"), {600, 400})};
+        Navigator &nav = bareNavigator({1280, 720});
+        m_screen = new MainScreen(p);
+        nav.replaceAll(m_screen);
+        ASSERT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
+        m_screen->viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
+        m_area = m_screen->canvasArea();
+        ASSERT_NE(m_area, nullptr);
+    }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, m_area->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(m_area, &event);
+    }
+    // Presses at `from`, moves through `via` and releases at the last point.
+    void drag(QPointF from, const QList<QPointF> &via, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, from, button, button);
+        for (QPointF p : via)
+            send(QEvent::MouseMove, p, Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, via.isEmpty() ? from : via.last(), button, Qt::NoButton);
+    }
+    static QPointF positionOf(const QString &id)
+    {
+        for (const NodeModel &n : nodeStoreProvider().state().nodes)
+            if (n.id == id)
+                return n.position;
+        return {-1, -1};
+    }
+    ViewportTransform view() const { return m_screen->viewport()->value(); }
+
+    QPointer<MainScreen> m_screen;
+    CanvasArea *m_area = nullptr;
+};
+
+TEST_F(CanvasAreaTest, TakesThePlaceOfTheCanvasInTheLayout)
+{
+    EXPECT_EQ(m_screen->canvasPlace(), m_area);
+    EXPECT_GT(m_area->width(), 500);
+    EXPECT_GT(m_area->height(), 400);
+}
+
+TEST_F(CanvasAreaTest, DraggingACardMovesTheNodeInTheStore)
+{
+    drag({150, 150}, {{180, 155}, {220, 165}, {250, 170}});
+    EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(200, 120));
+    EXPECT_EQ(positionOf(QStringLiteral("b")), QPointF(600, 400));
+}
+
+TEST_F(CanvasAreaTest, DraggingPastTheCanvasEdgeStopsAtTheEdge)
+{
+    drag({150, 150}, {{120, 120}, {-200, -300}});
+    EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(0, 0));
+}
+
+TEST_F(CanvasAreaTest, MarqueeSelectsTheNodesItOverlaps)
+{
+    drag({50, 50}, {{100, 100}, {350, 300}});
+    EXPECT_EQ(m_area->controller()->selectedIds(), QList<QString>{QStringLiteral("a")});
+
+    // A click on empty canvas clears it.
+    drag({1000, 50}, {});
+    EXPECT_TRUE(m_area->controller()->selectedIds().isEmpty());
+}
+
+TEST_F(CanvasAreaTest, RightButtonDragPansByTheScaledMovement)
+{
+    struct Case {
+        double scale;
+        QPointF expected;
+    };
+    for (const Case &c : {Case{1, {30, 20}}, Case{2, {60, 40}}, Case{0.5, {15, 10}}}) {
+        m_screen->viewport()->setValue(ViewportTransform::fromScaleAndTranslation(c.scale, 0, 0));
+        drag({400, 300}, {{410, 305}, {430, 320}}, Qt::RightButton);
+        EXPECT_EQ(view().translation(), c.expected) << c.scale;
+        EXPECT_DOUBLE_EQ(view().scale(), c.scale);
+    }
+    EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(100, 100));
+}
+
+TEST_F(CanvasAreaTest, WheelZoomsAboutThePointer)
+{
+    const QPointF pointer(300, 200);
+    const QPointF under = view().mapToCanvas(pointer);
+    QWheelEvent in(pointer, m_area->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_area, &in);
+    EXPECT_NEAR(view().scale(), std::exp(120.0 / 200.0), 1e-9);
+    const QPointF after = view().mapToCanvas(pointer);
+    EXPECT_NEAR(after.x(), under.x(), 1e-6);
+    EXPECT_NEAR(after.y(), under.y(), 1e-6);
+}
+
+TEST_F(CanvasAreaTest, GrabShowsACardWhereTheNodeIs)
+{
+    const QPoint inside(200, 160);
+    const QPoint outside(200, 330);
+    const QImage withNode = m_area->grab().toImage();
+    m_screen->_deleteNode(QStringLiteral("a"));
+    const QImage withoutNode = m_area->grab().toImage();
+    const qreal dpr = withNode.devicePixelRatio();
+    auto at = [dpr](const QImage &image, QPoint p) {
+        return image.pixelColor(QPoint(qRound(p.x() * dpr), qRound(p.y() * dpr)));
+    };
+    EXPECT_NE(at(withNode, inside), at(withoutNode, inside));
+    EXPECT_EQ(at(withNode, outside), at(withoutNode, outside));
+}
+
+TEST_F(CanvasAreaTest, PaintsOnlyCardsInView)
+{
+    // The view shows the origin at scale 1: b at (600, 400) is visible, a far node is not.
+    QList<NodeModel> nodes = nodeStoreProvider().state().nodes;
+    nodes.append(makeNode(QStringLiteral("far"), {4700, 4700}));
+    nodeStoreProvider().setState(NodeState{nodes});
+    (void)m_area->grab();
+    EXPECT_EQ(m_area->cardCount(), 2);
+}
+
+TEST_F(CanvasAreaTest, FrameTimerRunsOnlyWhileMarkersAnimate)
+{
+    EXPECT_FALSE(m_area->isFrameTimerActive());
+    m_area->setAnimation(true);
+    EXPECT_TRUE(m_area->isFrameTimerActive());
+    m_area->setAnimation(false);
+    EXPECT_FALSE(m_area->isFrameTimerActive());
+}
+
+} // namespace
