@@ -31,13 +31,6 @@ done
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-    [ -z "$app_pid" ] || stop_process "$app_pid"
-    [ -z "$wm_pid" ] || stop_process "$wm_pid"
-    [ -z "$xvfb_pid" ] || stop_process "$xvfb_pid"
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 # The application's colours that the checks below look for.
@@ -67,19 +60,6 @@ cd "$work" || fail "cannot enter $work"
 app_pid=$!
 log "started $nodara (pid $app_pid)"
 
-window_id=""
-find_main_window() {
-    local id
-    # The native splash has the same title; it is 400 wide.
-    for id in $(xdotool search --onlyvisible --name '^Nodara$' 2>/dev/null); do
-        if ! xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 400$'; then
-            window_id=$id
-            return 0
-        fi
-    done
-    kill -0 "$app_pid" 2>/dev/null || fail "Nodara ended before showing its window (see nodara.err)"
-    return 1
-}
 wait_until 60 find_main_window || fail "no visible window named \"Nodara\""
 info=$(xwininfo -id "$window_id")
 cx=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")

@@ -26,46 +26,12 @@ done
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-    [ -z "$app_pid" ] || stop_process "$app_pid"
-    [ -z "$wm_pid" ] || stop_process "$wm_pid"
-    [ -z "$xvfb_pid" ] || stop_process "$xvfb_pid"
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
-# The X server picks a free display itself and writes its number to descriptor 3. Without
-# -noreset it resets whenever its last client leaves, refusing connections for a moment.
-log "starting Xvfb"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$artifacts/xvfb.log" &
-xvfb_pid=$!
-display_ready() { grep -q '^[0-9]' "$work/display" 2>/dev/null; }
-wait_until 15 display_ready || fail "Xvfb did not start (see xvfb.log)"
-export DISPLAY=":$(head -n1 "$work/display")"
-x_ready() { xprop -root >/dev/null 2>&1; }
-wait_until 15 x_ready || fail "Xvfb on $DISPLAY accepts no clients (see xvfb.log)"
-log "Xvfb on $DISPLAY"
-
+start_xvfb "$work" "$artifacts/xvfb.log"
 # A fresh home, so the run is a first run and nothing of the user's leaks in.
-home="$work/home"
-mkdir -p "$home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-export XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state"
-export XDG_RUNTIME_DIR="$work/runtime"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
-
-# A window manager, which decorates the window and enforces its minimum size.
-openbox --sm-disable >"$artifacts/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() {
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(cat "$artifacts/openbox.log")"
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_until 15 wm_ready || fail "openbox did not start: $(cat "$artifacts/openbox.log")"
-log "openbox is running"
+use_fresh_home "$work"
+start_openbox "$artifacts/openbox.log"
 
 "$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
 app_pid=$!
@@ -101,18 +67,6 @@ wait_until 1 splash_painted || fail "the splash does not show its bitmap: $misma
 log "native splash shows the bitmap"
 
 # --- The main window, shown after the application's first frame. ----------------------------
-window_id=""
-find_main_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Nodara$' 2>/dev/null); do
-        if ! xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 400$'; then
-            window_id=$id
-            return 0
-        fi
-    done
-    kill -0 "$app_pid" 2>/dev/null || fail "Nodara ended before showing its window (see nodara.err)"
-    return 1
-}
 wait_until 60 find_main_window || fail "no visible window named \"Nodara\""
 shown_ms=$(now_ms)
 log "main window $window_id is visible"

@@ -89,6 +89,32 @@ use_fresh_home() {
     unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
 }
 
+# --- The processes of a run, and the application's window ---------------------------------
+
+# Stops what a run started (whichever pids are set) and removes its work folder; for a trap.
+xvfb_pid="" wm_pid="" app_pid="" work=""
+cleanup() {
+    [ -z "$app_pid" ] || stop_process "$app_pid"
+    [ -z "$wm_pid" ] || stop_process "$wm_pid"
+    [ -z "$xvfb_pid" ] || stop_process "$xvfb_pid"
+    [ -z "$work" ] || rm -rf "$work"
+}
+
+# find_main_window: sets window_id to the visible "Nodara" window that is not the native splash
+# (which has the same title and is 400 wide); fails the run when the app ended first.
+window_id=""
+find_main_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Nodara$' 2>/dev/null); do
+        if ! xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 400$'; then
+            window_id=$id
+            return 0
+        fi
+    done
+    kill -0 "$app_pid" 2>/dev/null || fail "Nodara ended before showing its window (see nodara.err)"
+    return 1
+}
+
 # --- Finding things on a screenshot by their colour ---------------------------------------
 
 # colour_spans FILE X Y W H RRGGBB columns|rows [GAP] [FUZZ]: one line "FIRST LAST" for each
