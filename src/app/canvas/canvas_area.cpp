@@ -5,7 +5,12 @@
 #include "canvas/grid_painter.h"
 #include "canvas/marquee_selection_painter.h"
 #include "canvas/node_widget.h"
+#include "canvas/overview_rasterizer.h"
+#include "canvas/canvas_pens.h"
+#include "canvas/paint_thread.h"
 #include "editor/viewport_holder.h"
+#include "rules/canvas_geometry.h"
+#include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
 #include "shell/theme.h"
 
@@ -15,9 +20,16 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 
+#include <cmath>
+#include <optional>
+
 namespace nodara {
 
 namespace {
+
+// A card narrower than this on screen is drawn as a small box straight into the pixels.
+constexpr double kCardWidthPx = 200;
+constexpr double kTinyCardPixels = 24;
 
 CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 {
@@ -46,6 +58,12 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
             [this](Qt::CursorShape shape) { setCursor(shape); });
     connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
     setCursor(m_controller->cursorShape());
+    m_controller->setDrawnCards([this](int index) -> std::optional<QRectF> {
+        const auto card = m_cards.constFind(m_controller->nodes().at(index).id);
+        if (card == m_cards.cend() || !card.value()->isMeasured())
+            return std::nullopt;
+        return card.value()->cardBox();
+    });
 }
 
 CanvasArea::~CanvasArea() = default;
@@ -213,16 +231,35 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
     if (nodes.isEmpty())
         paintHint(painter);
 
+    // Items a few pixels in size go straight into the frame's pixels where it can take them.
+    const double scale = CanvasPens::deviceScale(painter);
+    std::optional<OverviewRasterizer> rasterizer;
+    if (OverviewRasterizer::canDrawInto(painter.device()) && scale > 0) {
+        const QRectF area = painter.deviceTransform().mapRect(
+            m_culling ? visible : content.intersected(visibleRect(viewSize)));
+        const QRect clip(QPoint(int(std::ceil(area.left())), int(std::ceil(area.top()))),
+                         QPoint(int(std::floor(area.right())) - 1,
+                                int(std::floor(area.bottom())) - 1));
+        rasterizer.emplace(*static_cast<QImage *>(painter.device()), painter.deviceTransform(),
+                           clip);
+    }
+
     const QList<LinkModel> &links = m_controller->_dependencyConnections();
-    for (const LinkModel &link : links) {
-        const NodeModel *from = m_controller->nodeById(link.fromNodeId);
-        const QPointF start = m_controller->_getNodePosition(link.fromNodeId) + QPointF(200, 75);
-        const QPointF end = m_controller->_getNodePosition(link.toNodeId) + QPointF(0, 75);
-        const QColor color = QColor::fromRgba(from ? from->color : NodeModel::empty().color);
-        const ConnectionPainter connection(start, end, color);
+    const QList<CanvasController::ConnectionEnds> &ends = m_controller->connectionEnds();
+    const bool showEnds = ConnectionPainter::showsEnds(scale);
+    for (const CanvasController::ConnectionEnds &link : ends) {
+        const QPointF start = connectionStart(m_controller->effectivePosition(link.from));
+        const QPointF end = connectionEnd(m_controller->effectivePosition(link.to));
+        const ConnectionPainter connection(start, end, QColor::fromRgba(nodes.at(link.from).color));
         if (m_culling && !connection.bounds().intersects(visible))
             continue;
-        connection.paint(painter);
+        if (rasterizer) {
+            connection.paintCurve(*rasterizer, visible);
+            if (showEnds)
+                connection.paintEnds(painter, visible);
+        } else {
+            connection.paint(painter, visible);
+        }
     }
 
     // The markers layer shows only while animation is on.
@@ -241,21 +278,56 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
         for (int i = 0; i < nodes.size(); ++i)
             shown.append(i);
     }
+    const bool tinyCards = rasterizer && kCardWidthPx * scale < kTinyCardPixels;
+    const bool detailed = scale >= NodeWidget::kDetailScale;
     for (int index : shown) {
+        if (tinyCards) {
+            const NodeModel &node = nodes.at(index);
+            const auto card = m_cards.constFind(node.id);
+            NodeWidget::paintTiny(*rasterizer, node, m_controller->effectivePosition(index),
+                                  m_controller->isSelected(node.id),
+                                  card == m_cards.cend() ? std::nullopt
+                                                         : card.value()->measuredHeight());
+            continue;
+        }
         NodeWidget &card = cardFor(index);
-        if (m_culling && !card.footprint().intersects(visible))
+        // The detailed look measures the card anyway; the simple one needs no measuring.
+        const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
+        if (m_culling && !bounds.intersects(visible))
             continue;
         card.paint(painter, m_canvasColor);
+        if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
+            m_tallestCard = *height;
+            m_controller->setTallestDrawnCard(m_tallestCard);
+        }
     }
 
     if (const std::optional<QRectF> marquee = m_controller->marqueeRect())
         MarqueeSelectionPainter(*marquee).paint(painter);
 }
 
+const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
+{
+    const QSize pixels = (QSizeF(viewSize) * devicePixelRatio).toSize();
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != devicePixelRatio) {
+        // Opaque: the canvas colour fills every pixel, and showing the frame is a plain copy.
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+        m_frame.setDevicePixelRatio(devicePixelRatio);
+    }
+    if (!m_frame.isNull()) {
+        PaintThread::run([&] {
+            QPainter painter(&m_frame);
+            paintCanvas(painter, QSizeF(viewSize));
+        });
+    }
+    return m_frame;
+}
+
 void CanvasArea::paintEvent(QPaintEvent *)
 {
+    const QImage &frame = renderFrame(size(), devicePixelRatioF());
     QPainter painter(this);
-    paintCanvas(painter, size());
+    painter.drawImage(QPointF(0, 0), frame);
 }
 
 void CanvasArea::mousePressEvent(QMouseEvent *event)
@@ -283,12 +355,10 @@ void CanvasArea::mouseReleaseEvent(QMouseEvent *event)
 void CanvasArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPointF canvasPoint = m_viewport->value().mapToCanvas(event->position());
-    const QList<int> hits = m_controller->nodesIn(QRectF(canvasPoint, QSizeF(0.01, 0.01)));
     // The topmost card under the point takes the double click.
-    for (auto it = hits.crbegin(); it != hits.crend(); ++it) {
-        if (cardFor(*it).handleDoubleClick(canvasPoint))
-            return;
-    }
+    const int hit = m_controller->cardAt(canvasPoint);
+    if (hit >= 0 && cardFor(hit).handleDoubleClick(canvasPoint))
+        return;
     // Otherwise the second press of a double click counts as an ordinary press.
     m_controller->pointerDown(pointerEvent(event));
 }

@@ -9,6 +9,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QTransform>
 #include <QtWidgets/QWidget>
 
@@ -53,6 +54,9 @@ public:
     QTransform viewTransform() const;
     // Paints one frame of the canvas at the painter's device size.
     void paintCanvas(QPainter &painter, QSizeF viewSize);
+    // Renders the frame the widget shows, at `viewSize` logical pixels and the device pixel
+    // ratio, into an image kept between frames (painted off the GUI thread, see PaintThread).
+    const QImage &renderFrame(QSize viewSize, qreal devicePixelRatio);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -83,6 +87,9 @@ private:
     QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
 
+    QImage m_frame;
+    // The tallest card box measured so far, for hit tests on tall cards.
+    qreal m_tallestCard = 0;
     QTimer m_frameTimer;
     QElapsedTimer m_frameClock;
 };

@@ -138,9 +138,22 @@ QRectF CanvasController::visibleCanvasRect() const
 
 const QList<LinkModel> &CanvasController::_dependencyConnections() const
 {
-    if (!m_connections)
+    if (!m_connections) {
         m_connections = LinkModel::fromNodes(m_nodes);
+        m_connectionEnds.clear();
+        m_connectionEnds.reserve(m_connections->size());
+        // Every link names ids that some node has.
+        for (const LinkModel &link : std::as_const(*m_connections))
+            m_connectionEnds.append({m_firstIndex.value(link.fromNodeId, -1),
+                                     m_firstIndex.value(link.toNodeId, -1)});
+    }
     return *m_connections;
+}
+
+const QList<CanvasController::ConnectionEnds> &CanvasController::connectionEnds() const
+{
+    _dependencyConnections();
+    return m_connectionEnds;
 }
 
 std::optional<QRectF> CanvasController::marqueeRect() const
@@ -216,6 +229,28 @@ void CanvasController::_locateNode(const QString &id)
     m_viewport->setValue(locateTransform(m_index.position(it.value()), scale, m_windowSize));
 }
 
+int CanvasController::cardAt(QPointF canvasPoint) const
+{
+    const int nominal = m_index.topmostAt(canvasPoint);
+    if (!m_drawnCardBox || m_tallestDrawnCard <= kNodeHeight)
+        return nominal;
+    // A drawn box lies within a few units of its nominal box sideways and reaches at most this
+    // far below it.
+    constexpr double kSideways = 16;
+    const double below = m_tallestDrawnCard + kSideways - kNodeHeight;
+    const QList<int> near = m_index.overlapping(QRectF(canvasPoint.x() - kSideways,
+                                                       canvasPoint.y() - below,
+                                                       2 * kSideways, below + kSideways));
+    for (auto it = near.crbegin(); it != near.crend(); ++it) {
+        if (*it <= nominal)
+            break;
+        const std::optional<QRectF> drawn = m_drawnCardBox(*it);
+        if (drawn && boxContains(drawn->topLeft(), drawn->size(), canvasPoint))
+            return *it;
+    }
+    return nominal;
+}
+
 bool CanvasController::hitsCommentBox(QPointF canvasPoint) const
 {
     for (const CommentBoxModel &box : m_commentBoxes) {
@@ -255,7 +290,7 @@ void CanvasController::pointerDown(const CanvasPointerEvent &event)
     }
     const QPointF q = m_viewport->value().mapToCanvas(event.position);
     // The topmost card claims a primary press in either mode, before the viewer does.
-    const int node = m_index.topmostAt(q);
+    const int node = cardAt(q);
     if (node >= 0) {
         const QPointF shown = m_index.position(node);
         m_cardPress = CardPress{m_nodes.at(node).id, event.position, shown, shown, false};
@@ -421,7 +456,7 @@ void CanvasController::pinch(QPointF viewFocus, double factor)
 void CanvasController::updateCursor(QPointF viewPosition)
 {
     Qt::CursorShape shape = m_toolMode == CanvasToolMode::pan ? Qt::OpenHandCursor : Qt::ArrowCursor;
-    if (m_cardPress || m_index.topmostAt(m_viewport->value().mapToCanvas(viewPosition)) >= 0)
+    if (m_cardPress || cardAt(m_viewport->value().mapToCanvas(viewPosition)) >= 0)
         shape = Qt::PointingHandCursor;
     if (shape == m_cursor)
         return;

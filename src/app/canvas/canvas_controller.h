@@ -16,6 +16,7 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace nodara {
@@ -54,6 +55,14 @@ public:
     // The canvas area's size (the viewer's viewport) and the whole window's, logical pixels.
     void setViewSize(QSizeF size);
     void setWindowSize(QSizeF size);
+    // The box a node's card really draws (canvas units), once the canvas area has measured it:
+    // a card taller than the nominal box can be grabbed anywhere on it. `tallest` bounds every
+    // such box's height.
+    using DrawnCardBox = std::function<std::optional<QRectF>(int nodeIndex)>;
+    void setDrawnCards(DrawnCardBox box) { m_drawnCardBox = std::move(box); }
+    void setTallestDrawnCard(double height) { m_tallestDrawnCard = height; }
+    // The topmost card under a canvas point (its nominal box or its drawn box), or -1.
+    int cardAt(QPointF canvasPoint) const;
     // How far a press on a card must move before it drags rather than clicks (view pixels).
     void setDragThreshold(double pixels) { m_dragThreshold = pixels; }
 
@@ -104,6 +113,13 @@ public:
     QRectF visibleCanvasRect() const;
     // The links of the current nodes, built once per node list.
     const QList<LinkModel> &_dependencyConnections() const;
+    // Per link, the node indices whose effective positions its ends follow (the first node with
+    // each id), so painting needs no lookups by id.
+    struct ConnectionEnds {
+        int from;
+        int to;
+    };
+    const QList<ConnectionEnds> &connectionEnds() const;
 
     const QList<QString> &selectedIds() const { return m_selectedOrder; }
     bool isSelected(const QString &id) const { return m_selected.contains(id); }
@@ -159,12 +175,15 @@ private:
     QSizeF m_windowSize;
     CanvasToolMode m_toolMode = CanvasToolMode::select;
     double m_dragThreshold = 10;
+    DrawnCardBox m_drawnCardBox;
+    double m_tallestDrawnCard = 0;
 
     // Lookups over m_nodes: the first index of each id, and per index the next with its id.
     QHash<QString, int> m_firstIndex;
     QList<int> m_nextSameId;
     NodeSpatialIndex m_index;
     mutable std::optional<QList<LinkModel>> m_connections;
+    mutable QList<ConnectionEnds> m_connectionEnds;
 
     QHash<QString, QPointF> m_dragPositions;
     QList<QString> m_selectedOrder;

@@ -50,4 +50,65 @@ QRectF ConnectionCurve::controlBounds() const
     return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
 }
 
+ConnectionCurve ConnectionCurve::section(double t0, double t1) const
+{
+    // de Casteljau: split at t1, then split the first part at t0 / t1.
+    const auto lerp = [](QPointF a, QPointF b, double t) { return a + (b - a) * t; };
+    const auto splitFirst = [&](const ConnectionCurve &c, double t) {
+        const QPointF a = lerp(c.p0, c.p1, t), b = lerp(c.p1, c.p2, t), d = lerp(c.p2, c.p3, t);
+        const QPointF ab = lerp(a, b, t), bd = lerp(b, d, t);
+        return ConnectionCurve{c.p0, a, ab, lerp(ab, bd, t)};
+    };
+    const auto splitSecond = [&](const ConnectionCurve &c, double t) {
+        const QPointF a = lerp(c.p0, c.p1, t), b = lerp(c.p1, c.p2, t), d = lerp(c.p2, c.p3, t);
+        const QPointF ab = lerp(a, b, t), bd = lerp(b, d, t);
+        return ConnectionCurve{lerp(ab, bd, t), bd, d, c.p3};
+    };
+    ConnectionCurve head = t1 >= 1.0 ? *this : splitFirst(*this, t1);
+    if (t0 <= 0.0 || t1 <= 0.0)
+        return head;
+    ConnectionCurve result = splitSecond(head, t0 / t1);
+    // Keep the ends exact where the section reaches them.
+    if (t1 >= 1.0)
+        result.p3 = p3;
+    return result;
+}
+
+QList<std::pair<double, double>> ConnectionCurve::spansNear(const QRectF &rect, double margin) const
+{
+    const QRectF area = rect.adjusted(-margin, -margin, margin, margin);
+    QList<std::pair<double, double>> spans;
+    // A piece whose control polygon misses the area misses it (the curve lies in that hull);
+    // a piece inside it, or a piece small enough, is kept whole.
+    constexpr int kMaxDepth = 12;
+    struct Piece {
+        ConnectionCurve curve;
+        double t0, t1;
+        int depth;
+    };
+    QList<Piece> stack{{*this, 0.0, 1.0, 0}};
+    while (!stack.isEmpty()) {
+        const Piece piece = stack.takeLast();
+        const QRectF bounds = piece.curve.controlBounds();
+        // Closed tests: a straight horizontal piece has bounds of no height.
+        if (bounds.left() > area.right() || bounds.right() < area.left() ||
+            bounds.top() > area.bottom() || bounds.bottom() < area.top())
+            continue;
+        const bool inside = bounds.left() >= area.left() && bounds.right() <= area.right() &&
+                            bounds.top() >= area.top() && bounds.bottom() <= area.bottom();
+        if (inside || piece.depth == kMaxDepth) {
+            if (!spans.isEmpty() && spans.last().second >= piece.t0)
+                spans.last().second = piece.t1;
+            else
+                spans.append({piece.t0, piece.t1});
+            continue;
+        }
+        const double middle = (piece.t0 + piece.t1) / 2;
+        // The second half goes first so that the first half comes off the stack first.
+        stack.append({piece.curve.section(0.5, 1.0), middle, piece.t1, piece.depth + 1});
+        stack.append({piece.curve.section(0.0, 0.5), piece.t0, middle, piece.depth + 1});
+    }
+    return spans;
+}
+
 } // namespace nodara

@@ -3,7 +3,10 @@
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 
+#include <QtCore/QList>
+
 #include <array>
+#include <utility>
 
 namespace nodara {
 
@@ -31,6 +34,14 @@ struct ConnectionCurve {
     std::array<QPointF, 3> arrowhead() const;
     // A rectangle holding the curve (its control polygon's bounds; the curve lies in their hull).
     QRectF controlBounds() const;
+
+    // The part of the curve between two parameters, as a curve of its own (exactly the same
+    // points).
+    ConnectionCurve section(double t0, double t1) const;
+    // The parameter ranges, in order, over which the curve may come within `margin` of the
+    // rectangle; outside them it certainly does not. A long curve crossing a small view is
+    // drawn only where it can be seen, which spares the stroker most of its length.
+    QList<std::pair<double, double>> spansNear(const QRectF &rect, double margin) const;
 };
 
 } // namespace nodara

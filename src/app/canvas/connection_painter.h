@@ -8,6 +8,8 @@ class QPainter;
 
 namespace nodara {
 
+class OverviewRasterizer;
+
 // One dependency connection: the curve, the dot at its end and the arrowhead over the
 // dependent card's left edge, in the prerequisite's colour.
 class ConnectionPainter {
@@ -20,7 +22,20 @@ public:
 
     ConnectionPainter(QPointF start, QPointF end, const QColor &color);
 
-    void paint(QPainter &painter) const;
+    // Paints the parts that can show in `visible` (canvas coordinates; a null rectangle paints
+    // everything).
+    void paint(QPainter &painter, const QRectF &visible = QRectF()) const;
+    // The two layers of paint(): the curve, then the end dot and the arrowhead.
+    void paintCurve(QPainter &painter, const QRectF &visible = QRectF()) const;
+    void paintEnds(QPainter &painter, const QRectF &visible = QRectF()) const;
+    // Below a device pixel of width QPainter draws the curve as a hairline whose alpha carries
+    // the width.
+    static bool isHairline(double deviceScale) { return kLineWidth * deviceScale < 1.0; }
+    // Dot and arrowhead are left out when they would be too small to make out.
+    static bool showsEnds(double deviceScale);
+    // The curve drawn straight into the frame's pixels, the same look as paintCurve().
+    void paintCurve(OverviewRasterizer &rasterizer, const QRectF &visible = QRectF()) const;
+
     bool shouldRepaint(const ConnectionPainter &previous) const;
     // Everything the painter may touch, for culling against the visible rectangle.
     QRectF bounds() const;

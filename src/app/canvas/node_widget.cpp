@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_pens.h"
 #include "canvas/card_shadow.h"
+#include "canvas/overview_rasterizer.h"
 #include "shell/theme.h"
 
 #include <QtGui/QPainterPath>
@@ -79,6 +80,15 @@ QRectF NodeWidget::footprint() const
     return QRectF(m_localPosition, layout().footprintSize());
 }
 
+QRectF NodeWidget::paintBounds() const
+{
+    if (m_layout)
+        return footprint();
+    const qreal margin = NodeCardLayout::kMargin;
+    return QRectF(m_localPosition,
+                  QSizeF(NodeCardLayout::kCardWidth + 2 * margin, kNominalCardHeight + 2 * margin));
+}
+
 QRectF NodeWidget::cardBox() const
 {
     return boxOfHeight(layout().cardHeight());
@@ -154,6 +164,23 @@ void NodeWidget::paintSimple(QPainter &painter) const
     painter.setPen(CanvasPens::pen(look.border, NodeCardLayout::kBorderWidth));
     painter.drawRect(box.adjusted(half, half, -half, -half));
     painter.restore();
+}
+
+std::optional<qreal> NodeWidget::measuredHeight() const
+{
+    if (!m_layout)
+        return std::nullopt;
+    return m_layout->cardHeight();
+}
+
+void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node,
+                           QPointF position, bool selected, std::optional<qreal> cardHeight)
+{
+    const QRectF box(position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
+                     QSizeF(NodeCardLayout::kCardWidth, cardHeight.value_or(kNominalCardHeight)));
+    const Decoration look = decoration(selected, node.completed, node.color);
+    rasterizer.box(box, look.fill.rgba(), look.blend, look.border.rgba(),
+                   NodeCardLayout::kBorderWidth);
 }
 
 int NodeWidget::dependencyChipAt(QPointF canvasPoint) const

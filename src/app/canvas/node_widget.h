@@ -11,8 +11,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace nodara {
+
+class OverviewRasterizer;
 
 // One node's card on the canvas. Not a widget, so thousands stay cheap: it keeps its measured
 // layout across redraws (measured again only when the node or its dependencies change), paints
@@ -59,15 +62,23 @@ public:
     // the card if needed.
     QRectF footprint() const;
     QRectF cardBox() const;
+    // Where the card may paint: its footprint once measured, else the nominal card's (the
+    // simple look needs no measuring).
+    QRectF paintBounds() const;
     // Measured on first use after a change.
     const NodeCardLayout &layout() const;
     bool isMeasured() const { return m_layout != nullptr; }
+    std::optional<qreal> measuredHeight() const;
 
     // Paints at the level of detail the painter's scale calls for. `canvasColor` stands in for
     // the blurred backdrop when the blur effect is on.
     void paint(QPainter &painter, const QColor &canvasColor) const;
     void paintDetailed(QPainter &painter, const QColor &canvasColor) const;
     void paintSimple(QPainter &painter) const;
+    // The simple look for a card a few pixels in size, drawn straight into the frame's pixels
+    // without a card object; `cardHeight` is the measured height, if known.
+    static void paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
+                          bool selected, std::optional<qreal> cardHeight);
 
     // The dependency chip under a canvas point, or -1.
     int dependencyChipAt(QPointF canvasPoint) const;

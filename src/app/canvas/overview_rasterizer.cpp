@@ -1,0 +1,185 @@
+#include "canvas/overview_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodara {
+
+namespace {
+
+quint32 premultiply(QRgb color)
+{
+    return qPremultiply(color);
+}
+
+// x × a / 255 for the four channels at once (a in 0..255), rounded as Qt's raster engine does.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xFF00FF) * a;
+    t = ((t + ((t >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    x = ((x >> 8) & 0xFF00FF) * a;
+    x = (x + ((x >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return x | t;
+}
+
+// Premultiplied src at `coverage` (0..255) over an opaque pixel.
+inline quint32 over(quint32 dst, quint32 src, quint32 coverage)
+{
+    const quint32 source = byteMul(src, coverage);
+    return (source + byteMul(dst, 255 - qAlpha(source))) | 0xFF000000u;
+}
+
+// Darken and multiply against an opaque destination, premultiplied source.
+inline quint32 blend(quint32 dst, quint32 src, QPainter::CompositionMode mode)
+{
+    const quint32 sa = qAlpha(src);
+    const auto channel = [&](int shift) {
+        const quint32 s = (src >> shift) & 0xFF;
+        const quint32 d = (dst >> shift) & 0xFF;
+        const quint32 kept = (d * (255 - sa) + 127) / 255;
+        const quint32 mixed = mode == QPainter::CompositionMode_Multiply
+                                  ? (s * d + 127) / 255
+                                  : std::min(s, (d * sa + 127) / 255);
+        return std::min<quint32>(255, mixed + kept);
+    };
+    return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+} // namespace
+
+OverviewRasterizer::OverviewRasterizer(QImage &frame, const QTransform &toDevice, const QRect &clip)
+    : m_bits(frame.bits()), m_stride(frame.bytesPerLine()), m_toDevice(toDevice),
+      m_scale(std::sqrt(std::abs(toDevice.determinant()))), m_clip(clip & frame.rect())
+{
+}
+
+bool OverviewRasterizer::canDrawInto(const QPaintDevice *device)
+{
+    return device && device->devType() == QInternal::Image &&
+           static_cast<const QImage *>(device)->format() == QImage::Format_RGB32;
+}
+
+void OverviewRasterizer::blendPixel(int x, int y, quint32 premultiplied, int coverage)
+{
+    // One compare per axis: negative values wrap to large unsigned ones.
+    if (unsigned(x - m_clip.left()) >= unsigned(m_clip.width()) ||
+        unsigned(y - m_clip.top()) >= unsigned(m_clip.height()) || coverage <= 0)
+        return;
+    auto *pixel = reinterpret_cast<quint32 *>(m_bits + y * m_stride) + x;
+    *pixel = over(*pixel, premultiplied, quint32(std::min(coverage, 255)));
+}
+
+void OverviewRasterizer::segment(QPointF a, QPointF b, quint32 premultiplied, double width)
+{
+    // Clip to the area first (Liang-Barsky), so a long segment costs only what shows.
+    const double reach = width / 2 + 2;
+    const double left = m_clip.left() - reach, right = m_clip.right() + 1 + reach;
+    const double top = m_clip.top() - reach, bottom = m_clip.bottom() + 1 + reach;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const auto cut = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!cut(-dx, a.x() - left) || !cut(dx, right - a.x()) || !cut(-dy, a.y() - top) ||
+        !cut(dy, bottom - a.y()))
+        return;
+    QPointF from = a + QPointF(dx, dy) * t0;
+    QPointF to = a + QPointF(dx, dy) * t1;
+
+    // One pixel column (or row, for a steep segment) at a time along the major axis: the
+    // line's band crosses the column with a thickness of width * sqrt(1 + slope^2), and each
+    // pixel takes the part of the band it holds. For a band under a pixel thick this is Wu's
+    // line with the width as its weight.
+    const bool steep = std::abs(dy) > std::abs(dx);
+    if (steep) {
+        from = from.transposed();
+        to = to.transposed();
+    }
+    if (from.x() > to.x())
+        std::swap(from, to);
+    const double run = to.x() - from.x();
+    if (run <= 0)
+        return;
+    const double slope = (to.y() - from.y()) / run;
+    const double half = width * std::sqrt(1.0 + slope * slope) / 2;
+    const int first = int(std::ceil(from.x() - 0.5));
+    const int last = int(std::floor(to.x() - 0.5));
+    // Shifted so that truncation is the floor: inside the clipped area the band's top stays
+    // above -(reach + 1).
+    const int shift = int(std::ceil(reach)) + 2;
+    double centre = from.y() + slope * (first + 0.5 - from.x()) + shift;
+    for (int major = first; major <= last; ++major, centre += slope) {
+        const double bandTop = centre - half, bandBottom = centre + half;
+        const int firstRow = int(bandTop), lastRow = int(bandBottom);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const double covered =
+                std::min(bandBottom, row + 1.0) - std::max(bandTop, double(row));
+            const int coverage = int(covered * 255.0 + 0.5);
+            if (steep)
+                blendPixel(row - shift, major, premultiplied, coverage);
+            else
+                blendPixel(major, row - shift, premultiplied, coverage);
+        }
+    }
+}
+
+void OverviewRasterizer::stroke(const ConnectionCurve &curve, QRgb color, double width)
+{
+    const QPointF p0 = m_toDevice.map(curve.p0), p1 = m_toDevice.map(curve.p1);
+    const QPointF p2 = m_toDevice.map(curve.p2), p3 = m_toDevice.map(curve.p3);
+    // About one straight piece per 6 pixels keeps the pieces within a tenth of a pixel of a
+    // connection's gentle curve.
+    const double control =
+        QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+    const int pieces = std::clamp(int(control / 6.0), 1, 512);
+    const quint32 source = premultiply(color);
+    const double deviceWidth = width * m_scale;
+    QPointF previous = p0;
+    for (int i = 1; i <= pieces; ++i) {
+        const double t = double(i) / pieces, u = 1 - t;
+        const QPointF point =
+            u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+        segment(previous, point, source, deviceWidth);
+        previous = point;
+    }
+}
+
+void OverviewRasterizer::box(const QRectF &canvasRect, QRgb fill, QPainter::CompositionMode mode,
+                             QRgb border, double borderWidth)
+{
+    const quint32 borderCoverage =
+        quint32(std::lround(std::clamp(borderWidth * m_scale, 0.0, 1.0) * 255));
+    const QRectF device = m_toDevice.mapRect(canvasRect);
+    const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+                       QPoint(int(std::ceil(device.right())) - 1,
+                              int(std::ceil(device.bottom())) - 1));
+    const QRect area = pixels & m_clip;
+    if (area.isEmpty())
+        return;
+    const quint32 fillSource = premultiply(fill);
+    const quint32 borderSource = premultiply(border);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(m_bits + y * m_stride);
+        const bool edgeRow = y == pixels.top() || y == pixels.bottom();
+        for (int x = area.left(); x <= area.right(); ++x) {
+            quint32 value = blend(line[x], fillSource, mode);
+            if (edgeRow || x == pixels.left() || x == pixels.right())
+                value = over(value, borderSource, borderCoverage);
+            line[x] = value;
+        }
+    }
+}
+
+} // namespace nodara

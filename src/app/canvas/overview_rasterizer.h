@@ -1,0 +1,48 @@
+#pragma once
+
+#include "canvas/connection_curve.h"
+
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QTransform>
+
+namespace nodara {
+
+// Draws the canvas's simplest and most numerous items straight into an opaque frame's pixels:
+// connection curves (anti-aliased strokes of any width) and cards a few pixels in size (small
+// boxes). A map shows thousands of them at once; QPainter's anti-aliased stroker costs about
+// ten times as much per pixel of curve, and its per-item set-up dwarfs a tiny card.
+class OverviewRasterizer {
+public:
+    // `frame` must be Format_RGB32 and stay unshared while this draws into it; `toDevice` maps
+    // canvas units to the frame's pixels (a uniform scale and a translation); nothing is drawn
+    // outside `clip` (device pixels).
+    OverviewRasterizer(QImage &frame, const QTransform &toDevice, const QRect &clip);
+
+    static bool canDrawInto(const QPaintDevice *device);
+
+    double scale() const { return m_scale; }
+
+    // The curve stroked `width` canvas units wide in `color` (its alpha as given), anti-aliased,
+    // with butt ends.
+    void stroke(const ConnectionCurve &curve, QRgb color, double width);
+    // A card box: `fill` blended with `blend` (darken or multiply), then a one-pixel border of
+    // `border` whose alpha carries the part of the pixel that `borderWidth` canvas units cover.
+    void box(const QRectF &canvasRect, QRgb fill, QPainter::CompositionMode blend, QRgb border,
+             double borderWidth);
+
+private:
+    inline void blendPixel(int x, int y, quint32 premultiplied, int coverage);
+    void segment(QPointF a, QPointF b, quint32 premultiplied, double width);
+
+    uchar *m_bits;
+    qsizetype m_stride;
+    QTransform m_toDevice;
+    double m_scale;
+    QRect m_clip;
+};
+
+} // namespace nodara
