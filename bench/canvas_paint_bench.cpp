@@ -174,7 +174,7 @@ void registerBenchmarks()
                 registered->Unit(benchmark::kMillisecond)->UseRealTime();
                 // Drawing everything on the largest map takes seconds a frame.
                 if (!culling && size.nodes >= 100000)
-                    registered->Iterations(2);
+                    registered->Iterations(1);
             }
         }
     }

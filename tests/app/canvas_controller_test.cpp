@@ -300,6 +300,32 @@ TEST_F(NodeDrag, TheTopmostCardTakesThePress)
     EXPECT_EQ(m_moved, (NodePositions{{id("over"), {1150, 1050}}}));
 }
 
+// Cards drawn taller than their nominal box: "tall" draws 300 high, "short" sits below it.
+TEST_F(NodeDrag, ACardIsGrabbedAnywhereOnItsDrawnBox)
+{
+    setNodes({node(id("tall"), {1000, 1000}), node(id("short"), {1000, 1400})});
+    m_controller.setDrawnCards([this](int index) -> std::optional<QRectF> {
+        if (m_nodes.at(index).id != id("tall"))
+            return std::nullopt;
+        return QRectF(m_controller.effectivePosition(index) + QPointF(8, 8), QSizeF(200, 300));
+    });
+    m_controller.setTallestDrawnCard(300);
+
+    // Below the nominal box but on the drawn card: a drag of the card, not a marquee.
+    dragWithPointer({1100, 1250}, {1150, 1250});
+    EXPECT_EQ(m_moved, (NodePositions{{id("tall"), {1050, 1000}}}));
+    EXPECT_FALSE(m_controller.marqueeRect().has_value());
+    EXPECT_EQ(m_controller.cardAt({1100, 1290}), 0);
+    // Past the drawn box's bottom, and in its transparent margin, the canvas is empty.
+    EXPECT_EQ(m_controller.cardAt({1100, 1309}), -1);
+    EXPECT_EQ(m_controller.cardAt({1055, 1250}), -1);
+    // A later card's nominal box is on top of an earlier card's drawn box.
+    EXPECT_EQ(m_controller.cardAt({1100, 1410}), 1);
+    // Without measured cards only the nominal boxes count.
+    m_controller.setDrawnCards(nullptr);
+    EXPECT_EQ(m_controller.cardAt({1100, 1250}), -1);
+}
+
 TEST_F(NodeDrag, CardsDragInPanModeToo)
 {
     m_controller.setToolMode(CanvasToolMode::pan);

@@ -279,7 +279,7 @@ QImage renderCard(const NodeWidget &card, qreal scale = 2)
     image.fill(kCanvas);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    card.paint(painter, kCanvas);
+    card.paint(painter);
     painter.end();
     return image;
 }

@@ -295,7 +295,7 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
         const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
         if (m_culling && !bounds.intersects(visible))
             continue;
-        card.paint(painter, m_canvasColor);
+        card.paint(painter);
         if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
             m_tallestCard = *height;
             m_controller->setTallestDrawnCard(m_tallestCard);

@@ -1,5 +1,6 @@
 #include "canvas/node_widget.h"
 
+#include "canvas/backdrop_blur.h"
 #include "canvas/canvas_pens.h"
 #include "canvas/card_shadow.h"
 #include "canvas/overview_rasterizer.h"
@@ -100,15 +101,15 @@ QRectF NodeWidget::boxOfHeight(qreal height) const
                   QSizeF(NodeCardLayout::kCardWidth, height));
 }
 
-void NodeWidget::paint(QPainter &painter, const QColor &canvasColor) const
+void NodeWidget::paint(QPainter &painter) const
 {
     if (CanvasPens::deviceScale(painter) < kDetailScale)
         paintSimple(painter);
     else
-        paintDetailed(painter, canvasColor);
+        paintDetailed(painter);
 }
 
-void NodeWidget::paintDetailed(QPainter &painter, const QColor &canvasColor) const
+void NodeWidget::paintDetailed(QPainter &painter) const
 {
     const NodeCardLayout &cardLayout = layout();
     const QRectF outer = footprint();
@@ -117,14 +118,8 @@ void NodeWidget::paintDetailed(QPainter &painter, const QColor &canvasColor) con
 
     painter.save();
     CanvasPens::prepare(painter);
-    if (m_blurEffect) {
-        // The backdrop blur, approximated: blurred with sigma 5, the canvas behind a card is
-        // its colour with thin lines smeared to nothing, so the clipped footprint is filled
-        // with the canvas colour.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(canvasColor);
-        painter.drawRoundedRect(outer, NodeCardLayout::kClipRadius, NodeCardLayout::kClipRadius);
-    }
+    if (m_blurEffect)
+        BackdropBlur::paint(painter, outer, NodeCardLayout::kClipRadius, kBlurSigma);
     if (look.shadow.isValid())
         CardShadow::paint(painter, box, NodeCardLayout::kCornerRadius, look.shadow,
                           kShadowBlurRadius, NodeCardLayout::kMargin, NodeCardLayout::kClipRadius);

@@ -26,6 +26,8 @@ public:
     // Below this scale the card is drawn without text: fill and border only.
     static constexpr qreal kDetailScale = 0.35;
     static constexpr qreal kShadowBlurRadius = 20.0;
+    // The backdrop blur's strength when the blur effect is on.
+    static constexpr qreal kBlurSigma = 5.0;
 
     struct Callbacks {
         std::function<void()> edit;
@@ -70,10 +72,9 @@ public:
     bool isMeasured() const { return m_layout != nullptr; }
     std::optional<qreal> measuredHeight() const;
 
-    // Paints at the level of detail the painter's scale calls for. `canvasColor` stands in for
-    // the blurred backdrop when the blur effect is on.
-    void paint(QPainter &painter, const QColor &canvasColor) const;
-    void paintDetailed(QPainter &painter, const QColor &canvasColor) const;
+    // Paints at the level of detail the painter's scale calls for.
+    void paint(QPainter &painter) const;
+    void paintDetailed(QPainter &painter) const;
     void paintSimple(QPainter &painter) const;
     // The simple look for a card a few pixels in size, drawn straight into the frame's pixels
     // without a card object; `cardHeight` is the measured height, if known.

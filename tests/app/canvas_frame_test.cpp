@@ -1,0 +1,277 @@
+// How the canvas paints its frames: the pixel rasterizer against QPainter's own drawing, the
+// visible stretches of a connection, the backdrop blur and the paint thread.
+#include "canvas/backdrop_blur.h"
+#include "canvas/connection_curve.h"
+#include "canvas/connection_painter.h"
+#include "canvas/node_widget.h"
+#include "canvas/overview_rasterizer.h"
+#include "canvas/paint_thread.h"
+
+#include <QtCore/QThreadPool>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace nodara {
+namespace {
+
+const QRgb kBackground = 0xFF0F1013;
+
+QImage frame(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kBackground);
+    return image;
+}
+
+QTransform scaled(qreal scale) { return QTransform::fromScale(scale, scale); }
+
+// How much colour the drawing added over the background, summed over the image.
+double ink(const QImage &image)
+{
+    double total = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(kBackground)) +
+                     std::abs(qGreen(p) - qGreen(kBackground)) +
+                     std::abs(qBlue(p) - qBlue(kBackground));
+        }
+    }
+    return total;
+}
+
+// Whether a pixel holds a visible amount of the drawing (faint anti-aliasing tails do not).
+bool inked(const QImage &image, QPoint p)
+{
+    const QRgb c = image.pixel(p);
+    return std::abs(qRed(c) - qRed(kBackground)) + std::abs(qGreen(c) - qGreen(kBackground)) +
+               std::abs(qBlue(c) - qBlue(kBackground)) >
+           8;
+}
+
+// Inked pixels of `image` that are further than `slack` pixels from any pixel changed in
+// `reference`.
+int strayPixels(const QImage &image, const QImage &reference, int slack)
+{
+    int stray = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(image, {x, y}))
+                continue;
+            bool near = false;
+            for (int dy = -slack; dy <= slack && !near; ++dy) {
+                for (int dx = -slack; dx <= slack && !near; ++dx) {
+                    const QPoint q(x + dx, y + dy);
+                    near = reference.rect().contains(q) && reference.pixel(q) != kBackground;
+                }
+            }
+            stray += near ? 0 : 1;
+        }
+    }
+    return stray;
+}
+
+struct StrokeCase {
+    const char *name;
+    QPointF start;
+    QPointF end;
+    qreal scale;
+};
+
+class RasterizedConnection : public ::testing::TestWithParam<StrokeCase> {};
+
+// The rasterizer's curve lies where QPainter's does and carries the same amount of colour.
+TEST_P(RasterizedConnection, MatchesQPaintersStroke)
+{
+    const StrokeCase c = GetParam();
+    const ConnectionPainter connection(c.start, c.end, QColor::fromRgba(0xFF2196F3));
+    const QSize size(400, 300);
+
+    QImage painted = frame(size);
+    {
+        QPainter painter(&painted);
+        painter.setTransform(scaled(c.scale));
+        connection.paintCurve(painter);
+    }
+    QImage rasterized = frame(size);
+    OverviewRasterizer rasterizer(rasterized, scaled(c.scale), rasterized.rect());
+    connection.paintCurve(rasterizer);
+
+    const double expected = ink(painted);
+    ASSERT_GT(expected, 0);
+    // Below a pixel QPainter itself draws an approximation (a hairline whose alpha carries the
+    // width), so the two agree less closely there.
+    const double tolerance = ConnectionPainter::isHairline(c.scale) ? 0.25 : 0.1;
+    EXPECT_NEAR(ink(rasterized) / expected, 1.0, tolerance);
+    // Straight pieces of a few pixels stand in for the curve: within two pixels of each other.
+    EXPECT_EQ(strayPixels(rasterized, painted, 2), 0);
+    EXPECT_EQ(strayPixels(painted, rasterized, 2), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RasterizedConnection,
+    ::testing::Values(StrokeCase{"level", {20, 100}, {350, 100}, 1.0},
+                      StrokeCase{"falling", {20, 20}, {300, 280}, 1.0},
+                      StrokeCase{"steep", {150, 10}, {200, 290}, 1.0},
+                      StrokeCase{"backwards", {300, 50}, {80, 250}, 1.0},
+                      StrokeCase{"zoomedIn", {10, 20}, {150, 120}, 2.0},
+                      StrokeCase{"thinnerThanAPixel", {100, 100}, {1800, 1300}, 0.2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(OverviewRasterizer, DrawsNothingOutsideItsClip)
+{
+    QImage image = frame({200, 200});
+    const QRect clip(50, 50, 100, 100);
+    OverviewRasterizer rasterizer(image, QTransform(), clip);
+    rasterizer.stroke(ConnectionCurve::between({0, 20}, {200, 180}), 0xFFFFFFFF, 3);
+    rasterizer.box(QRectF(0, 0, 200, 200), 0xFFFFFFFF, QPainter::CompositionMode_Darken,
+                   0xFFFFFFFF, 3);
+    bool drewInside = false;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool changed = image.pixel(x, y) != kBackground;
+            if (!clip.contains(x, y)) {
+                ASSERT_FALSE(changed) << x << "," << y;
+            }
+            drewInside = drewInside || changed;
+        }
+    }
+    EXPECT_TRUE(drewInside);
+}
+
+// A tiny card: its fill blends as QPainter's darken and multiply do, inside its box only.
+TEST(OverviewRasterizer, BoxBlendsItsFillLikeQPainter)
+{
+    const QRgb background = 0xFF406080;
+    for (const auto &[mode, fill] :
+         {std::pair{QPainter::CompositionMode_Darken, QRgb(0x0A2196F3)},
+          std::pair{QPainter::CompositionMode_Multiply, QRgb(0x32000000)}}) {
+        QImage expected(10, 10, QImage::Format_RGB32);
+        expected.fill(background);
+        {
+            QPainter painter(&expected);
+            painter.setCompositionMode(mode);
+            painter.fillRect(QRect(0, 0, 10, 10), QColor::fromRgba(fill));
+        }
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(background);
+        OverviewRasterizer rasterizer(image, scaled(0.05), image.rect());
+        // 200 x 160 canvas units at 0.05: pixels 5..14 by 5..12; a border of no width.
+        rasterizer.box(QRectF(100, 100, 200, 160), fill, mode, 0xFFFFFFFF, 0);
+        const QRgb want = expected.pixel(5, 5);
+        const QRgb got = image.pixel(9, 9);
+        EXPECT_NEAR(qRed(got), qRed(want), 1);
+        EXPECT_NEAR(qGreen(got), qGreen(want), 1);
+        EXPECT_NEAR(qBlue(got), qBlue(want), 1);
+        EXPECT_EQ(image.pixel(4, 9), background);
+        EXPECT_EQ(image.pixel(9, 13), background);
+    }
+}
+
+TEST(ConnectionCurve, ASectionIsThePartOfTheSameCurve)
+{
+    const ConnectionCurve curve = ConnectionCurve::between({100, 75}, {900, 600});
+    for (const auto &[t0, t1] : {std::pair{0.0, 1.0}, std::pair{0.0, 0.4}, std::pair{0.25, 0.75},
+                                 std::pair{0.6, 1.0}}) {
+        const ConnectionCurve piece = curve.section(t0, t1);
+        for (const double u : {0.0, 0.3, 0.5, 1.0}) {
+            const QPointF want = curve.pointAt(t0 + (t1 - t0) * u);
+            const QPointF got = piece.pointAt(u);
+            EXPECT_NEAR(got.x(), want.x(), 1e-9) << t0 << ".." << t1 << " at " << u;
+            EXPECT_NEAR(got.y(), want.y(), 1e-9) << t0 << ".." << t1 << " at " << u;
+        }
+    }
+}
+
+// The spans hold every point of the curve near the rectangle and leave most of a long curve
+// that only crosses it.
+TEST(ConnectionCurve, SpansNearARectangleHoldEveryPointNearIt)
+{
+    const ConnectionCurve curve = ConnectionCurve::between({0, 0}, {20000, 12000});
+    const QRectF view(9000, 5500, 1920, 1080);
+    const auto spans = curve.spansNear(view, 3);
+    ASSERT_FALSE(spans.isEmpty());
+    double covered = 0;
+    for (const auto &[t0, t1] : spans)
+        covered += t1 - t0;
+    EXPECT_LT(covered, 0.2);
+    for (int i = 0; i <= 10000; ++i) {
+        const double t = i / 10000.0;
+        if (!view.adjusted(-3, -3, 3, 3).contains(curve.pointAt(t)))
+            continue;
+        const bool inSpan = std::any_of(spans.cbegin(), spans.cend(), [t](const auto &span) {
+            return span.first <= t && t <= span.second;
+        });
+        ASSERT_TRUE(inSpan) << "t = " << t;
+    }
+    EXPECT_TRUE(curve.spansNear(QRectF(0, 9000, 100, 100), 3).isEmpty());
+    // A level curve has bounds of no height and is still found.
+    EXPECT_FALSE(
+        ConnectionCurve::between({0, 100}, {5000, 100}).spansNear(QRectF(2000, 90, 50, 50), 3)
+            .isEmpty());
+}
+
+TEST(BackdropBlur, SpreadsASharpEdgeIntoARamp)
+{
+    QImage image(40, 1, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < 40; ++x)
+        image.setPixel(x, 0, x < 20 ? 0xFF000000 : 0xFFFFFFFF);
+    BackdropBlur::blur(image, 5);
+    EXPECT_EQ(qRed(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qRed(image.pixel(39, 0)), 255);
+    EXPECT_NEAR(qRed(image.pixel(19, 0)), 128, 25);
+    for (int x = 1; x < 40; ++x)
+        EXPECT_LE(qRed(image.pixel(x - 1, 0)), qRed(image.pixel(x, 0)));
+    EXPECT_GT(qRed(image.pixel(16, 0)), 0);
+    EXPECT_LT(qRed(image.pixel(23, 0)), 255);
+}
+
+// With the blur effect on, a line behind a card is smeared inside the card's rounded clip and
+// untouched outside it.
+TEST(BackdropBlur, BlursWhatLiesBehindACardOnlyWithTheEffectOn)
+{
+    NodeModel node;
+    node.id = QStringLiteral("n");
+    node.title = QStringLiteral("Card");
+    node.color = 0xFF2196F3;
+    const auto render = [&](bool blur) {
+        QImage image = frame({300, 300});
+        QPainter painter(&image);
+        painter.fillRect(QRectF(100, 0, 2, 300), Qt::white);
+        NodeWidget card(node, {20, 20});
+        card.update(node, {{node.id, node}}, {20, 20}, false, blur);
+        card.paint(painter);
+        return image;
+    };
+    const QImage sharp = render(false);
+    const QImage blurred = render(true);
+    // Inside the card, beside the line: dark without the blur, lit by it with the blur.
+    EXPECT_LT(qRed(blurred.pixel(100, 60)), qRed(sharp.pixel(100, 60)));
+    EXPECT_GT(qRed(blurred.pixel(104, 60)), qRed(sharp.pixel(104, 60)));
+    // Above the card the line stays sharp.
+    EXPECT_EQ(blurred.pixel(100, 5), sharp.pixel(100, 5));
+    EXPECT_EQ(blurred.pixel(104, 5), sharp.pixel(104, 5));
+}
+
+TEST(PaintThread, RunsTheWorkOnAPoolThreadAndWaitsForIt)
+{
+    bool inPool = false;
+    int result = 0;
+    PaintThread::run([&] {
+        inPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+        // From a pool thread the work runs in place rather than waiting on the pool.
+        PaintThread::run([&] { result = 42; });
+    });
+    EXPECT_TRUE(inPool);
+    EXPECT_EQ(result, 42);
+    EXPECT_THROW(PaintThread::run([] { throw std::runtime_error("painting failed"); }),
+                 std::runtime_error);
+}
+
+} // namespace
+} // namespace nodara
