@@ -9,6 +9,7 @@
 
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/paint_thread.h"
 #include "editor/viewport_holder.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
@@ -101,28 +102,73 @@ Scene &scene(int nodeCount)
     return *slot;
 }
 
-std::string frameName(const Size &size, View view, bool culling)
+// What a measured frame is: painted whole with nothing kept from earlier frames; one step of a
+// pan, or one notch of a wheel zoom, as the widget paints it (a large map copies its base layer
+// while that covers the view, and stretches it while a zoom goes on, drawing it sharp once the
+// zoom rests, which is a whole frame); or with culling off, everything drawn every frame (the
+// reference).
+enum class Mode { fresh, pan, zoom, unculled };
+constexpr std::array kModes = {Mode::fresh, Mode::pan, Mode::zoom, Mode::unculled};
+
+std::string frameName(const Size &size, View view, Mode mode)
 {
-    return std::string(culling ? "frame/" : "frame_unculled/") + size.label + '/' + label(view);
+    const char *kind = mode == Mode::fresh  ? "frame/"
+                       : mode == Mode::pan  ? "pan/"
+                       : mode == Mode::zoom ? "zoom/"
+                                            : "frame_unculled/";
+    return std::string(kind) + size.label + '/' + label(view);
 }
 
-void paintFrame(benchmark::State &state, int nodeCount, View view, bool culling)
+void saveFrame(const QImage &image, const std::string &name)
 {
-    Scene &canvas = scene(nodeCount);
-    canvas.area->setCullingEnabled(culling);
-    canvas.look(view);
-    // The first frame measures the cards that come into view; the figure is the steady frame.
-    canvas.paint();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(canvas.paint().constBits());
-    }
     // To look at what was measured: NODARA_BENCH_FRAMES_DIR=/tmp/frames scripts/bench ...
     const QString folder = qEnvironmentVariable("NODARA_BENCH_FRAMES_DIR");
     if (!folder.isEmpty())
-        canvas.paint().save(folder + QLatin1Char('/') +
-                            QString::fromStdString(frameName(Size{nodeCount, ""}, view, culling))
-                                .replace(QLatin1Char('/'), QLatin1Char('_')) +
-                            QString::number(nodeCount) + QStringLiteral(".png"));
+        image.save(folder + QLatin1Char('/') +
+                   QString::fromStdString(name).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                   QStringLiteral(".png"));
+}
+
+void paintFrame(benchmark::State &state, const Size &size, View view, Mode mode)
+{
+    Scene &canvas = scene(size.nodes);
+    canvas.area->setCullingEnabled(mode != Mode::unculled);
+    canvas.look(view);
+    // The first frame measures the cards that come into view; the figure is the steady frame.
+    canvas.paint();
+    QImage fresh(kFrame, QImage::Format_RGB32);
+    const ViewportTransform start = canvas.viewport->value();
+    int step = 0;
+    for (auto _ : state) {
+        if (mode == Mode::fresh) {
+            PaintThread::run([&] {
+                QPainter painter(&fresh);
+                canvas.area->paintCanvas(painter, QSizeF(kFrame));
+            });
+            benchmark::DoNotOptimize(fresh.constBits());
+            continue;
+        }
+        if (mode == Mode::pan) {
+            // 40 steps of a brisk pan one way, then 40 back.
+            step = (step + 1) % 80;
+            const double along = step < 40 ? step : 80 - step;
+            const QPointF shift = start.translation() + QPointF(12, 5) * along;
+            canvas.viewport->setValue(
+                ViewportTransform::fromScaleAndTranslation(start.scale(), shift.x(), shift.y()));
+        } else if (mode == Mode::zoom) {
+            // One wheel notch in, then one out, about the middle of the view.
+            step = 1 - step;
+            const double factor = wheelZoomFactor(step ? -120.0 : 120.0);
+            const ViewportTransform now = canvas.viewport->value();
+            const QPointF middle = QPointF(kFrame.width(), kFrame.height()) / 2;
+            const QPointF shift = middle - (middle - now.translation()) * factor;
+            canvas.viewport->setValue(ViewportTransform::fromScaleAndTranslation(
+                now.scale() * factor, shift.x(), shift.y()));
+        }
+        benchmark::DoNotOptimize(canvas.paint().constBits());
+    }
+    saveFrame(mode == Mode::fresh ? fresh : canvas.paint(), frameName(size, view, mode));
+    canvas.viewport->setValue(start);
     canvas.area->setCullingEnabled(true);
     // Wall-clock seconds per frame: the frame is painted on a pool thread.
     state.counters["seconds_per_frame"] = benchmark::Counter(
@@ -167,13 +213,13 @@ void registerBenchmarks()
 {
     for (const Size &size : kSizes) {
         for (View view : kViews) {
-            for (bool culling : {true, false}) {
+            for (Mode mode : kModes) {
                 benchmark::internal::Benchmark *registered = benchmark::RegisterBenchmark(
-                    frameName(size, view, culling).c_str(),
-                    [=](benchmark::State &state) { paintFrame(state, size.nodes, view, culling); });
+                    frameName(size, view, mode).c_str(),
+                    [=](benchmark::State &state) { paintFrame(state, size, view, mode); });
                 registered->Unit(benchmark::kMillisecond)->UseRealTime();
                 // Drawing everything on the largest map takes seconds a frame.
-                if (!culling && size.nodes >= 100000)
+                if (mode == Mode::unculled && size.nodes >= 100000)
                     registered->Iterations(1);
             }
         }
@@ -191,7 +237,8 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 {
     summary.addGoal("10k nodes: a frame at 8 ms or less at any zoom, a drag step at 8 ms or less");
     summary.addGoal("100k nodes: a frame at 16 ms or less at any zoom");
-    summary.addGoal("(ratio = this frame / the same frame painted with culling off)");
+    summary.addGoal("paint = a whole frame, nothing kept; pan = a step of a pan as the widget "
+                    "paints it; ratio = this frame / the same frame painted with culling off");
     const auto add = [&](const std::string &figure, const std::string &culled,
                          const std::string &unculled) {
         const auto ours = results.counter(culled, "seconds_per_frame");
@@ -200,9 +247,13 @@ void summarize(const BenchResults &results, BenchSummary &summary)
             summary.addFigure(figure, *ours * 1000.0, "ms", *ours / *all, "culling off");
     };
     for (const Size &size : kSizes) {
-        for (View view : kViews)
-            add(std::string("paint_") + size.label + '_' + label(view),
-                frameName(size, view, true), frameName(size, view, false));
+        for (View view : kViews) {
+            const std::string figure = std::string(size.label) + '_' + label(view);
+            const std::string reference = frameName(size, view, Mode::unculled);
+            add("paint_" + figure, frameName(size, view, Mode::fresh), reference);
+            add("pan_" + figure, frameName(size, view, Mode::pan), reference);
+            add("zoom_" + figure, frameName(size, view, Mode::zoom), reference);
+        }
     }
     add(std::string("drag_step_") + kDragSize.label, "drag_step/10k", "drag_step_unculled/10k");
 }

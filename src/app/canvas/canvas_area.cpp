@@ -47,6 +47,9 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Canvas"));
 
+    m_zoomSettle.setSingleShot(true);
+    m_zoomSettle.setInterval(kZoomSettleMs);
+    connect(&m_zoomSettle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     m_frameTimer.setInterval(kFrameIntervalMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &CanvasArea::onFrame);
     connect(m_controller, &CanvasController::changed, this, [this] {
@@ -75,6 +78,7 @@ void CanvasArea::setNodes(const QList<NodeModel> &nodes)
         nodes.size() == m_controller->nodes().size())
         return;
     m_controller->setNodes(nodes);
+    ++m_revision;
     m_firstById.clear();
     m_firstById.reserve(nodes.size());
     QSet<QString> present;
@@ -103,6 +107,7 @@ void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 
 void CanvasArea::setCanvasSize(QSizeF size)
 {
+    ++m_revision;
     m_canvasSize = size;
     m_controller->setCanvasSize(size);
     update();
@@ -116,6 +121,7 @@ void CanvasArea::setToolMode(CanvasToolMode mode)
 
 void CanvasArea::setShowGrid(bool on)
 {
+    ++m_revision;
     m_showGrid = on;
     update();
 }
@@ -135,6 +141,7 @@ void CanvasArea::setAnimationSpeed(double seconds)
 
 void CanvasArea::setCanvasColor(const QColor &color)
 {
+    ++m_revision;
     m_canvasColor = color;
     update();
 }
@@ -189,15 +196,6 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     return *card;
 }
 
-QRectF CanvasArea::visibleRect(QSizeF viewSize) const
-{
-    bool invertible = false;
-    const QTransform inverse = viewTransform().inverted(&invertible);
-    if (!invertible)
-        return QRectF();
-    return inverse.mapRect(QRectF(QPointF(0, 0), viewSize));
-}
-
 void CanvasArea::paintHint(QPainter &painter) const
 {
     const QString text = QStringLiteral("Right-click to\ncreate a node");
@@ -211,32 +209,62 @@ void CanvasArea::paintHint(QPainter &painter) const
     painter.drawText(placed, Qt::AlignLeft, text);
 }
 
+QTransform CanvasArea::deviceTransform(qreal devicePixelRatio) const
+{
+    // Translations snap to whole device pixels, so that a cached base layer lines up exactly
+    // with what is drawn over it.
+    const QTransform view = viewTransform() * QTransform::fromScale(devicePixelRatio,
+                                                                     devicePixelRatio);
+    return QTransform(view.m11(), view.m12(), view.m21(), view.m22(), std::round(view.dx()),
+                      std::round(view.dy()));
+}
+
 void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
 {
-    painter.fillRect(QRectF(QPointF(0, 0), viewSize), m_canvasColor);
-    painter.setTransform(viewTransform());
+    painter.save();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Device pixels from here on, whatever the device's pixel ratio.
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
+    paintLayers(painter, deviceTransform(ratio), viewSize * ratio, Layers::all, {});
+    painter.restore();
+}
+
+void CanvasArea::paintLayers(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
+                             Layers layers, const QList<bool> &live)
+{
+    const QTransform outside = painter.worldTransform();
+    const bool base = layers != Layers::live;
+    const bool onTop = layers != Layers::base;
+    if (base)
+        painter.fillRect(QRectF(QPointF(0, 0), deviceSize), m_canvasColor);
+    painter.setWorldTransform(toDevice, true);
     const QRectF content(QPointF(0, 0), m_canvasSize);
     painter.setClipRect(content);
-    painter.fillRect(content, m_canvasColor);
+    if (base)
+        painter.fillRect(content, m_canvasColor);
 
+    bool invertible = false;
+    const QTransform fromDevice = painter.worldTransform().inverted(&invertible);
+    const QRectF inView =
+        invertible ? fromDevice.mapRect(QRectF(outside.mapRect(QRectF(QPointF(0, 0), deviceSize))))
+                         .intersected(content)
+                   : QRectF();
     // A null rectangle asks the painters for everything.
-    const QRectF visible = m_culling ? visibleRect(viewSize).intersected(content) : QRectF();
-    if (m_culling && visible.isEmpty())
+    const QRectF visible = m_culling ? inView : QRectF();
+    if (inView.isEmpty())
         return;
 
-    if (m_showGrid)
+    if (base && m_showGrid)
         GridPainter(m_canvasSize).paint(painter, visible);
-
     const QList<NodeModel> &nodes = m_controller->nodes();
-    if (nodes.isEmpty())
+    if (base && nodes.isEmpty())
         paintHint(painter);
 
-    // Items a few pixels in size go straight into the frame's pixels where it can take them.
+    // Curves and tiny cards go straight into the frame's pixels where it can take them.
     const double scale = CanvasPens::deviceScale(painter);
     std::optional<OverviewRasterizer> rasterizer;
     if (OverviewRasterizer::canDrawInto(painter.device()) && scale > 0) {
-        const QRectF area = painter.deviceTransform().mapRect(
-            m_culling ? visible : content.intersected(visibleRect(viewSize)));
+        const QRectF area = painter.deviceTransform().mapRect(inView);
         const QRect clip(QPoint(int(std::ceil(area.left())), int(std::ceil(area.top()))),
                          QPoint(int(std::floor(area.right())) - 1,
                                 int(std::floor(area.bottom())) - 1));
@@ -244,10 +272,17 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
                            clip);
     }
 
+    // The base layer holds the connections of nodes that stay put; those of the nodes being
+    // dragged ("live") are drawn over it frame by frame.
     const QList<LinkModel> &links = m_controller->_dependencyConnections();
     const QList<CanvasController::ConnectionEnds> &ends = m_controller->connectionEnds();
     const bool showEnds = ConnectionPainter::showsEnds(scale);
     for (const CanvasController::ConnectionEnds &link : ends) {
+        if (layers != Layers::all) {
+            const bool moving = !live.isEmpty() && (live.at(link.from) || live.at(link.to));
+            if (moving != (layers == Layers::live))
+                continue;
+        }
         const QPointF start = connectionStart(m_controller->effectivePosition(link.from));
         const QPointF end = connectionEnd(m_controller->effectivePosition(link.to));
         const ConnectionPainter connection(start, end, QColor::fromRgba(nodes.at(link.from).color));
@@ -261,6 +296,8 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
             connection.paint(painter, visible);
         }
     }
+    if (!onTop)
+        return;
 
     // The markers layer shows only while animation is on.
     if (m_controller->isMarkerClockRunning())
@@ -306,20 +343,101 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
         MarqueeSelectionPainter(*marquee).paint(painter);
 }
 
+QList<bool> CanvasArea::liveNodes() const
+{
+    const QHash<QString, QPointF> &dragged = m_controller->dragPositions();
+    if (dragged.isEmpty())
+        return {};
+    QList<bool> live(m_controller->nodes().size(), false);
+    for (auto it = dragged.cbegin(); it != dragged.cend(); ++it) {
+        for (const int index : m_controller->indicesOf(it.key()))
+            live[index] = true;
+    }
+    return live;
+}
+
+bool CanvasArea::BaseLayer::covers(qreal scale, const QRect &need, quint64 revision,
+                                   const QList<bool> &live) const
+{
+    return !image.isNull() && this->scale == scale && this->revision == revision &&
+           this->live == live && QRect(origin, image.size()).contains(need);
+}
+
+void CanvasArea::renderBase(const QTransform &toDevice, QSize deviceSize, const QRect &need,
+                            const QList<bool> &live)
+{
+    const qreal scale = toDevice.m11();
+    // A pan keeps the scale: then draw a margin around the view, so that the next frames only
+    // copy. After a zoom only the view itself, as the next frame may well zoom again.
+    const bool panned = !m_base.image.isNull() && m_base.scale == scale;
+    const int marginX = panned ? deviceSize.width() / 4 : 0;
+    const int marginY = panned ? deviceSize.height() / 4 : 0;
+    const QRect region = need.adjusted(-marginX, -marginY, marginX, marginY);
+    if (m_base.image.size() != region.size())
+        m_base.image = QImage(region.size(), QImage::Format_RGB32);
+    QPainter painter(&m_base.image);
+    const QTransform toImage(scale, 0, 0, scale, -region.x(), -region.y());
+    paintLayers(painter, toImage, QSizeF(region.size()), Layers::base, live);
+    m_base.scale = scale;
+    m_base.origin = region.topLeft();
+    m_base.revision = m_revision;
+    m_base.live = live;
+}
+
 const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
 {
     const QSize pixels = (QSizeF(viewSize) * devicePixelRatio).toSize();
-    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != devicePixelRatio) {
-        // Opaque: the canvas colour fills every pixel, and showing the frame is a plain copy.
+    if (m_frame.size() != pixels)
         m_frame = QImage(pixels, QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(devicePixelRatio);
+    if (m_frame.isNull())
+        return m_frame;
+    const QTransform toDevice = deviceTransform(devicePixelRatio);
+    const bool cached = usesBaseLayer();
+    // While the scale keeps changing (a wheel or pinch zoom), a large map shows its last base
+    // layer stretched and draws it sharp once the zoom rests.
+    bool zooming = false;
+    if (cached && toDevice.m11() != m_lastScale) {
+        m_lastScale = toDevice.m11();
+        zooming = true;
+        m_zoomSettle.start();
     }
-    if (!m_frame.isNull()) {
-        PaintThread::run([&] {
+    PaintThread::run([&] {
+        if (!cached) {
             QPainter painter(&m_frame);
-            paintCanvas(painter, QSizeF(viewSize));
-        });
-    }
+            paintLayers(painter, toDevice, QSizeF(pixels), Layers::all, {});
+            return;
+        }
+        // The view's pixels in the base layer's terms: canvas units times the scale.
+        const QRect need(QPoint(int(-toDevice.dx()), int(-toDevice.dy())), pixels);
+        const QList<bool> live = liveNodes();
+        QPainter painter(&m_frame);
+        if (m_base.covers(toDevice.m11(), need, m_revision, live)) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), m_base.image,
+                              QRect(need.topLeft() - m_base.origin, need.size()));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else if (zooming && m_base.revision == m_revision && m_base.live == live &&
+                   !m_base.image.isNull()) {
+            const qreal stretch = toDevice.m11() / m_base.scale;
+            painter.fillRect(m_frame.rect(), m_canvasColor);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setTransform(QTransform(stretch, 0, 0, stretch,
+                                            m_base.origin.x() * stretch + toDevice.dx(),
+                                            m_base.origin.y() * stretch + toDevice.dy()));
+            painter.drawImage(QPoint(0, 0), m_base.image);
+            painter.restore();
+        } else {
+            painter.end();
+            renderBase(toDevice, pixels, need, live);
+            painter.begin(&m_frame);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), m_base.image,
+                              QRect(need.topLeft() - m_base.origin, need.size()));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        paintLayers(painter, toDevice, QSizeF(pixels), Layers::live, live);
+    });
     return m_frame;
 }
 
@@ -327,7 +445,7 @@ void CanvasArea::paintEvent(QPaintEvent *)
 {
     const QImage &frame = renderFrame(size(), devicePixelRatioF());
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), frame);
+    painter.drawImage(QRectF(rect()), frame);
 }
 
 void CanvasArea::mousePressEvent(QMouseEvent *event)

@@ -28,6 +28,8 @@ class CanvasArea : public QWidget {
 public:
     // Frames of the marker clock and the glide.
     static constexpr int kFrameIntervalMs = 16;
+    // A zoom rests once the scale has not changed for this long.
+    static constexpr int kZoomSettleMs = 150;
     static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
 
     explicit CanvasArea(ViewportHolder *viewport, QWidget *parent = nullptr);
@@ -45,14 +47,22 @@ public:
     void setBlurEffect(bool on);
 
     CanvasController *controller() const { return m_controller; }
-    // Painting everything, visible or not: the reference for measuring the culling.
-    void setCullingEnabled(bool on) { m_culling = on; }
+    // Maps with this many nodes keep their base layer (grid and connections) between frames.
+    static constexpr int kBaseLayerFromNodes = 500;
+
+    // Painting everything, visible or not, every frame: the reference for measuring the
+    // culling and the base layer.
+    void setCullingEnabled(bool on)
+    {
+        m_culling = on;
+        ++m_revision;
+    }
     bool isFrameTimerActive() const { return m_frameTimer.isActive(); }
     // Cards built so far (one per node id that has been visible).
     qsizetype cardCount() const { return m_cards.size(); }
 
     QTransform viewTransform() const;
-    // Paints one frame of the canvas at the painter's device size.
+    // Paints one whole frame of the canvas (nothing cached) at `viewSize` logical pixels.
     void paintCanvas(QPainter &painter, QSizeF viewSize);
     // Renders the frame the widget shows, at `viewSize` logical pixels and the device pixel
     // ratio, into an image kept between frames (painted off the GUI thread, see PaintThread).
@@ -72,8 +82,39 @@ private:
     void syncFrameTimer();
     void onFrame();
     NodeWidget &cardFor(int nodeIndex);
-    QRectF visibleRect(QSizeF viewSize) const;
     void paintHint(QPainter &painter) const;
+
+    // The view transform in device pixels, its translation snapped to whole pixels.
+    QTransform deviceTransform(qreal devicePixelRatio) const;
+    // The layers up to the connections, which change only when the map does; the ones over
+    // them (markers, cards, marquee, and the connections of nodes being dragged); or both.
+    enum class Layers { base, live, all };
+    // Paints into device pixels under the painter's current transform. `live` flags, per node
+    // index, the nodes being dragged (empty when none is).
+    void paintLayers(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
+                     Layers layers, const QList<bool> &live);
+    QList<bool> liveNodes() const;
+    bool usesBaseLayer() const
+    {
+        return m_culling && m_controller->nodes().size() >= kBaseLayerFromNodes;
+    }
+
+    // The base layer of a large map, in device pixels at one scale: pans copy from it, and it
+    // is drawn again when the map, the scale or the nodes being dragged change, or when the
+    // view leaves it.
+    struct BaseLayer {
+        QImage image;
+        qreal scale = 0;
+        // Where the image's top-left pixel lies, in canvas units times the scale.
+        QPoint origin;
+        quint64 revision = 0;
+        QList<bool> live;
+
+        bool covers(qreal scale, const QRect &need, quint64 revision,
+                    const QList<bool> &live) const;
+    };
+    void renderBase(const QTransform &toDevice, QSize deviceSize, const QRect &need,
+                    const QList<bool> &live);
 
     ViewportHolder *m_viewport;
     CanvasController *m_controller;
@@ -88,6 +129,11 @@ private:
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
 
     QImage m_frame;
+    BaseLayer m_base;
+    qreal m_lastScale = 0;
+    QTimer m_zoomSettle;
+    // Counts the changes to what the base layer shows.
+    quint64 m_revision = 1;
     // The tallest card box measured so far, for hit tests on tall cards.
     qreal m_tallestCard = 0;
     QTimer m_frameTimer;

@@ -118,6 +118,15 @@ const NodeModel *CanvasController::nodeById(const QString &id) const
     return it == m_firstIndex.cend() ? nullptr : &m_nodes.at(it.value());
 }
 
+QList<int> CanvasController::indicesOf(const QString &id) const
+{
+    QList<int> indices;
+    const auto first = m_firstIndex.constFind(id);
+    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
+        indices.append(i);
+    return indices;
+}
+
 QPointF CanvasController::_getNodePosition(const QString &id) const
 {
     const auto drag = m_dragPositions.constFind(id);
@@ -166,8 +175,7 @@ std::optional<QRectF> CanvasController::marqueeRect() const
 void CanvasController::setDragPosition(const QString &id, QPointF position)
 {
     m_dragPositions.insert(id, position);
-    const auto first = m_firstIndex.constFind(id);
-    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
+    for (const int i : indicesOf(id))
         m_index.move(i, position);
 }
 
@@ -175,8 +183,7 @@ void CanvasController::removeDragPosition(const QString &id)
 {
     if (!m_dragPositions.remove(id))
         return;
-    const auto first = m_firstIndex.constFind(id);
-    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
+    for (const int i : indicesOf(id))
         m_index.move(i, m_nodes.at(i).position);
 }
 

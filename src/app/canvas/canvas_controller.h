@@ -105,6 +105,8 @@ public:
     QPointF _getNodePosition(const QString &id) const;
     QPointF effectivePosition(int nodeIndex) const { return m_index.position(nodeIndex); }
     const QHash<QString, QPointF> &dragPositions() const { return m_dragPositions; }
+    // Every node index with the id, in list order.
+    QList<int> indicesOf(const QString &id) const;
     // The first node with the id, or null.
     const NodeModel *nodeById(const QString &id) const;
     // The nodes whose nominal boxes overlap a rectangle of the canvas, in list order.

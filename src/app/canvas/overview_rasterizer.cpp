@@ -59,16 +59,6 @@ bool OverviewRasterizer::canDrawInto(const QPaintDevice *device)
            static_cast<const QImage *>(device)->format() == QImage::Format_RGB32;
 }
 
-void OverviewRasterizer::blendPixel(int x, int y, quint32 premultiplied, int coverage)
-{
-    // One compare per axis: negative values wrap to large unsigned ones.
-    if (unsigned(x - m_clip.left()) >= unsigned(m_clip.width()) ||
-        unsigned(y - m_clip.top()) >= unsigned(m_clip.height()) || coverage <= 0)
-        return;
-    auto *pixel = reinterpret_cast<quint32 *>(m_bits + y * m_stride) + x;
-    *pixel = over(*pixel, premultiplied, quint32(std::min(coverage, 255)));
-}
-
 void OverviewRasterizer::segment(QPointF a, QPointF b, quint32 premultiplied, double width)
 {
     // Clip to the area first (Liang-Barsky), so a long segment costs only what shows.
@@ -119,19 +109,53 @@ void OverviewRasterizer::segment(QPointF a, QPointF b, quint32 premultiplied, do
     // Shifted so that truncation is the floor: inside the clipped area the band's top stays
     // above -(reach + 1).
     const int shift = int(std::ceil(reach)) + 2;
-    double centre = from.y() + slope * (first + 0.5 - from.x()) + shift;
-    for (int major = first; major <= last; ++major, centre += slope) {
-        const double bandTop = centre - half, bandBottom = centre + half;
-        const int firstRow = int(bandTop), lastRow = int(bandBottom);
-        for (int row = firstRow; row <= lastRow; ++row) {
-            const double covered =
-                std::min(bandBottom, row + 1.0) - std::max(bandTop, double(row));
-            const int coverage = int(covered * 255.0 + 0.5);
-            if (steep)
-                blendPixel(row - shift, major, premultiplied, coverage);
-            else
-                blendPixel(major, row - shift, premultiplied, coverage);
+    const double centre = from.y() + slope * (first + 0.5 - from.x()) + shift;
+    // Most pieces lie wholly inside the clip: those skip the per-pixel test.
+    const QRect clip =
+        steep ? QRect(m_clip.top(), m_clip.left(), m_clip.height(), m_clip.width()) : m_clip;
+    const double low = std::min(from.y(), to.y()) - half - 1;
+    const double high = std::max(from.y(), to.y()) + half + 1;
+    const bool inside = first >= clip.left() && last <= clip.right() && low >= clip.top() &&
+                        high <= clip.bottom();
+    if (steep) {
+        if (inside)
+            walk<true, false>(first, last, centre, slope, half, shift, premultiplied);
+        else
+            walk<true, true>(first, last, centre, slope, half, shift, premultiplied);
+    } else {
+        if (inside)
+            walk<false, false>(first, last, centre, slope, half, shift, premultiplied);
+        else
+            walk<false, true>(first, last, centre, slope, half, shift, premultiplied);
+    }
+}
+
+template <bool steep, bool checked>
+void OverviewRasterizer::walk(int first, int last, double centre, double slope, double half,
+                              int shift, quint32 premultiplied)
+{
+    const auto plot = [&](int major, int row, quint32 coverage) {
+        const int x = steep ? row - shift : major;
+        const int y = steep ? major : row - shift;
+        if constexpr (checked) {
+            if (unsigned(x - m_clip.left()) >= unsigned(m_clip.width()) ||
+                unsigned(y - m_clip.top()) >= unsigned(m_clip.height()))
+                return;
         }
+        auto *pixel = reinterpret_cast<quint32 *>(m_bits + y * m_stride) + x;
+        *pixel = over(*pixel, premultiplied, coverage);
+    };
+    for (int major = first; major <= last; ++major, centre += slope) {
+        const double top = centre - half, bottom = centre + half;
+        const int firstRow = int(top), lastRow = int(bottom);
+        if (firstRow == lastRow) {
+            plot(major, firstRow, quint32((bottom - top) * 255.0 + 0.5));
+            continue;
+        }
+        plot(major, firstRow, quint32((firstRow + 1 - top) * 255.0 + 0.5));
+        for (int row = firstRow + 1; row < lastRow; ++row)
+            plot(major, row, 255);
+        plot(major, lastRow, quint32((bottom - lastRow) * 255.0 + 0.5));
     }
 }
 

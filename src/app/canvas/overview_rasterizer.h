@@ -35,7 +35,11 @@ public:
              double borderWidth);
 
 private:
-    inline void blendPixel(int x, int y, quint32 premultiplied, int coverage);
+    // Walks a piece's columns (rows when steep) from `first` to `last`, the band's centre
+    // starting at `centre` (shifted down by `shift`) and moving by `slope` per column.
+    template <bool steep, bool checked>
+    void walk(int first, int last, double centre, double slope, double half, int shift,
+              quint32 premultiplied);
     void segment(QPointF a, QPointF b, quint32 premultiplied, double width);
 
     uchar *m_bits;
