@@ -1,11 +1,15 @@
 // How the canvas paints its frames: the pixel rasterizer against QPainter's own drawing, the
 // visible stretches of a connection, the backdrop blur and the paint thread.
 #include "canvas/backdrop_blur.h"
+#include "canvas/canvas_area.h"
+#include "canvas/canvas_controller.h"
 #include "canvas/connection_curve.h"
 #include "canvas/connection_painter.h"
 #include "canvas/node_widget.h"
 #include "canvas/overview_rasterizer.h"
 #include "canvas/paint_thread.h"
+#include "editor/viewport_holder.h"
+#include "rules/viewport_transform.h"
 
 #include <QtCore/QThreadPool>
 #include <QtGui/QImage>
@@ -256,6 +260,108 @@ TEST(BackdropBlur, BlursWhatLiesBehindACardOnlyWithTheEffectOn)
     // Above the card the line stays sharp.
     EXPECT_EQ(blurred.pixel(100, 5), sharp.pixel(100, 5));
     EXPECT_EQ(blurred.pixel(104, 5), sharp.pixel(104, 5));
+}
+
+// A map large enough to keep a base layer: nodes on a grid 300 apart, each depending on its
+// left neighbour, the first of each row on the last of the row above. (No two connections end
+// at the same node: while a node is dragged its connections are drawn over the others, and
+// where two translucent ends overlap that order shows.)
+class CanvasBaseLayer : public ::testing::Test {
+protected:
+    static constexpr int kColumns = 30;
+    static constexpr int kRows = 20;
+    static constexpr QSize kView{640, 400};
+
+    CanvasBaseLayer()
+    {
+        QList<NodeModel> nodes;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                NodeModel node;
+                node.id = QStringLiteral("%1-%2").arg(row).arg(column);
+                node.title = node.id;
+                node.position = QPointF(100 + column * 300, 100 + row * 300);
+                node.color = column % 2 ? 0xFF2196F3 : 0xFFFF5722;
+                if (column > 0)
+                    node.dependencies.append(QStringLiteral("%1-%2").arg(row).arg(column - 1));
+                else if (row > 0)
+                    node.dependencies.append(QStringLiteral("%1-%2").arg(row - 1).arg(kColumns - 1));
+                nodes.append(node);
+            }
+        }
+        m_area.resize(kView);
+        m_area.controller()->setViewSize(kView);
+        m_area.controller()->setWindowSize(kView);
+        m_area.controller()->setDragThreshold(4);
+        m_area.setCanvasSize({10000, 7000});
+        m_area.setNodes(nodes);
+    }
+
+    void look(double scale, QPointF translation)
+    {
+        m_viewport.setValue(
+            ViewportTransform::fromScaleAndTranslation(scale, translation.x(), translation.y()));
+    }
+
+    // The frame painted whole, nothing kept.
+    QImage wholeFrame()
+    {
+        QImage image(kView, QImage::Format_RGB32);
+        PaintThread::run([&] {
+            QPainter painter(&image);
+            m_area.paintCanvas(painter, QSizeF(kView));
+        });
+        return image;
+    }
+
+    // Pixels whose channels differ by more than 2.
+    static int differences(const QImage &a, const QImage &b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                    std::abs(qBlue(p) - qBlue(q)) > 2)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    ViewportHolder m_viewport;
+    CanvasArea m_area{&m_viewport};
+};
+
+// Pans copy the kept base layer; what shows is what painting the whole frame shows.
+TEST_F(CanvasBaseLayer, APannedFrameMatchesTheWholeFrame)
+{
+    for (const double scale : {1.0, 0.3, 0.1}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        look(scale, {-700 * scale, -500 * scale});
+        (void)m_area.renderFrame(kView, 1.0);
+        look(scale, QPointF(-700 * scale + 37.4, -500 * scale - 11.2));
+        const QImage panned = m_area.renderFrame(kView, 1.0);
+        EXPECT_EQ(differences(panned, wholeFrame()), 0);
+    }
+}
+
+// A dragged node's connections are drawn over the base layer as it moves, and not left behind
+// in it.
+TEST_F(CanvasBaseLayer, ADraggedNodeTakesItsConnectionsAlong)
+{
+    look(1, {-700, -500});
+    (void)m_area.renderFrame(kView, 1.0);
+    CanvasController &controller = *m_area.controller();
+    // Node 2-3 sits at (1000, 700): (300, 200) in the view.
+    controller.pointerDown({{320, 220}, Qt::LeftButton, 0});
+    controller.pointerMove({{360, 220}, Qt::LeftButton, 16});
+    ASSERT_TRUE(controller.isDraggingNode());
+    (void)m_area.renderFrame(kView, 1.0);
+    controller.pointerMove({{420, 260}, Qt::LeftButton, 32});
+    const QImage dragged = m_area.renderFrame(kView, 1.0);
+    EXPECT_EQ(differences(dragged, wholeFrame()), 0);
+    controller.pointerUp({{420, 260}, Qt::NoButton, 48});
 }
 
 TEST(PaintThread, RunsTheWorkOnAPoolThreadAndWaitsForIt)

@@ -92,7 +92,7 @@ void ConnectionPainter::paintCurve(OverviewRasterizer &rasterizer, const QRectF 
     }
     const double margin = kLineWidth + 1.0 / rasterizer.scale();
     for (const auto &[t0, t1] : m_curve.spansNear(visible, margin))
-        rasterizer.stroke(m_curve.section(t0, t1), color, kLineWidth);
+        rasterizer.stroke(m_curve, color, kLineWidth, t0, t1);
 }
 
 void ConnectionPainter::paintEnds(QPainter &painter, const QRectF &visible) const

@@ -159,22 +159,28 @@ void OverviewRasterizer::walk(int first, int last, double centre, double slope, 
     }
 }
 
-void OverviewRasterizer::stroke(const ConnectionCurve &curve, QRgb color, double width)
+void OverviewRasterizer::stroke(const ConnectionCurve &curve, QRgb color, double width, double t0,
+                                double t1)
 {
     const QPointF p0 = m_toDevice.map(curve.p0), p1 = m_toDevice.map(curve.p1);
     const QPointF p2 = m_toDevice.map(curve.p2), p3 = m_toDevice.map(curve.p3);
     // About one straight piece per 6 pixels keeps the pieces within a tenth of a pixel of a
-    // connection's gentle curve.
+    // connection's gentle curve. The pieces are those of the whole curve whatever stretch is
+    // drawn, so a stretch looks the same whichever view asked for it.
     const double control =
         QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
-    const int pieces = std::clamp(int(control / 6.0), 1, 512);
+    const int pieces = std::clamp(int(control / 6.0), 1, 4096);
+    const int first = std::clamp(int(std::floor(t0 * pieces)), 0, pieces - 1);
+    const int last = std::clamp(int(std::ceil(t1 * pieces)), first + 1, pieces);
     const quint32 source = premultiply(color);
     const double deviceWidth = width * m_scale;
-    QPointF previous = p0;
-    for (int i = 1; i <= pieces; ++i) {
+    const auto at = [&](int i) {
         const double t = double(i) / pieces, u = 1 - t;
-        const QPointF point =
-            u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    };
+    QPointF previous = at(first);
+    for (int i = first + 1; i <= last; ++i) {
+        const QPointF point = at(i);
         segment(previous, point, source, deviceWidth);
         previous = point;
     }
