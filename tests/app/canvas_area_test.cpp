@@ -119,17 +119,31 @@ TEST_F(CanvasAreaTest, RightButtonDragPansByTheScaledMovement)
     EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(100, 100));
 }
 
+// A mouse wheel's notch scrolls as far as in a list (lines of 20 pixels); a touchpad gives
+// pixels itself. Scrolling up zooms in.
 TEST_F(CanvasAreaTest, WheelZoomsAboutThePointer)
 {
-    const QPointF pointer(300, 200);
-    const QPointF under = view().mapToCanvas(pointer);
-    QWheelEvent in(pointer, m_area->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(m_area, &in);
-    EXPECT_NEAR(view().scale(), std::exp(120.0 / 200.0), 1e-9);
-    const QPointF after = view().mapToCanvas(pointer);
-    EXPECT_NEAR(after.x(), under.x(), 1e-6);
-    EXPECT_NEAR(after.y(), under.y(), 1e-6);
+    struct Case {
+        QPoint pixels;
+        QPoint angle;
+        double scrolled;
+    };
+    const double notch = QApplication::wheelScrollLines() * 20.0;
+    for (const Case &c : {Case{{}, {0, 120}, notch}, Case{{}, {0, -240}, -2 * notch},
+                          Case{{0, 45}, {0, 120}, 45.0}}) {
+        // Away from the canvas edges, so that the boundary does not move the view.
+        m_screen->viewport()->setValue(
+            ViewportTransform::fromScaleAndTranslation(1, -1500, -1500));
+        const QPointF pointer(300, 200);
+        const QPointF under = view().mapToCanvas(pointer);
+        QWheelEvent wheel(pointer, m_area->mapToGlobal(pointer), c.pixels, c.angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_area, &wheel);
+        EXPECT_NEAR(view().scale(), std::exp(c.scrolled / 200.0), 1e-9);
+        const QPointF after = view().mapToCanvas(pointer);
+        EXPECT_NEAR(after.x(), under.x(), 1e-6);
+        EXPECT_NEAR(after.y(), under.y(), 1e-6);
+    }
 }
 
 TEST_F(CanvasAreaTest, GrabShowsACardWhereTheNodeIs)

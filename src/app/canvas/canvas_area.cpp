@@ -19,6 +19,7 @@
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
 
 #include <cmath>
 #include <optional>
@@ -481,12 +482,19 @@ void CanvasArea::mouseDoubleClickEvent(QMouseEvent *event)
     m_controller->pointerDown(pointerEvent(event));
 }
 
+double CanvasArea::wheelScrollPixels(const QWheelEvent &event)
+{
+    // Positive scrolls down: that zooms out. Touchpads report pixels; a mouse wheel reports
+    // notches of 120, each scrolling as far as it would in a list: the system's lines per notch
+    // of 20 pixels each.
+    if (!event.pixelDelta().isNull())
+        return -event.pixelDelta().y();
+    return -event.angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * kWheelLinePixels;
+}
+
 void CanvasArea::wheelEvent(QWheelEvent *event)
 {
-    // Positive scrolls down, away from the user's view: that zooms out.
-    const double deltaY = !event->pixelDelta().isNull() ? -event->pixelDelta().y()
-                                                        : -event->angleDelta().y();
-    m_controller->wheel(event->position(), deltaY);
+    m_controller->wheel(event->position(), wheelScrollPixels(*event));
     event->accept();
 }
 

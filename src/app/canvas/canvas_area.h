@@ -15,6 +15,8 @@
 
 #include <memory>
 
+class QWheelEvent;
+
 namespace nodara {
 
 class NodeWidget;
@@ -28,6 +30,8 @@ class CanvasArea : public QWidget {
 public:
     // Frames of the marker clock and the glide.
     static constexpr int kFrameIntervalMs = 16;
+    // How far one line of a mouse wheel's scroll goes, logical pixels.
+    static constexpr double kWheelLinePixels = 20;
     // A zoom rests once the scale has not changed for this long.
     static constexpr int kZoomSettleMs = 150;
     static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
@@ -62,6 +66,8 @@ public:
     qsizetype cardCount() const { return m_cards.size(); }
 
     QTransform viewTransform() const;
+    // The wheel's vertical scroll in logical pixels (positive scrolls down).
+    static double wheelScrollPixels(const QWheelEvent &event);
     // Paints one whole frame of the canvas (nothing cached) at `viewSize` logical pixels.
     void paintCanvas(QPainter &painter, QSizeF viewSize);
     // Renders the frame the widget shows, at `viewSize` logical pixels and the device pixel
