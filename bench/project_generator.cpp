@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointF>
 #include <QtCore/QSizeF>
+#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +84,10 @@ ProjectModel ProjectGenerator::project(int nodeCount)
         ProjectModel::create(QStringLiteral("Benchmark %1 nodes").arg(nodeCount));
     // Fixed id and times so that the same seed gives the same bytes.
     project.id = uuid();
+    // Maps of different sizes must not share an id: a library holds one project per id.
+    project.id = QUuid::createUuidV5(QUuid::fromString(project.id),
+                                     QStringLiteral("nodes %1").arg(nodeCount))
+                     .toString(QUuid::WithoutBraces);
     project.createdAt = DateTime::fromMicrosecondsSinceEpoch(kFirstDay + 3 * kDay + 123000, false);
     project.lastModified =
         DateTime::fromMicrosecondsSinceEpoch(kFirstDay + 400 * kDay + 456789, false);

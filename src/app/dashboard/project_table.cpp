@@ -126,6 +126,7 @@ ProjectTable::ProjectTable(QWidget *parent) : QFrame(parent)
                                 kCellPadding + kColumnSpacing;
         header->resizeSection(column, qMax(headerWidth, kContentWidths[column]));
     }
+    m_nodesColumnWidth = header->sectionSize(nodesColumn);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -170,6 +171,14 @@ void ProjectTable::setProjects(const QList<ProjectModel> &projects)
         addText(modifiedColumn, timeAgo(project.lastModified));
         addWidget(actionsColumn, QString(), actionsCell(row));
     }
+    // Large maps have long counts ("100000 Nodes"): the column grows to show them whole.
+    const QFontMetrics countMetrics(Theme::textFont(cellPixelSize));
+    int nodesWidth = m_nodesColumnWidth;
+    for (const ProjectModel &project : projects)
+        nodesWidth = qMax(nodesWidth, kNodesIconSize + kNodesIconGap +
+                                          countMetrics.horizontalAdvance(nodeCountText(project)) +
+                                          kCellPadding + kColumnSpacing);
+    m_table->horizontalHeader()->resizeSection(nodesColumn, nodesWidth);
     updateHeight();
 }
 

@@ -64,6 +64,8 @@ private:
 
     QTableWidget *m_table = nullptr;
     QList<ProjectModel> m_projects;
+    // The Nodes column's width for counts of up to three digits.
+    int m_nodesColumnWidth = 0;
 };
 
 } // namespace nodara
