@@ -80,10 +80,10 @@ struct Scene {
         const double width = project.canvasWidth;
         const double height = project.canvasHeight;
         const QSizeF canvas(width, height);
-        const double scale = view == View::scale1       ? 1.0
-                             : view == View::wheelLimit ? effectiveMinScale(kFrame, canvas)
-                                                        : std::min(kFrame.width() / width,
-                                                                   kFrame.height() / height);
+        const double scale = view == View::scale1 ? 1.0
+                             : view == View::wheelLimit
+                                 ? effectiveMinScale(kFrame, canvas)
+                                 : std::min(kFrame.width() / width, kFrame.height() / height);
         viewport->setValue(ViewportTransform::fromScaleAndTranslation(
             scale, kFrame.width() / 2.0 - width / 2.0 * scale,
             kFrame.height() / 2.0 - height / 2.0 * scale));
@@ -184,13 +184,14 @@ void dragStep(benchmark::State &state, bool culling)
     CanvasController &controller = *canvas.area->controller();
     const QPointF centre(kFrame.width() / 2.0, kFrame.height() / 2.0);
     const QPointF canvasCentre = canvas.viewport->value().mapToCanvas(centre);
-    QList<int> near = controller.nodesIn(QRectF(canvasCentre, QSizeF(1, 1)).adjusted(-400, -400, 400, 400));
+    QList<int> near =
+        controller.nodesIn(QRectF(canvasCentre, QSizeF(1, 1)).adjusted(-400, -400, 400, 400));
     if (near.isEmpty()) {
         state.SkipWithError("no node near the centre of the view");
         return;
     }
-    const QPointF grab = canvas.viewport->value().mapToView(controller.effectivePosition(near.first()) +
-                                                           QPointF(20, 20));
+    const QPointF grab = canvas.viewport->value().mapToView(
+        controller.effectivePosition(near.first()) + QPointF(20, 20));
     qint64 time = 0;
     controller.pointerDown({grab, Qt::LeftButton, time});
     // Past the drag threshold first, so every timed step is a drag step.

@@ -132,8 +132,7 @@ TEST_F(CanvasAreaTest, WheelZoomsAboutThePointer)
     for (const Case &c : {Case{{}, {0, 120}, notch}, Case{{}, {0, -240}, -2 * notch},
                           Case{{0, 45}, {0, 120}, 45.0}}) {
         // Away from the canvas edges, so that the boundary does not move the view.
-        m_screen->viewport()->setValue(
-            ViewportTransform::fromScaleAndTranslation(1, -1500, -1500));
+        m_screen->viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, -1500, -1500));
         const QPointF pointer(300, 200);
         const QPointF under = view().mapToCanvas(pointer);
         QWheelEvent wheel(pointer, m_area->mapToGlobal(pointer), c.pixels, c.angle, Qt::NoButton,

@@ -107,7 +107,8 @@ struct PressCase {
     bool startsMarquee;
 };
 
-class PressOnNodeBox : public CanvasControllerTest, public ::testing::WithParamInterface<PressCase> {};
+class PressOnNodeBox : public CanvasControllerTest,
+                       public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(PressOnNodeBox, StartsAMarqueeOnlyOutsideTheBox)
 {
@@ -122,8 +123,7 @@ TEST_P(PressOnNodeBox, StartsAMarqueeOnlyOutsideTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PressOnNodeBox,
                          ::testing::Values(PressCase{{299, 199}, false},
-                                           PressCase{{100, 50}, false},
-                                           PressCase{{300, 199}, true},
+                                           PressCase{{100, 50}, false}, PressCase{{300, 199}, true},
                                            PressCase{{299, 200}, true},
                                            PressCase{{99.5, 120}, true}));
 
@@ -233,9 +233,9 @@ TEST_F(NodeDrag, AGroupMovesTogetherClampsEachNodeAndReportsOnce)
     release({1100, 1050});
 
     ASSERT_EQ(m_groupMoves.size(), 1);
-    EXPECT_EQ(m_groupMoves.first(),
-              (NodePositions{{id("a"), {1050, 1000}}, {id("b"), {2050, 1000}},
-                             {id("c"), {4800, 1000}}}));
+    EXPECT_EQ(
+        m_groupMoves.first(),
+        (NodePositions{{id("a"), {1050, 1000}}, {id("b"), {2050, 1000}}, {id("c"), {4800, 1000}}}));
     EXPECT_TRUE(m_moved.isEmpty());
     // The nodes stay where they were dropped, on their new records.
     for (const NodeModel &n : std::as_const(m_nodes))
@@ -484,9 +484,8 @@ TEST_P(Locate, PutsTheNodeCentreInTheMiddleOfTheWindow)
     m_viewport.setValue(ViewportTransform::fromScaleAndTranslation(GetParam().scale, 7, 9));
     m_controller._locateNode(id("a"));
     EXPECT_EQ(m_viewport.value(),
-              ViewportTransform::fromScaleAndTranslation(GetParam().scale,
-                                                         GetParam().translation.x(),
-                                                         GetParam().translation.y()));
+              ViewportTransform::fromScaleAndTranslation(
+                  GetParam().scale, GetParam().translation.x(), GetParam().translation.y()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Locate,

@@ -11,6 +11,7 @@
 #include "editor/viewport_holder.h"
 #include "rules/viewport_transform.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -32,7 +33,10 @@ QImage frame(QSize size)
     return image;
 }
 
-QTransform scaled(qreal scale) { return QTransform::fromScale(scale, scale); }
+QTransform scaled(qreal scale)
+{
+    return QTransform::fromScale(scale, scale);
+}
 
 // How much colour the drawing added over the background, summed over the image.
 double ink(const QImage &image)
@@ -117,15 +121,15 @@ TEST_P(RasterizedConnection, MatchesQPaintersStroke)
     EXPECT_EQ(strayPixels(painted, rasterized, 2), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RasterizedConnection,
-    ::testing::Values(StrokeCase{"level", {20, 100}, {350, 100}, 1.0},
-                      StrokeCase{"falling", {20, 20}, {300, 280}, 1.0},
-                      StrokeCase{"steep", {150, 10}, {200, 290}, 1.0},
-                      StrokeCase{"backwards", {300, 50}, {80, 250}, 1.0},
-                      StrokeCase{"zoomedIn", {10, 20}, {150, 120}, 2.0},
-                      StrokeCase{"thinnerThanAPixel", {100, 100}, {1800, 1300}, 0.2}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RasterizedConnection,
+                         ::testing::Values(StrokeCase{"level", {20, 100}, {350, 100}, 1.0},
+                                           StrokeCase{"falling", {20, 20}, {300, 280}, 1.0},
+                                           StrokeCase{"steep", {150, 10}, {200, 290}, 1.0},
+                                           StrokeCase{"backwards", {300, 50}, {80, 250}, 1.0},
+                                           StrokeCase{"zoomedIn", {10, 20}, {150, 120}, 2.0},
+                                           StrokeCase{
+                                               "thinnerThanAPixel", {100, 100}, {1800, 1300}, 0.2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OverviewRasterizer, DrawsNothingOutsideItsClip)
 {
@@ -133,8 +137,8 @@ TEST(OverviewRasterizer, DrawsNothingOutsideItsClip)
     const QRect clip(50, 50, 100, 100);
     OverviewRasterizer rasterizer(image, QTransform(), clip);
     rasterizer.stroke(ConnectionCurve::between({0, 20}, {200, 180}), 0xFFFFFFFF, 3);
-    rasterizer.box(QRectF(0, 0, 200, 200), 0xFFFFFFFF, QPainter::CompositionMode_Darken,
-                   0xFFFFFFFF, 3);
+    rasterizer.box(QRectF(0, 0, 200, 200), 0xFFFFFFFF, QPainter::CompositionMode_Darken, 0xFFFFFFFF,
+                   3);
     bool drewInside = false;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -180,8 +184,8 @@ TEST(OverviewRasterizer, BoxBlendsItsFillLikeQPainter)
 TEST(ConnectionCurve, ASectionIsThePartOfTheSameCurve)
 {
     const ConnectionCurve curve = ConnectionCurve::between({100, 75}, {900, 600});
-    for (const auto &[t0, t1] : {std::pair{0.0, 1.0}, std::pair{0.0, 0.4}, std::pair{0.25, 0.75},
-                                 std::pair{0.6, 1.0}}) {
+    for (const auto &[t0, t1] :
+         {std::pair{0.0, 1.0}, std::pair{0.0, 0.4}, std::pair{0.25, 0.75}, std::pair{0.6, 1.0}}) {
         const ConnectionCurve piece = curve.section(t0, t1);
         for (const double u : {0.0, 0.3, 0.5, 1.0}) {
             const QPointF want = curve.pointAt(t0 + (t1 - t0) * u);
@@ -215,9 +219,9 @@ TEST(ConnectionCurve, SpansNearARectangleHoldEveryPointNearIt)
     }
     EXPECT_TRUE(curve.spansNear(QRectF(0, 9000, 100, 100), 3).isEmpty());
     // A level curve has bounds of no height and is still found.
-    EXPECT_FALSE(
-        ConnectionCurve::between({0, 100}, {5000, 100}).spansNear(QRectF(2000, 90, 50, 50), 3)
-            .isEmpty());
+    EXPECT_FALSE(ConnectionCurve::between({0, 100}, {5000, 100})
+                     .spansNear(QRectF(2000, 90, 50, 50), 3)
+                     .isEmpty());
 }
 
 TEST(BackdropBlur, SpreadsASharpEdgeIntoARamp)
@@ -285,7 +289,8 @@ protected:
                 if (column > 0)
                     node.dependencies.append(QStringLiteral("%1-%2").arg(row).arg(column - 1));
                 else if (row > 0)
-                    node.dependencies.append(QStringLiteral("%1-%2").arg(row - 1).arg(kColumns - 1));
+                    node.dependencies.append(
+                        QStringLiteral("%1-%2").arg(row - 1).arg(kColumns - 1));
                 nodes.append(node);
             }
         }
@@ -312,6 +317,17 @@ protected:
             m_area.paintCanvas(painter, QSizeF(kView));
         });
         return image;
+    }
+
+    // The frame the widget shows once a base layer drawn in the background is in.
+    QImage settledFrame()
+    {
+        QImage frame = m_area.renderFrame(kView, 1.0);
+        while (m_area.isDrawingBase()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            frame = m_area.renderFrame(kView, 1.0);
+        }
+        return frame;
     }
 
     // Pixels whose channels differ by more than 2.
@@ -341,8 +357,13 @@ TEST_F(CanvasBaseLayer, APannedFrameMatchesTheWholeFrame)
         look(scale, {-700 * scale, -500 * scale});
         (void)m_area.renderFrame(kView, 1.0);
         look(scale, QPointF(-700 * scale + 37.4, -500 * scale - 11.2));
-        const QImage panned = m_area.renderFrame(kView, 1.0);
-        EXPECT_EQ(differences(panned, wholeFrame()), 0);
+        const QImage settled = settledFrame();
+        EXPECT_EQ(differences(settled, wholeFrame()), 0);
+        // Within the margin drawn around the view, a pan only copies.
+        look(scale, QPointF(-700 * scale + 37.4 + 60, -500 * scale - 11.2 - 40));
+        (void)m_area.renderFrame(kView, 1.0);
+        EXPECT_FALSE(m_area.isDrawingBase());
+        EXPECT_EQ(differences(m_area.renderFrame(kView, 1.0), wholeFrame()), 0);
     }
 }
 
@@ -357,9 +378,9 @@ TEST_F(CanvasBaseLayer, ADraggedNodeTakesItsConnectionsAlong)
     controller.pointerDown({{320, 220}, Qt::LeftButton, 0});
     controller.pointerMove({{360, 220}, Qt::LeftButton, 16});
     ASSERT_TRUE(controller.isDraggingNode());
-    (void)m_area.renderFrame(kView, 1.0);
+    (void)settledFrame();
     controller.pointerMove({{420, 260}, Qt::LeftButton, 32});
-    const QImage dragged = m_area.renderFrame(kView, 1.0);
+    const QImage dragged = settledFrame();
     EXPECT_EQ(differences(dragged, wholeFrame()), 0);
     controller.pointerUp({{420, 260}, Qt::NoButton, 48});
 }

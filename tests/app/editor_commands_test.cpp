@@ -68,11 +68,12 @@ TEST_F(EditorCommandsTest, SingleMoveClampsIntoCanvasLessTheNodeBox)
         {{4800, 4850}, {4800, 4850}},
         {{250.5, 300.25}, {250.5, 300.25}},
     };
-    MainScreen &screen = open({makeNode(QStringLiteral("a"), {10, 10}),
-                               makeNode(QStringLiteral("b"), {20, 20})});
+    MainScreen &screen =
+        open({makeNode(QStringLiteral("a"), {10, 10}), makeNode(QStringLiteral("b"), {20, 20})});
     for (const Case &c : cases) {
         screen._updateNodePosition(QStringLiteral("a"), c.dropped);
-        EXPECT_EQ(positionOf(QStringLiteral("a")), c.stored) << c.dropped.x() << "," << c.dropped.y();
+        EXPECT_EQ(positionOf(QStringLiteral("a")), c.stored)
+            << c.dropped.x() << "," << c.dropped.y();
         EXPECT_EQ(positionOf(QStringLiteral("b")), QPointF(20, 20));
     }
     // A single move stays in memory.
@@ -81,10 +82,9 @@ TEST_F(EditorCommandsTest, SingleMoveClampsIntoCanvasLessTheNodeBox)
 
 TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
 {
-    MainScreen &screen = open({makeNode(QStringLiteral("a"), {0, 0}),
-                               makeNode(QStringLiteral("b"), {0, 0}),
-                               makeNode(QStringLiteral("c"), {0, 0}),
-                               makeNode(QStringLiteral("d"), {7, 7})});
+    MainScreen &screen =
+        open({makeNode(QStringLiteral("a"), {0, 0}), makeNode(QStringLiteral("b"), {0, 0}),
+              makeNode(QStringLiteral("c"), {0, 0}), makeNode(QStringLiteral("d"), {7, 7})});
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
     screen._updateMultipleNodesPositions({{QStringLiteral("a"), {4900, 10}},
                                           {QStringLiteral("b"), {-5, 4990}},

@@ -36,16 +36,15 @@ TEST_P(ClampNodePosition, KeepsTheBoxOnTheCanvas)
     EXPECT_EQ(actual.y(), c.expected.y());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClampNodePosition,
-    ::testing::Values(ClampCase{{-40, 9000}, {5000, 5000}, {0, 4850}},
-                      ClampCase{{4900, 100}, {5000, 5000}, {4800, 100}},
-                      ClampCase{{4800, 4850}, {5000, 5000}, {4800, 4850}},
-                      ClampCase{{250, 300}, {500, 500}, {250, 300}},
-                      // No valid range on a canvas smaller than a node: 0.
-                      ClampCase{{50, 50}, {150, 100}, {0, 0}},
-                      ClampCase{{kNaN, kInf}, {5000, 5000}, {0, 4850}},
-                      ClampCase{{-kInf, 10}, {5000, 5000}, {0, 10}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ClampNodePosition,
+                         ::testing::Values(ClampCase{{-40, 9000}, {5000, 5000}, {0, 4850}},
+                                           ClampCase{{4900, 100}, {5000, 5000}, {4800, 100}},
+                                           ClampCase{{4800, 4850}, {5000, 5000}, {4800, 4850}},
+                                           ClampCase{{250, 300}, {500, 500}, {250, 300}},
+                                           // No valid range on a canvas smaller than a node: 0.
+                                           ClampCase{{50, 50}, {150, 100}, {0, 0}},
+                                           ClampCase{{kNaN, kInf}, {5000, 5000}, {0, 4850}},
+                                           ClampCase{{-kInf, 10}, {5000, 5000}, {0, 10}}));
 
 // --- hit test -------------------------------------------------------------------------------
 
@@ -101,14 +100,12 @@ TEST_P(MarqueeThreshold, CountsOnlyBeyondTwoUnits)
     EXPECT_EQ(marqueeExceedsThreshold({10, 10}, GetParam().end), GetParam().counts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MarqueeThreshold,
-                         ::testing::Values(ThresholdCase{{10, 10}, false},
-                                           ThresholdCase{{12, 10}, false},
-                                           ThresholdCase{{10, 7.9}, true},
-                                           ThresholdCase{{12.1, 10}, true},
-                                           // 1.2, 1.6 is exactly 2 away; 1.3, 1.6 is not.
-                                           ThresholdCase{{11.2, 11.6}, false},
-                                           ThresholdCase{{11.3, 11.6}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarqueeThreshold,
+    ::testing::Values(ThresholdCase{{10, 10}, false}, ThresholdCase{{12, 10}, false},
+                      ThresholdCase{{10, 7.9}, true}, ThresholdCase{{12.1, 10}, true},
+                      // 1.2, 1.6 is exactly 2 away; 1.3, 1.6 is not.
+                      ThresholdCase{{11.2, 11.6}, false}, ThresholdCase{{11.3, 11.6}, true}));
 
 struct SelectCase {
     QRectF marquee;
@@ -125,13 +122,13 @@ TEST_P(MarqueeSelects, NeedsPositiveOverlap)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarqueeSelects,
-    ::testing::Values(SelectCase{QRectF(0, 0, 100, 300), false},    // right edge = x
+    ::testing::Values(SelectCase{QRectF(0, 0, 100, 300), false}, // right edge = x
                       SelectCase{QRectF(0, 0, 100.5, 300), true},
-                      SelectCase{QRectF(300, 0, 50, 300), false},   // left edge = x + 200
+                      SelectCase{QRectF(300, 0, 50, 300), false}, // left edge = x + 200
                       SelectCase{QRectF(299.5, 0, 50, 300), true},
-                      SelectCase{QRectF(150, 0, 10, 50), false},    // bottom edge = y
-                      SelectCase{QRectF(150, 200, 10, 50), false},  // top edge = y + 150
-                      SelectCase{QRectF(150, 100, 0, 50), true},    // a vertical line inside
+                      SelectCase{QRectF(150, 0, 10, 50), false},   // bottom edge = y
+                      SelectCase{QRectF(150, 200, 10, 50), false}, // top edge = y + 150
+                      SelectCase{QRectF(150, 100, 0, 50), true},   // a vertical line inside
                       SelectCase{QRectF(150, 100, 1, 1), true},
                       SelectCase{QRectF(0, 0, 5000, 5000), true}));
 
@@ -189,13 +186,12 @@ TEST_P(EffectiveMinScale, IsTheLargestOfTheLimitAndBothFills)
     EXPECT_DOUBLE_EQ(effectiveMinScale(c.view, c.canvas), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EffectiveMinScale,
-    ::testing::Values(MinScaleCase{{1500, 900}, {5000, 5000}, 1500.0 / 5400},
-                      MinScaleCase{{900, 1500}, {5000, 5000}, 1500.0 / 5400},
-                      MinScaleCase{{1000, 700}, {20000, 5000}, 700.0 / 5400},
-                      MinScaleCase{{300, 200}, {5000, 5000}, 0.1},
-                      MinScaleCase{{0, 0}, {5000, 5000}, 0.1}));
+INSTANTIATE_TEST_SUITE_P(Cases, EffectiveMinScale,
+                         ::testing::Values(MinScaleCase{{1500, 900}, {5000, 5000}, 1500.0 / 5400},
+                                           MinScaleCase{{900, 1500}, {5000, 5000}, 1500.0 / 5400},
+                                           MinScaleCase{{1000, 700}, {20000, 5000}, 700.0 / 5400},
+                                           MinScaleCase{{300, 200}, {5000, 5000}, 0.1},
+                                           MinScaleCase{{0, 0}, {5000, 5000}, 0.1}));
 
 TEST(ZoomAbout, KeepsTheCanvasPointUnderThePointer)
 {

@@ -13,8 +13,7 @@ namespace nodara {
 namespace {
 
 // One box blur of `radius` along a line of `count` pixels spaced by `stride`, every channel.
-void boxBlurLine(quint32 *data, int count, qsizetype stride, int radius,
-                 std::vector<quint32> &line)
+void boxBlurLine(quint32 *data, int count, qsizetype stride, int radius, std::vector<quint32> &line)
 {
     line.resize(size_t(count));
     for (int i = 0; i < count; ++i)

@@ -1,26 +1,28 @@
 #include "canvas/canvas_area.h"
 
 #include "canvas/animated_markers_painter.h"
+#include "canvas/canvas_base_layer.h"
+#include "canvas/canvas_pens.h"
 #include "canvas/connection_painter.h"
 #include "canvas/grid_painter.h"
 #include "canvas/marquee_selection_painter.h"
 #include "canvas/node_widget.h"
 #include "canvas/overview_rasterizer.h"
-#include "canvas/canvas_pens.h"
 #include "canvas/paint_thread.h"
 #include "editor/viewport_holder.h"
-#include "rules/canvas_geometry.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
 #include "shell/theme.h"
 
-#include <QtGui/QFontMetricsF>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThreadPool>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -48,9 +50,6 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Canvas"));
 
-    m_zoomSettle.setSingleShot(true);
-    m_zoomSettle.setInterval(kZoomSettleMs);
-    connect(&m_zoomSettle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     m_frameTimer.setInterval(kFrameIntervalMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &CanvasArea::onFrame);
     connect(m_controller, &CanvasController::changed, this, [this] {
@@ -70,7 +69,12 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
     });
 }
 
-CanvasArea::~CanvasArea() = default;
+CanvasArea::~CanvasArea()
+{
+    // A base layer drawn in the background refers to this object until it is handed over.
+    if (m_pendingBase)
+        m_pendingBase->wait();
+}
 
 void CanvasArea::setNodes(const QList<NodeModel> &nodes)
 {
@@ -197,27 +201,28 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     return *card;
 }
 
-void CanvasArea::paintHint(QPainter &painter) const
-{
-    const QString text = QStringLiteral("Right-click to\ncreate a node");
-    painter.setFont(Theme::textFont(600));
-    painter.setPen(kHintColor);
-    const QFontMetricsF metrics(painter.font());
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text);
-    const QRectF area(0, 0, m_canvasSize.width(), m_canvasSize.height() - 2000);
-    QRectF placed(QPointF(0, 0), box.size());
-    placed.moveCenter(area.center());
-    painter.drawText(placed, Qt::AlignLeft, text);
-}
-
 QTransform CanvasArea::deviceTransform(qreal devicePixelRatio) const
 {
-    // Translations snap to whole device pixels, so that a cached base layer lines up exactly
+    // Translations snap to whole device pixels, so that a kept base layer lines up exactly
     // with what is drawn over it.
-    const QTransform view = viewTransform() * QTransform::fromScale(devicePixelRatio,
-                                                                     devicePixelRatio);
+    const QTransform view =
+        viewTransform() * QTransform::fromScale(devicePixelRatio, devicePixelRatio);
     return QTransform(view.m11(), view.m12(), view.m21(), view.m22(), std::round(view.dx()),
                       std::round(view.dy()));
+}
+
+CanvasScene CanvasArea::scene(QList<bool> live) const
+{
+    CanvasScene scene;
+    scene.nodes = m_controller->nodes();
+    scene.positions = m_controller->effectivePositions();
+    scene.connections = m_controller->connectionEnds();
+    scene.live = std::move(live);
+    scene.canvasSize = m_canvasSize;
+    scene.canvasColor = m_canvasColor;
+    scene.showGrid = m_showGrid;
+    scene.culling = m_culling;
+    return scene;
 }
 
 void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
@@ -226,88 +231,46 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // Device pixels from here on, whatever the device's pixel ratio.
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
-    paintLayers(painter, deviceTransform(ratio), viewSize * ratio, Layers::all, {});
+    const QTransform toDevice = deviceTransform(ratio);
+    const CanvasScene everything = scene({});
+    CanvasBaseLayer::paint(painter, toDevice, viewSize * ratio, everything);
+    paintOnTop(painter, toDevice, viewSize * ratio, everything);
     painter.restore();
 }
 
-void CanvasArea::paintLayers(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
-                             Layers layers, const QList<bool> &live)
+void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
+                            const CanvasScene &scene)
 {
+    painter.save();
     const QTransform outside = painter.worldTransform();
-    const bool base = layers != Layers::live;
-    const bool onTop = layers != Layers::base;
-    if (base)
-        painter.fillRect(QRectF(QPointF(0, 0), deviceSize), m_canvasColor);
     painter.setWorldTransform(toDevice, true);
-    const QRectF content(QPointF(0, 0), m_canvasSize);
-    painter.setClipRect(content);
-    if (base)
-        painter.fillRect(content, m_canvasColor);
-
-    bool invertible = false;
-    const QTransform fromDevice = painter.worldTransform().inverted(&invertible);
+    painter.setClipRect(QRectF(QPointF(0, 0), m_canvasSize));
     const QRectF inView =
-        invertible ? fromDevice.mapRect(QRectF(outside.mapRect(QRectF(QPointF(0, 0), deviceSize))))
-                         .intersected(content)
-                   : QRectF();
+        CanvasBaseLayer::visibleCanvas(painter, outside, deviceSize, m_canvasSize);
+    if (inView.isEmpty()) {
+        painter.restore();
+        return;
+    }
     // A null rectangle asks the painters for everything.
     const QRectF visible = m_culling ? inView : QRectF();
-    if (inView.isEmpty())
-        return;
-
-    if (base && m_showGrid)
-        GridPainter(m_canvasSize).paint(painter, visible);
-    const QList<NodeModel> &nodes = m_controller->nodes();
-    if (base && nodes.isEmpty())
-        paintHint(painter);
-
-    // Curves and tiny cards go straight into the frame's pixels where it can take them.
     const double scale = CanvasPens::deviceScale(painter);
-    std::optional<OverviewRasterizer> rasterizer;
-    if (OverviewRasterizer::canDrawInto(painter.device()) && scale > 0) {
-        const QRectF area = painter.deviceTransform().mapRect(inView);
-        const QRect clip(QPoint(int(std::ceil(area.left())), int(std::ceil(area.top()))),
-                         QPoint(int(std::floor(area.right())) - 1,
-                                int(std::floor(area.bottom())) - 1));
-        rasterizer.emplace(*static_cast<QImage *>(painter.device()), painter.deviceTransform(),
-                           clip);
-    }
+    std::optional<OverviewRasterizer> rasterizer = CanvasBaseLayer::rasterizerFor(painter, inView);
 
-    // The base layer holds the connections of nodes that stay put; those of the nodes being
-    // dragged ("live") are drawn over it frame by frame.
-    const QList<LinkModel> &links = m_controller->_dependencyConnections();
-    const QList<CanvasController::ConnectionEnds> &ends = m_controller->connectionEnds();
-    const bool showEnds = ConnectionPainter::showsEnds(scale);
-    for (const CanvasController::ConnectionEnds &link : ends) {
-        if (layers != Layers::all) {
-            const bool moving = !live.isEmpty() && (live.at(link.from) || live.at(link.to));
-            if (moving != (layers == Layers::live))
-                continue;
-        }
-        const QPointF start = connectionStart(m_controller->effectivePosition(link.from));
-        const QPointF end = connectionEnd(m_controller->effectivePosition(link.to));
-        const ConnectionPainter connection(start, end, QColor::fromRgba(nodes.at(link.from).color));
-        if (m_culling && !connection.bounds().intersects(visible))
-            continue;
-        if (rasterizer) {
-            connection.paintCurve(*rasterizer, visible);
-            if (showEnds)
-                connection.paintEnds(painter, visible);
-        } else {
-            connection.paint(painter, visible);
-        }
-    }
-    if (!onTop)
-        return;
+    // The connections of the nodes being dragged, which the base layer leaves out.
+    if (!scene.live.isEmpty())
+        CanvasBaseLayer::paintConnections(painter, rasterizer ? &*rasterizer : nullptr, visible,
+                                          scene, true);
 
     // The markers layer shows only while animation is on.
     if (m_controller->isMarkerClockRunning())
-        AnimatedMarkersPainter(links, m_controller->markerProgress(), m_firstById,
+        AnimatedMarkersPainter(m_controller->_dependencyConnections(),
+                               m_controller->markerProgress(), m_firstById,
                                m_controller->dragPositions())
             .paint(painter, visible);
 
     // Cards: a footprint reaches 8 units past the nominal box, and a card may be taller than
     // its nominal 150 units, so look a little wider than the view.
+    const QList<NodeModel> &nodes = m_controller->nodes();
     QList<int> shown;
     if (m_culling) {
         shown = m_controller->nodesIn(visible.adjusted(-8, -400, 8, 8));
@@ -342,6 +305,7 @@ void CanvasArea::paintLayers(QPainter &painter, const QTransform &toDevice, QSiz
 
     if (const std::optional<QRectF> marquee = m_controller->marqueeRect())
         MarqueeSelectionPainter(*marquee).paint(painter);
+    painter.restore();
 }
 
 QList<bool> CanvasArea::liveNodes() const
@@ -357,32 +321,63 @@ QList<bool> CanvasArea::liveNodes() const
     return live;
 }
 
-bool CanvasArea::BaseLayer::covers(qreal scale, const QRect &need, quint64 revision,
-                                   const QList<bool> &live) const
+bool CanvasArea::BaseLayer::shows(quint64 revision, const QList<bool> &live) const
 {
-    return !image.isNull() && this->scale == scale && this->revision == revision &&
-           this->live == live && QRect(origin, image.size()).contains(need);
+    return !image.isNull() && this->revision == revision && this->live == live;
 }
 
-void CanvasArea::renderBase(const QTransform &toDevice, QSize deviceSize, const QRect &need,
-                            const QList<bool> &live)
+bool CanvasArea::BaseLayer::covers(qreal scale, const QRect &need) const
 {
-    const qreal scale = toDevice.m11();
-    // A pan keeps the scale: then draw a margin around the view, so that the next frames only
-    // copy. After a zoom only the view itself, as the next frame may well zoom again.
-    const bool panned = !m_base.image.isNull() && m_base.scale == scale;
-    const int marginX = panned ? deviceSize.width() / 4 : 0;
-    const int marginY = panned ? deviceSize.height() / 4 : 0;
-    const QRect region = need.adjusted(-marginX, -marginY, marginX, marginY);
-    if (m_base.image.size() != region.size())
-        m_base.image = QImage(region.size(), QImage::Format_RGB32);
-    QPainter painter(&m_base.image);
-    const QTransform toImage(scale, 0, 0, scale, -region.x(), -region.y());
-    paintLayers(painter, toImage, QSizeF(region.size()), Layers::base, live);
-    m_base.scale = scale;
-    m_base.origin = region.topLeft();
-    m_base.revision = m_revision;
-    m_base.live = live;
+    return this->scale == scale && QRect(origin, image.size()).contains(need);
+}
+
+CanvasArea::BaseLayer CanvasArea::drawBase(const CanvasScene &scene, qreal scale,
+                                           const QRect &region, quint64 revision)
+{
+    BaseLayer base;
+    base.image = QImage(region.size(), QImage::Format_RGB32);
+    base.scale = scale;
+    base.origin = region.topLeft();
+    base.revision = revision;
+    base.live = scene.live;
+    QElapsedTimer timer;
+    timer.start();
+    QPainter painter(&base.image);
+    CanvasBaseLayer::paint(painter, QTransform(scale, 0, 0, scale, -region.x(), -region.y()),
+                           QSizeF(region.size()), scene);
+    painter.end();
+    base.drawMs = timer.elapsed();
+    return base;
+}
+
+void CanvasArea::adoptPendingBase()
+{
+    if (!m_pendingBase)
+        return;
+    // The worker posts its news just before it hands the image over.
+    m_base = m_pendingBase->get();
+    m_pendingBase.reset();
+}
+
+void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
+{
+    auto promise = std::make_shared<std::promise<BaseLayer>>();
+    m_pendingBase = promise->get_future();
+    const quint64 revision = m_revision;
+    QThreadPool::globalInstance()->start(
+        [this, promise, scene = std::move(scene), scale, region, revision] {
+            BaseLayer base = drawBase(scene, scale, region, revision);
+            // Posted before the hand-over: the destructor waits for the hand-over, so this object
+            // is still there to receive it (a deleted object's posted events are dropped).
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    adoptPendingBase();
+                    update();
+                },
+                Qt::QueuedConnection);
+            promise->set_value(std::move(base));
+        });
 }
 
 const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
@@ -393,34 +388,55 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
     if (m_frame.isNull())
         return m_frame;
     const QTransform toDevice = deviceTransform(devicePixelRatio);
-    const bool cached = usesBaseLayer();
-    // While the scale keeps changing (a wheel or pinch zoom), a large map shows its last base
-    // layer stretched and draws it sharp once the zoom rests.
-    bool zooming = false;
-    if (cached && toDevice.m11() != m_lastScale) {
-        m_lastScale = toDevice.m11();
-        zooming = true;
-        m_zoomSettle.start();
-    }
-    PaintThread::run([&] {
-        if (!cached) {
+    if (!usesBaseLayer()) {
+        PaintThread::run([&] {
             QPainter painter(&m_frame);
-            paintLayers(painter, toDevice, QSizeF(pixels), Layers::all, {});
-            return;
+            const CanvasScene everything = scene({});
+            CanvasBaseLayer::paint(painter, toDevice, QSizeF(pixels), everything);
+            paintOnTop(painter, toDevice, QSizeF(pixels), everything);
+        });
+        return m_frame;
+    }
+
+    if (m_pendingBase &&
+        m_pendingBase->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        adoptPendingBase();
+    const qreal scale = toDevice.m11();
+    // The view's pixels in the base layer's terms: canvas units times the scale.
+    const QRect need(QPoint(int(-toDevice.dx()), int(-toDevice.dy())), pixels);
+    const CanvasScene now = scene(liveNodes());
+    const bool current = m_base.shows(m_revision, now.live);
+    if (!current || !m_base.covers(scale, need)) {
+        // A changed map is drawn at once when that is quick: a moment of the old map would
+        // show edits undone. Otherwise the view keeps what it has (moved, or stretched while
+        // a zoom goes on) and the new base is drawn in the background.
+        if (!current && (m_base.image.isNull() || m_base.drawMs <= kDrawBaseAtOnceMs)) {
+            if (m_pendingBase) {
+                m_pendingBase->wait();
+                m_pendingBase.reset();
+            }
+            PaintThread::run([&] { m_base = drawBase(now, scale, need, m_revision); });
+        } else if (!m_pendingBase) {
+            // A pan keeps the scale: draw a margin around the view, so that the next frames
+            // only copy. After a zoom only the view, as the next frame may well zoom again.
+            const bool panned = current && m_base.scale == scale;
+            const int marginX = panned ? pixels.width() / 4 : 0;
+            const int marginY = panned ? pixels.height() / 4 : 0;
+            startBase(now, scale, need.adjusted(-marginX, -marginY, marginX, marginY));
         }
-        // The view's pixels in the base layer's terms: canvas units times the scale.
-        const QRect need(QPoint(int(-toDevice.dx()), int(-toDevice.dy())), pixels);
-        const QList<bool> live = liveNodes();
+    }
+
+    PaintThread::run([&] {
         QPainter painter(&m_frame);
-        if (m_base.covers(toDevice.m11(), need, m_revision, live)) {
+        if (m_base.covers(scale, need)) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(QPoint(0, 0), m_base.image,
                               QRect(need.topLeft() - m_base.origin, need.size()));
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        } else if (zooming && m_base.revision == m_revision && m_base.live == live &&
-                   !m_base.image.isNull()) {
-            const qreal stretch = toDevice.m11() / m_base.scale;
+        } else {
+            // What the last base layer holds of the view, moved and stretched into place.
             painter.fillRect(m_frame.rect(), m_canvasColor);
+            const qreal stretch = scale / m_base.scale;
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.setTransform(QTransform(stretch, 0, 0, stretch,
@@ -428,16 +444,8 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
                                             m_base.origin.y() * stretch + toDevice.dy()));
             painter.drawImage(QPoint(0, 0), m_base.image);
             painter.restore();
-        } else {
-            painter.end();
-            renderBase(toDevice, pixels, need, live);
-            painter.begin(&m_frame);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QPoint(0, 0), m_base.image,
-                              QRect(need.topLeft() - m_base.origin, need.size()));
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
-        paintLayers(painter, toDevice, QSizeF(pixels), Layers::live, live);
+        paintOnTop(painter, toDevice, QSizeF(pixels), now);
     });
     return m_frame;
 }

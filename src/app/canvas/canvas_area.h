@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_controller.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
@@ -13,7 +14,9 @@
 #include <QtGui/QTransform>
 #include <QtWidgets/QWidget>
 
+#include <future>
 #include <memory>
+#include <optional>
 
 class QWheelEvent;
 
@@ -32,9 +35,9 @@ public:
     static constexpr int kFrameIntervalMs = 16;
     // How far one line of a mouse wheel's scroll goes, logical pixels.
     static constexpr double kWheelLinePixels = 20;
-    // A zoom rests once the scale has not changed for this long.
-    static constexpr int kZoomSettleMs = 150;
-    static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
+    // A changed map's base layer is drawn at once when the last one took at most this long,
+    // else in the background.
+    static constexpr qint64 kDrawBaseAtOnceMs = 50;
 
     explicit CanvasArea(ViewportHolder *viewport, QWidget *parent = nullptr);
     ~CanvasArea() override;
@@ -66,6 +69,8 @@ public:
     qsizetype cardCount() const { return m_cards.size(); }
 
     QTransform viewTransform() const;
+    // A large map's base layer is being drawn in the background.
+    bool isDrawingBase() const { return m_pendingBase.has_value(); }
     // The wheel's vertical scroll in logical pixels (positive scrolls down).
     static double wheelScrollPixels(const QWheelEvent &event);
     // Paints one whole frame of the canvas (nothing cached) at `viewSize` logical pixels.
@@ -88,18 +93,15 @@ private:
     void syncFrameTimer();
     void onFrame();
     NodeWidget &cardFor(int nodeIndex);
-    void paintHint(QPainter &painter) const;
 
     // The view transform in device pixels, its translation snapped to whole pixels.
     QTransform deviceTransform(qreal devicePixelRatio) const;
-    // The layers up to the connections, which change only when the map does; the ones over
-    // them (markers, cards, marquee, and the connections of nodes being dragged); or both.
-    enum class Layers { base, live, all };
-    // Paints into device pixels under the painter's current transform. `live` flags, per node
-    // index, the nodes being dragged (empty when none is).
-    void paintLayers(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
-                     Layers layers, const QList<bool> &live);
+    // What the lower layers show now; `live` flags the nodes being dragged.
+    CanvasScene scene(QList<bool> live) const;
     QList<bool> liveNodes() const;
+    // The layers over the base layer: the connections of live nodes, markers, cards, marquee.
+    void paintOnTop(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
+                    const CanvasScene &scene);
     bool usesBaseLayer() const
     {
         return m_culling && m_controller->nodes().size() >= kBaseLayerFromNodes;
@@ -115,12 +117,17 @@ private:
         QPoint origin;
         quint64 revision = 0;
         QList<bool> live;
+        qint64 drawMs = 0;
 
-        bool covers(qreal scale, const QRect &need, quint64 revision,
-                    const QList<bool> &live) const;
+        bool shows(quint64 revision, const QList<bool> &live) const;
+        bool covers(qreal scale, const QRect &need) const;
     };
-    void renderBase(const QTransform &toDevice, QSize deviceSize, const QRect &need,
-                    const QList<bool> &live);
+    // Draws a base layer; any thread.
+    static BaseLayer drawBase(const CanvasScene &scene, qreal scale, const QRect &region,
+                              quint64 revision);
+    // Draws one in the background; the next frame after it is ready shows it.
+    void startBase(CanvasScene scene, qreal scale, const QRect &region);
+    void adoptPendingBase();
 
     ViewportHolder *m_viewport;
     CanvasController *m_controller;
@@ -136,8 +143,7 @@ private:
 
     QImage m_frame;
     BaseLayer m_base;
-    qreal m_lastScale = 0;
-    QTimer m_zoomSettle;
+    std::optional<std::future<BaseLayer>> m_pendingBase;
     // Counts the changes to what the base layer shows.
     quint64 m_revision = 1;
     // The tallest card box measured so far, for hit tests on tall cards.

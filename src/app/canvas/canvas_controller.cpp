@@ -153,8 +153,8 @@ const QList<LinkModel> &CanvasController::_dependencyConnections() const
         m_connectionEnds.reserve(m_connections->size());
         // Every link names ids that some node has.
         for (const LinkModel &link : std::as_const(*m_connections))
-            m_connectionEnds.append({m_firstIndex.value(link.fromNodeId, -1),
-                                     m_firstIndex.value(link.toNodeId, -1)});
+            m_connectionEnds.append(
+                {m_firstIndex.value(link.fromNodeId, -1), m_firstIndex.value(link.toNodeId, -1)});
     }
     return *m_connections;
 }
@@ -245,9 +245,8 @@ int CanvasController::cardAt(QPointF canvasPoint) const
     // far below it.
     constexpr double kSideways = 16;
     const double below = m_tallestDrawnCard + kSideways - kNodeHeight;
-    const QList<int> near = m_index.overlapping(QRectF(canvasPoint.x() - kSideways,
-                                                       canvasPoint.y() - below,
-                                                       2 * kSideways, below + kSideways));
+    const QList<int> near = m_index.overlapping(QRectF(
+        canvasPoint.x() - kSideways, canvasPoint.y() - below, 2 * kSideways, below + kSideways));
     for (auto it = near.crbegin(); it != near.crend(); ++it) {
         if (*it <= nominal)
             break;
@@ -367,8 +366,8 @@ void CanvasController::pointerMove(const CanvasPointerEvent &event)
         return;
     }
     if (m_viewerPanning && (event.buttons & Qt::LeftButton)) {
-        m_viewport->setValue(panWithinBoundary(m, event.position - previous, m_viewSize,
-                                               m_canvasSize));
+        m_viewport->setValue(
+            panWithinBoundary(m, event.position - previous, m_viewSize, m_canvasSize));
         m_panSamples.append({event.position, event.timestampMs});
         return;
     }
@@ -462,7 +461,8 @@ void CanvasController::pinch(QPointF viewFocus, double factor)
 
 void CanvasController::updateCursor(QPointF viewPosition)
 {
-    Qt::CursorShape shape = m_toolMode == CanvasToolMode::pan ? Qt::OpenHandCursor : Qt::ArrowCursor;
+    Qt::CursorShape shape =
+        m_toolMode == CanvasToolMode::pan ? Qt::OpenHandCursor : Qt::ArrowCursor;
     if (m_cardPress || cardAt(m_viewport->value().mapToCanvas(viewPosition)) >= 0)
         shape = Qt::PointingHandCursor;
     if (shape == m_cursor)

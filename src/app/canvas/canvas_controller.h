@@ -104,6 +104,8 @@ public:
     // the unknown node's.
     QPointF _getNodePosition(const QString &id) const;
     QPointF effectivePosition(int nodeIndex) const { return m_index.position(nodeIndex); }
+    // Every node's, by index.
+    const QList<QPointF> &effectivePositions() const { return m_index.positions(); }
     const QHash<QString, QPointF> &dragPositions() const { return m_dragPositions; }
     // Every node index with the id, in list order.
     QList<int> indicesOf(const QString &id) const;

@@ -100,9 +100,8 @@ void ConnectionPainter::paintEnds(QPainter &painter, const QRectF &visible) cons
     if (!showsEnds(CanvasPens::deviceScale(painter)))
         return;
     const double reach = ConnectionCurve::kArrowLength + kArrowLineWidth;
-    if (!visible.isNull() &&
-        !visible.intersects(QRectF(m_curve.p3 - QPointF(reach, reach),
-                                   m_curve.p3 + QPointF(reach, reach))))
+    if (!visible.isNull() && !visible.intersects(QRectF(m_curve.p3 - QPointF(reach, reach),
+                                                        m_curve.p3 + QPointF(reach, reach))))
         return;
     painter.save();
     CanvasPens::prepare(painter);

@@ -168,8 +168,8 @@ std::optional<qreal> NodeWidget::measuredHeight() const
     return m_layout->cardHeight();
 }
 
-void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node,
-                           QPointF position, bool selected, std::optional<qreal> cardHeight)
+void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
+                           bool selected, std::optional<qreal> cardHeight)
 {
     const QRectF box(position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
                      QSizeF(NodeCardLayout::kCardWidth, cardHeight.value_or(kNominalCardHeight)));

@@ -115,8 +115,8 @@ void OverviewRasterizer::segment(QPointF a, QPointF b, quint32 premultiplied, do
         steep ? QRect(m_clip.top(), m_clip.left(), m_clip.height(), m_clip.width()) : m_clip;
     const double low = std::min(from.y(), to.y()) - half - 1;
     const double high = std::max(from.y(), to.y()) + half + 1;
-    const bool inside = first >= clip.left() && last <= clip.right() && low >= clip.top() &&
-                        high <= clip.bottom();
+    const bool inside =
+        first >= clip.left() && last <= clip.right() && low >= clip.top() && high <= clip.bottom();
     if (steep) {
         if (inside)
             walk<true, false>(first, last, centre, slope, half, shift, premultiplied);
@@ -192,9 +192,9 @@ void OverviewRasterizer::box(const QRectF &canvasRect, QRgb fill, QPainter::Comp
     const quint32 borderCoverage =
         quint32(std::lround(std::clamp(borderWidth * m_scale, 0.0, 1.0) * 255));
     const QRectF device = m_toDevice.mapRect(canvasRect);
-    const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
-                       QPoint(int(std::ceil(device.right())) - 1,
-                              int(std::ceil(device.bottom())) - 1));
+    const QRect pixels(
+        QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+        QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
     const QRect area = pixels & m_clip;
     if (area.isEmpty())
         return;

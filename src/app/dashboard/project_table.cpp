@@ -62,8 +62,8 @@ QString nodeCountText(const ProjectModel &project)
 
 QStringList ProjectTable::headerTexts()
 {
-    return {QStringLiteral("Project Name"), QStringLiteral("Project Status"),
-            QStringLiteral("Nodes"),        QStringLiteral("Created At"),
+    return {QStringLiteral("Project Name"),  QStringLiteral("Project Status"),
+            QStringLiteral("Nodes"),         QStringLiteral("Created At"),
             QStringLiteral("Last Modified"), QStringLiteral("Actions")};
 }
 
@@ -122,8 +122,8 @@ ProjectTable::ProjectTable(QWidget *parent) : QFrame(parent)
             continue;
         }
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-        const int headerWidth = headerMetrics.horizontalAdvance(headers.at(column)) +
-                                kCellPadding + kColumnSpacing;
+        const int headerWidth =
+            headerMetrics.horizontalAdvance(headers.at(column)) + kCellPadding + kColumnSpacing;
         header->resizeSection(column, qMax(headerWidth, kContentWidths[column]));
     }
     m_nodesColumnWidth = header->sectionSize(nodesColumn);
@@ -162,9 +162,8 @@ void ProjectTable::setProjects(const QList<ProjectModel> &projects)
         addText(nameColumn, project.name);
 
         auto *status = new StatusDropDown(project.status);
-        connect(status, &StatusDropDown::statusChosen, this, [this, project](const QString &s) {
-            emit statusChosen(project, s);
-        });
+        connect(status, &StatusDropDown::statusChosen, this,
+                [this, project](const QString &s) { emit statusChosen(project, s); });
         addWidget(statusColumn, project.status, paddedCell(status));
         addWidget(nodesColumn, nodeCountText(project), nodesCell(project));
         addText(createdColumn, timeAgo(project.createdAt));
@@ -188,12 +187,12 @@ QWidget *ProjectTable::nodesCell(const ProjectModel &project)
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kNodesIconGap);
-    auto *icon = coloredLabel(Theme::glyph(MaterialIcon::layers),
-                              Theme::iconFont(kNodesIconSize), Theme::grey);
+    auto *icon = coloredLabel(Theme::glyph(MaterialIcon::layers), Theme::iconFont(kNodesIconSize),
+                              Theme::grey);
     icon->setAccessibleName(QString());
     layout->addWidget(icon);
-    auto *count = coloredLabel(nodeCountText(project), Theme::textFont(cellPixelSize),
-                               Theme::white);
+    auto *count =
+        coloredLabel(nodeCountText(project), Theme::textFont(cellPixelSize), Theme::white);
     count->setObjectName(QStringLiteral("NodeCount"));
     layout->addWidget(count);
     return paddedCell(content);

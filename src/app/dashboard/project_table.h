@@ -20,8 +20,15 @@ class ProjectTable : public QFrame {
     Q_OBJECT
 
 public:
-    enum Column { nameColumn, statusColumn, nodesColumn, createdColumn, modifiedColumn,
-                  actionsColumn, columnCount };
+    enum Column {
+        nameColumn,
+        statusColumn,
+        nodesColumn,
+        createdColumn,
+        modifiedColumn,
+        actionsColumn,
+        columnCount
+    };
 
     static constexpr int radius = 20;
     static constexpr int headerHeight = 56;

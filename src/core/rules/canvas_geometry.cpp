@@ -154,8 +154,9 @@ ViewportTransform zoomAbout(const ViewportTransform &transform, QPointF viewFocu
     const double scale = transform.scale();
     if (!(scale > 0) || !qIsFinite(scale) || !(factor > 0) || !qIsFinite(factor))
         return transform;
-    const double target = std::clamp(std::max(scale * factor, effectiveMinScale(viewSize, canvasSize)),
-                                     ViewportTransform::kMinScale, ViewportTransform::kMaxScale);
+    const double target =
+        std::clamp(std::max(scale * factor, effectiveMinScale(viewSize, canvasSize)),
+                   ViewportTransform::kMinScale, ViewportTransform::kMaxScale);
     const QPointF anchor = transform.mapToCanvas(viewFocus);
     double tx = viewFocus.x() - anchor.x() * target;
     double ty = viewFocus.y() - anchor.y() * target;

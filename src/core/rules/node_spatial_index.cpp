@@ -79,8 +79,7 @@ void NodeSpatialIndex::remove(int node)
         m_cells.erase(it);
 }
 
-template <typename Visit>
-void NodeSpatialIndex::visitCells(Cell low, Cell high, Visit visit) const
+template <typename Visit> void NodeSpatialIndex::visitCells(Cell low, Cell high, Visit visit) const
 {
     const double cellCount = double(high.x - low.x + 1) * double(high.y - low.y + 1);
     if (cellCount <= 0)

@@ -20,6 +20,7 @@ public:
 
     qsizetype size() const { return m_positions.size(); }
     QPointF position(int node) const { return m_positions.at(node); }
+    const QList<QPointF> &positions() const { return m_positions; }
 
     // The last node in list order (the one drawn on top) whose half-open box holds the point,
     // or -1.
@@ -37,8 +38,7 @@ private:
     void insert(int node);
     void remove(int node);
     // Calls visit(node) for every node whose position lies in the cells from `low` to `high`.
-    template <typename Visit>
-    void visitCells(Cell low, Cell high, Visit visit) const;
+    template <typename Visit> void visitCells(Cell low, Cell high, Visit visit) const;
 
     QList<QPointF> m_positions;
     // Per node, its slot in its cell's list, so a move takes it out without a search.

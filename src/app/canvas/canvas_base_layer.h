@@ -1,0 +1,63 @@
+#pragma once
+
+#include "canvas/canvas_controller.h"
+#include "canvas/overview_rasterizer.h"
+#include "model/node_model.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtGui/QColor>
+#include <QtGui/QTransform>
+
+#include <optional>
+
+class QPainter;
+
+namespace nodara {
+
+// What the canvas's lower layers show, copied (the lists are shared, not duplicated) so that
+// they can be drawn on another thread while the user goes on.
+struct CanvasScene {
+    QList<NodeModel> nodes;
+    // Per node index, its effective position.
+    QList<QPointF> positions;
+    QList<CanvasController::ConnectionEnds> connections;
+    // Per node index, whether it is being dragged; empty when none is.
+    QList<bool> live;
+    QSizeF canvasSize;
+    QColor canvasColor;
+    bool showGrid = true;
+    // Off: everything is drawn, visible or not.
+    bool culling = true;
+};
+
+// The canvas layers under the markers and cards: the fill, the grid, the hint on an empty
+// canvas and the dependency connections. A large map keeps them as an image between frames
+// (the "base layer"), without the connections of nodes being dragged, which are drawn over it
+// frame by frame.
+class CanvasBaseLayer {
+public:
+    static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
+
+    // The part of the canvas in view when the painter's world transform is set to the canvas's
+    // and the device shows `deviceSize` pixels under `outside`; empty when nothing is.
+    static QRectF visibleCanvas(const QPainter &painter, const QTransform &outside,
+                                QSizeF deviceSize, QSizeF canvasSize);
+    // Draws curves and tiny cards straight into the painter's image, when it is one that can
+    // take them; `inView` in canvas units.
+    static std::optional<OverviewRasterizer> rasterizerFor(QPainter &painter, const QRectF &inView);
+
+    // Paints the layers into `deviceSize` device pixels: the painter's transform maps device
+    // pixels, `toDevice` maps the canvas onto them. Leaves out the connections of live nodes.
+    static void paint(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
+                      const CanvasScene &scene);
+    // The connections, in list order: those that touch a live node (`moving`), or the others.
+    // The painter's world transform is the canvas's.
+    static void paintConnections(QPainter &painter, OverviewRasterizer *rasterizer,
+                                 const QRectF &visible, const CanvasScene &scene, bool moving);
+    static void paintHint(QPainter &painter, QSizeF canvasSize);
+};
+
+} // namespace nodara
