@@ -13,35 +13,15 @@
 # project file and the logs stay in ARTIFACT_FOLDER.
 set -uo pipefail
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
-    exit 77
-fi
-
-nodara=$(realpath "$1")
-nodara_file=$(realpath "$2")
-artifacts=$(realpath -m "$3")
 source "$(dirname "$0")/lib.sh"
-for tool in openbox xdotool xwininfo xprop import convert sqlite3; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup installs it)"
-done
-[ -x "$nodara" ] || fail "no executable at $nodara"
-[ -x "$nodara_file" ] || fail "no nodara-file at $nodara_file"
+nodara=$(realpath -m "$1")
+nodara_file=$(realpath -m "$2")
+begin_run "$3" "$nodara" "$nodara_file" -- openbox xdotool xwininfo xprop import convert sqlite3
 
-rm -rf "$artifacts"
-mkdir -p "$artifacts"
-work=$(mktemp -d)
-trap cleanup EXIT
-
-# The application's colours that the checks below look for.
-readonly PANEL=1C1F26          # the onboarding's background; cards, table, top bar buttons
-readonly DASHBOARD_BACKGROUND=0F1013
-readonly BLUE_TEXT=1F8FFF      # text buttons: "Skip", "Cancel", "Create", "Exit without Saving"
-readonly DEEP_PURPLE=673AB7    # "Create New Project", "Save and Exit"
+# The application's colours that the checks below look for (more in lib.sh).
 readonly GREY_LIGHT=BDBDBD     # the empty state's folder icon
 readonly GREY_TEXT=9E9E9E      # the empty state's heading
 readonly ACTIVE_GREEN=4CAF50   # the dot of the status "Active"
-readonly TOP_BAR=070709        # black at 54 % over the editor's background
 readonly TOP_BAR_SAVING=030304 # the same under the saving layer, black at 54 % again
 readonly BANNER=020202         # black at 87 % over the editor's background
 
@@ -60,77 +40,7 @@ cd "$work" || fail "cannot enter $work"
 app_pid=$!
 log "started $nodara (pid $app_pid)"
 
-wait_until 60 find_main_window || fail "no visible window named \"Nodara\""
-info=$(xwininfo -id "$window_id")
-cx=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-cy=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-width=$(awk '/^  Width:/ { print $2 }' <<<"$info")
-height=$(awk '/^  Height:/ { print $2 }' <<<"$info")
-log "main window $window_id: client ${width}x$height at ($cx, $cy)"
-
-# --- Looking at the screen --------------------------------------------------------------------
-# Uncompressed: written and read again many times a second.
-shot="$work/shot.ppm"
-
-screenshot() {
-    import -window root -depth 8 "$shot" 2>/dev/null
-}
-
-# keep NAME: the latest screenshot becomes the step's picture NAME.png.
-keep() {
-    convert "$shot" "$artifacts/$1.png"
-}
-
-# at X Y [X Y]...: the colours of the latest screenshot at points of the window's client area.
-at() {
-    local points=()
-    while [ $# -ge 2 ]; do
-        points+=($((cx + $1)) $((cy + $2)))
-        shift 2
-    done
-    pixels "$shot" "${points[@]}"
-}
-
-# box_in X Y W H COLOUR: colour_box over a rectangle given in the client area's coordinates;
-# the box it prints is in screen coordinates, as everything found below.
-box_in() {
-    colour_box "$shot" $((cx + $1)) $((cy + $2)) "$3" "$4" "$5"
-}
-
-# settled FINDER: takes a screenshot and runs FINDER, which prints what it found and fails when
-# the screen is not there yet. Succeeds once FINDER has printed the same on two screenshots in
-# a row, so that nothing is taken from a frame of a transition. The findings go to `found`.
-found="" previous=""
-settled() {
-    screenshot || return 1
-    found=$("$1") || { previous=""; return 1; }
-    [ "$found" = "$previous" ] && return 0
-    previous=$found
-    return 1
-}
-wait_settled() {
-    found="" previous=""
-    wait_until "$1" settled "$2"
-}
-
-# click_at X Y WHAT: clicks a screen point, then parks the pointer beside the window so that no
-# hover look changes the colours looked for next.
-click_at() {
-    xdotool mousemove --sync "$1" "$2" click 1
-    xdotool mousemove --sync $((cx + width + 50)) $((cy + height + 50))
-    log "clicked $3 at ($1, $2)"
-}
-
-# click X Y COLOUR WHAT: click_at, once a fresh screenshot shows COLOUR at the point. For filled
-# buttons; a text button's label is found on a screenshot that settled instead.
-shows_at() {
-    screenshot && [ "$(pixels "$shot" "$1" "$2")" = "$3" ]
-}
-click() {
-    wait_until 5 shows_at "$1" "$2" "$3" ||
-        fail "$4 is not at ($1, $2): the pixel is $(pixels "$shot" "$1" "$2"), not $3"
-    click_at "$1" "$2" "$4"
-}
+wait_for_main_window
 
 check_file() {
     local verdict
@@ -141,17 +51,7 @@ check_file() {
 }
 
 # --- 1. The onboarding, skipped --------------------------------------------------------------
-# "Skip": the blue text in the top right corner.
-onboarding_skip() {
-    [ "$(at 20 $((height / 2)) $((width - 20)) $((height / 2)))" = \
-        "$PANEL $PANEL" ] || return 1
-    box_in $((width / 2)) 0 $((width / 2)) 80 "$BLUE_TEXT"
-}
-wait_settled 60 onboarding_skip || { keep 1-onboarding; fail "no onboarding with \"Skip\" (see 1-onboarding.png)"; }
-keep 1-onboarding
-read -r x y w h <<<"$found"
-log "onboarding shown, \"Skip\" at ${w}x$h+$x+$y"
-click_at $((x + w / 2)) $((y + h / 2)) '"Skip"'
+skip_onboarding 1-onboarding
 
 # --- 2. The empty dashboard; "Create New Project" --------------------------------------------
 # The empty state in the lower half: the purple button; the first thing above it, the folder

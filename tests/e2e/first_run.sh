@@ -9,24 +9,10 @@
 # ARTIFACT_FOLDER.
 set -uo pipefail
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
-    exit 77
-fi
-
-nodara=$(realpath "$1")
-artifacts=$2
 source "$(dirname "$0")/lib.sh"
-for tool in openbox xdotool xwininfo xprop import convert; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup installs it)"
-done
-[ -x "$nodara" ] || fail "no executable at $nodara"
+nodara=$(realpath -m "$1")
+begin_run "$2" "$nodara" -- openbox xdotool xwininfo xprop import convert
 [ -f "$(dirname "$nodara")/data/app.so" ] || fail "the application module is not built next to $nodara"
-
-rm -rf "$artifacts"
-mkdir -p "$artifacts"
-work=$(mktemp -d)
-trap cleanup EXIT
 
 start_xvfb "$work" "$artifacts/xvfb.log"
 # A fresh home, so the run is a first run and nothing of the user's leaks in.

@@ -89,6 +89,33 @@ use_fresh_home() {
     unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
 }
 
+# --- The start of a run on a desktop of its own -----------------------------------------------
+
+# begin_run ARTIFACTS EXECUTABLE... -- TOOL...: ends the run as skipped (77) without Xvfb; fails
+# when an executable or a tool is missing; empties the artifact folder and sets artifacts, a
+# fresh work folder and the clean-up trap.
+begin_run() {
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
+        exit 77
+    fi
+    artifacts=$(realpath -m "$1")
+    shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        [ -x "$1" ] || fail "no executable at $1"
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup installs it)"
+    done
+    rm -rf "$artifacts"
+    mkdir -p "$artifacts"
+    work=$(mktemp -d)
+    trap cleanup EXIT
+}
+
 # --- The processes of a run, and the application's window ---------------------------------
 
 # Stops what a run started (whichever pids are set) and removes its work folder; for a trap.
@@ -167,4 +194,107 @@ pixels() {
     local colours
     colours=$(convert "$file" -depth 8 -format "$format" info:) || return 1
     sed 's/\([0-9A-F]\{6\}\)[0-9A-F]*/\1/g; s/ *$//' <<<"$colours"
+}
+
+# --- Looking at the application's window --------------------------------------------------
+# These use the globals of a run: work, artifacts, and the window's client area (cx, cy, width,
+# height) that wait_for_main_window sets.
+
+# The application's colours that the scripts look for.
+readonly PANEL=1C1F26          # the onboarding's background; cards, table, top bar buttons
+readonly DASHBOARD_BACKGROUND=0F1013
+readonly BLUE_TEXT=1F8FFF      # text buttons: "Skip", "Cancel", "Create", "Exit without Saving"
+readonly DEEP_PURPLE=673AB7    # "Create New Project", "Save and Exit"
+readonly TOP_BAR=070709        # black at 54 % over the editor's background
+
+# wait_for_main_window: waits for the main window and sets window_id, cx, cy, width, height.
+wait_for_main_window() {
+    wait_until 60 find_main_window || fail "no visible window named \"Nodara\""
+    local info
+    info=$(xwininfo -id "$window_id")
+    cx=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    cy=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    width=$(awk '/^  Width:/ { print $2 }' <<<"$info")
+    height=$(awk '/^  Height:/ { print $2 }' <<<"$info")
+    log "main window $window_id: client ${width}x$height at ($cx, $cy)"
+}
+
+# screenshot: the whole screen into $shot, uncompressed: written and read again many times a
+# second.
+shot=""
+screenshot() {
+    shot="$work/shot.ppm"
+    import -window root -depth 8 "$shot" 2>/dev/null
+}
+
+# keep NAME: the latest screenshot becomes the step's picture NAME.png.
+keep() {
+    convert "$shot" "$artifacts/$1.png"
+}
+
+# at X Y [X Y]...: the colours of the latest screenshot at points of the window's client area.
+at() {
+    local points=()
+    while [ $# -ge 2 ]; do
+        points+=($((cx + $1)) $((cy + $2)))
+        shift 2
+    done
+    pixels "$shot" "${points[@]}"
+}
+
+# box_in X Y W H COLOUR: colour_box over a rectangle given in the client area's coordinates;
+# the box it prints is in screen coordinates, as everything found below.
+box_in() {
+    colour_box "$shot" $((cx + $1)) $((cy + $2)) "$3" "$4" "$5"
+}
+
+# settled FINDER: takes a screenshot and runs FINDER, which prints what it found and fails when
+# the screen is not there yet. Succeeds once FINDER has printed the same on two screenshots in
+# a row, so that nothing is taken from a frame of a transition. The findings go to `found`.
+found="" previous=""
+settled() {
+    screenshot || return 1
+    found=$("$1") || { previous=""; return 1; }
+    [ "$found" = "$previous" ] && return 0
+    previous=$found
+    return 1
+}
+wait_settled() {
+    found="" previous=""
+    wait_until "$1" settled "$2"
+}
+
+# click_at X Y WHAT: clicks a screen point, then parks the pointer beside the window so that no
+# hover look changes the colours looked for next.
+click_at() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    xdotool mousemove --sync $((cx + width + 50)) $((cy + height + 50))
+    log "clicked $3 at ($1, $2)"
+}
+
+# click X Y COLOUR WHAT: click_at, once a fresh screenshot shows COLOUR at the point. For filled
+# buttons; a text button's label is found on a screenshot that settled instead.
+shows_at() {
+    screenshot && [ "$(pixels "$shot" "$1" "$2")" = "$3" ]
+}
+click() {
+    wait_until 5 shows_at "$1" "$2" "$3" ||
+        fail "$4 is not at ($1, $2): the pixel is $(pixels "$shot" "$1" "$2"), not $3"
+    click_at "$1" "$2" "$4"
+}
+
+# skip_onboarding PICTURE: waits for the onboarding and presses "Skip", the blue text in the top
+# right corner; the screenshot is kept as PICTURE.
+onboarding_skip() {
+    [ "$(at 20 $((height / 2)) $((width - 20)) $((height / 2)))" = \
+        "$PANEL $PANEL" ] || return 1
+    box_in $((width / 2)) 0 $((width / 2)) 80 "$BLUE_TEXT"
+}
+skip_onboarding() {
+    wait_settled 60 onboarding_skip || { keep "$1"; fail "no onboarding with \"Skip\" (see $1.png)"; }
+    keep "$1"
+    local x y w h
+    read -r x y w h <<<"$found"
+    log "onboarding shown, \"Skip\" at ${w}x$h+$x+$y"
+    click_at $((x + w / 2)) $((y + h / 2)) '"Skip"'
 }

@@ -30,10 +30,6 @@ namespace nodara {
 
 namespace {
 
-// A card narrower than this on screen is drawn as a small box straight into the pixels.
-constexpr double kCardWidthPx = 200;
-constexpr double kTinyCardPixels = 24;
-
 CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 {
     return {event->position(), event->buttons(), qint64(event->timestamp())};
@@ -57,6 +53,8 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
         syncFrameTimer();
     });
     connect(m_controller, &CanvasController::glideStarted, this, &CanvasArea::syncFrameTimer);
+    connect(m_controller, &CanvasController::selectionChanged, this,
+            [this] { ++m_selectionRevision; });
     connect(m_controller, &CanvasController::cursorChanged, this,
             [this](Qt::CursorShape shape) { setCursor(shape); });
     connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
@@ -218,6 +216,7 @@ CanvasScene CanvasArea::scene(QList<bool> live) const
     scene.positions = m_controller->effectivePositions();
     scene.connections = m_controller->connectionEnds();
     scene.live = std::move(live);
+    scene.selected = m_controller->selectedSet();
     scene.canvasSize = m_canvasSize;
     scene.canvasColor = m_canvasColor;
     scene.showGrid = m_showGrid;
@@ -270,36 +269,30 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
 
     // Cards: a footprint reaches 8 units past the nominal box, and a card may be taller than
     // its nominal 150 units, so look a little wider than the view.
-    const QList<NodeModel> &nodes = m_controller->nodes();
-    QList<int> shown;
-    if (m_culling) {
-        shown = m_controller->nodesIn(visible.adjusted(-8, -400, 8, 8));
+    if (rasterizer && NodeWidget::isTiny(scale)) {
+        // The base layer holds the others.
+        CanvasBaseLayer::paintTinyCards(*rasterizer, visible, scene, true);
     } else {
-        shown.reserve(nodes.size());
-        for (int i = 0; i < nodes.size(); ++i)
-            shown.append(i);
-    }
-    const bool tinyCards = rasterizer && kCardWidthPx * scale < kTinyCardPixels;
-    const bool detailed = scale >= NodeWidget::kDetailScale;
-    for (int index : shown) {
-        if (tinyCards) {
-            const NodeModel &node = nodes.at(index);
-            const auto card = m_cards.constFind(node.id);
-            NodeWidget::paintTiny(*rasterizer, node, m_controller->effectivePosition(index),
-                                  m_controller->isSelected(node.id),
-                                  card == m_cards.cend() ? std::nullopt
-                                                         : card.value()->measuredHeight());
-            continue;
+        QList<int> shown;
+        if (m_culling) {
+            shown = m_controller->nodesIn(visible.adjusted(-8, -400, 8, 8));
+        } else {
+            shown.reserve(m_controller->nodes().size());
+            for (int i = 0; i < m_controller->nodes().size(); ++i)
+                shown.append(i);
         }
-        NodeWidget &card = cardFor(index);
-        // The detailed look measures the card anyway; the simple one needs no measuring.
-        const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
-        if (m_culling && !bounds.intersects(visible))
-            continue;
-        card.paint(painter);
-        if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
-            m_tallestCard = *height;
-            m_controller->setTallestDrawnCard(m_tallestCard);
+        const bool detailed = scale >= NodeWidget::kDetailScale;
+        for (int index : shown) {
+            NodeWidget &card = cardFor(index);
+            // The detailed look measures the card anyway; the simple one needs no measuring.
+            const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
+            if (m_culling && !bounds.intersects(visible))
+                continue;
+            card.paint(painter);
+            if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
+                m_tallestCard = *height;
+                m_controller->setTallestDrawnCard(m_tallestCard);
+            }
         }
     }
 
@@ -321,9 +314,11 @@ QList<bool> CanvasArea::liveNodes() const
     return live;
 }
 
-bool CanvasArea::BaseLayer::shows(quint64 revision, const QList<bool> &live) const
+bool CanvasArea::BaseLayer::shows(quint64 revision, quint64 selection,
+                                  const QList<bool> &live) const
 {
-    return !image.isNull() && this->revision == revision && this->live == live;
+    return !image.isNull() && this->revision == revision && this->live == live &&
+           (!CanvasBaseLayer::holdsCards(scale) || this->selection == selection);
 }
 
 bool CanvasArea::BaseLayer::covers(qreal scale, const QRect &need) const
@@ -332,9 +327,10 @@ bool CanvasArea::BaseLayer::covers(qreal scale, const QRect &need) const
 }
 
 CanvasArea::BaseLayer CanvasArea::drawBase(const CanvasScene &scene, qreal scale,
-                                           const QRect &region, quint64 revision)
+                                           const QRect &region, quint64 revision, quint64 selection)
 {
     BaseLayer base;
+    base.selection = selection;
     base.image = QImage(region.size(), QImage::Format_RGB32);
     base.scale = scale;
     base.origin = region.topLeft();
@@ -364,9 +360,10 @@ void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
     auto promise = std::make_shared<std::promise<BaseLayer>>();
     m_pendingBase = promise->get_future();
     const quint64 revision = m_revision;
+    const quint64 selection = m_selectionRevision;
     QThreadPool::globalInstance()->start(
-        [this, promise, scene = std::move(scene), scale, region, revision] {
-            BaseLayer base = drawBase(scene, scale, region, revision);
+        [this, promise, scene = std::move(scene), scale, region, revision, selection] {
+            BaseLayer base = drawBase(scene, scale, region, revision, selection);
             // Posted before the hand-over: the destructor waits for the hand-over, so this object
             // is still there to receive it (a deleted object's posted events are dropped).
             QMetaObject::invokeMethod(
@@ -405,7 +402,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
     // The view's pixels in the base layer's terms: canvas units times the scale.
     const QRect need(QPoint(int(-toDevice.dx()), int(-toDevice.dy())), pixels);
     const CanvasScene now = scene(liveNodes());
-    const bool current = m_base.shows(m_revision, now.live);
+    const bool current = m_base.shows(m_revision, m_selectionRevision, now.live);
     if (!current || !m_base.covers(scale, need)) {
         // A changed map is drawn at once when that is quick: a moment of the old map would
         // show edits undone. Otherwise the view keeps what it has (moved, or stretched while
@@ -415,7 +412,8 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
                 m_pendingBase->wait();
                 m_pendingBase.reset();
             }
-            PaintThread::run([&] { m_base = drawBase(now, scale, need, m_revision); });
+            PaintThread::run(
+                [&] { m_base = drawBase(now, scale, need, m_revision, m_selectionRevision); });
         } else if (!m_pendingBase) {
             // A pan keeps the scale: draw a margin around the view, so that the next frames
             // only copy. After a zoom only the view, as the next frame may well zoom again.

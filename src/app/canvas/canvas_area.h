@@ -116,15 +116,17 @@ private:
         // Where the image's top-left pixel lies, in canvas units times the scale.
         QPoint origin;
         quint64 revision = 0;
+        // The selection it shows, when it holds the cards.
+        quint64 selection = 0;
         QList<bool> live;
         qint64 drawMs = 0;
 
-        bool shows(quint64 revision, const QList<bool> &live) const;
+        bool shows(quint64 revision, quint64 selection, const QList<bool> &live) const;
         bool covers(qreal scale, const QRect &need) const;
     };
     // Draws a base layer; any thread.
     static BaseLayer drawBase(const CanvasScene &scene, qreal scale, const QRect &region,
-                              quint64 revision);
+                              quint64 revision, quint64 selection);
     // Draws one in the background; the next frame after it is ready shows it.
     void startBase(CanvasScene scene, qreal scale, const QRect &region);
     void adoptPendingBase();
@@ -146,6 +148,7 @@ private:
     std::optional<std::future<BaseLayer>> m_pendingBase;
     // Counts the changes to what the base layer shows.
     quint64 m_revision = 1;
+    quint64 m_selectionRevision = 1;
     // The tallest card box measured so far, for hit tests on tall cards.
     qreal m_tallestCard = 0;
     QTimer m_frameTimer;

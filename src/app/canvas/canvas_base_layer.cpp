@@ -3,6 +3,7 @@
 #include "canvas/canvas_pens.h"
 #include "canvas/connection_painter.h"
 #include "canvas/grid_painter.h"
+#include "canvas/node_widget.h"
 #include "rules/canvas_geometry.h"
 #include "shell/theme.h"
 
@@ -62,6 +63,8 @@ void CanvasBaseLayer::paint(QPainter &painter, const QTransform &toDevice, QSize
             paintHint(painter, scene.canvasSize);
         std::optional<OverviewRasterizer> rasterizer = rasterizerFor(painter, inView);
         paintConnections(painter, rasterizer ? &*rasterizer : nullptr, visible, scene, false);
+        if (rasterizer && holdsCards(rasterizer->scale()))
+            paintTinyCards(*rasterizer, visible, scene, false);
     }
     painter.restore();
 }
@@ -87,6 +90,28 @@ void CanvasBaseLayer::paintConnections(QPainter &painter, OverviewRasterizer *ra
         } else {
             connection.paint(painter, visible);
         }
+    }
+}
+
+bool CanvasBaseLayer::holdsCards(qreal deviceScale)
+{
+    return NodeWidget::isTiny(deviceScale);
+}
+
+void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRectF &visible,
+                                     const CanvasScene &scene, bool moving)
+{
+    // A card's box lies within its footprint: 8 units around 200 x 150.
+    const QRectF area = visible.isNull() ? QRectF() : visible.adjusted(-216, -166, 0, 0);
+    for (int index = 0; index < scene.nodes.size(); ++index) {
+        const bool live = !scene.live.isEmpty() && scene.live.at(index);
+        if (live != moving)
+            continue;
+        const QPointF position = scene.positions.at(index);
+        if (!area.isNull() && !area.contains(position))
+            continue;
+        const NodeModel &node = scene.nodes.at(index);
+        NodeWidget::paintTiny(rasterizer, node, position, scene.selected.contains(node.id));
     }
 }
 

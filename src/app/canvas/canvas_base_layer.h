@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtCore/QSet>
 #include <QtCore/QSizeF>
 #include <QtGui/QColor>
 #include <QtGui/QTransform>
@@ -26,6 +27,8 @@ struct CanvasScene {
     QList<CanvasController::ConnectionEnds> connections;
     // Per node index, whether it is being dragged; empty when none is.
     QList<bool> live;
+    // The selected node ids.
+    QSet<QString> selected;
     QSizeF canvasSize;
     QColor canvasColor;
     bool showGrid = true;
@@ -34,9 +37,10 @@ struct CanvasScene {
 };
 
 // The canvas layers under the markers and cards: the fill, the grid, the hint on an empty
-// canvas and the dependency connections. A large map keeps them as an image between frames
-// (the "base layer"), without the connections of nodes being dragged, which are drawn over it
-// frame by frame.
+// canvas and the dependency connections; and, when the cards are a few pixels in size, the
+// cards too (what lies between them and the connections is too small to see at that size). A
+// large map keeps them as an image between frames (the "base layer"), without the nodes being
+// dragged and their connections, which are drawn over it frame by frame.
 class CanvasBaseLayer {
 public:
     static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
@@ -58,6 +62,12 @@ public:
     static void paintConnections(QPainter &painter, OverviewRasterizer *rasterizer,
                                  const QRectF &visible, const CanvasScene &scene, bool moving);
     static void paintHint(QPainter &painter, QSizeF canvasSize);
+    // The tiny cards of the nodes in view, in list order: those of live nodes (`moving`), or the
+    // others.
+    static void paintTinyCards(OverviewRasterizer &rasterizer, const QRectF &visible,
+                               const CanvasScene &scene, bool moving);
+    // Whether the base layer holds the cards at this scale.
+    static bool holdsCards(qreal deviceScale);
 };
 
 } // namespace nodara

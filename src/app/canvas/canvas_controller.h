@@ -127,6 +127,7 @@ public:
 
     const QList<QString> &selectedIds() const { return m_selectedOrder; }
     bool isSelected(const QString &id) const { return m_selected.contains(id); }
+    const QSet<QString> &selectedSet() const { return m_selected; }
     // The marquee rectangle while one is being drawn.
     std::optional<QRectF> marqueeRect() const;
     bool isDraggingNode() const { return m_cardPress.has_value() && m_cardPress->dragging; }

@@ -169,10 +169,10 @@ std::optional<qreal> NodeWidget::measuredHeight() const
 }
 
 void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
-                           bool selected, std::optional<qreal> cardHeight)
+                           bool selected)
 {
     const QRectF box(position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
-                     QSizeF(NodeCardLayout::kCardWidth, cardHeight.value_or(kNominalCardHeight)));
+                     QSizeF(NodeCardLayout::kCardWidth, kNominalCardHeight));
     const Decoration look = decoration(selected, node.completed, node.color);
     rasterizer.box(box, look.fill.rgba(), look.blend, look.border.rgba(),
                    NodeCardLayout::kBorderWidth);

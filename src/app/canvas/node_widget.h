@@ -23,6 +23,7 @@ class OverviewRasterizer;
 // callbacks.
 class NodeWidget {
 public:
+    static constexpr qreal kCardWidth = 200.0;
     // Below this scale the card is drawn without text: fill and border only.
     static constexpr qreal kDetailScale = 0.35;
     static constexpr qreal kShadowBlurRadius = 20.0;
@@ -76,10 +77,13 @@ public:
     void paint(QPainter &painter) const;
     void paintDetailed(QPainter &painter) const;
     void paintSimple(QPainter &painter) const;
-    // The simple look for a card a few pixels in size, drawn straight into the frame's pixels
-    // without a card object; `cardHeight` is the measured height, if known.
+    // A card a few pixels in size is drawn as a small box of the nominal card's size straight
+    // into the frame's pixels, without a card object (at that size a measured card's height
+    // makes no difference worth measuring for).
+    static constexpr qreal kTinyCardPixels = 24;
+    static bool isTiny(qreal deviceScale) { return kCardWidth * deviceScale < kTinyCardPixels; }
     static void paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
-                          bool selected, std::optional<qreal> cardHeight);
+                          bool selected);
 
     // The dependency chip under a canvas point, or -1.
     int dependencyChipAt(QPointF canvasPoint) const;
