@@ -51,15 +51,7 @@ log "\"Import Project\" label at ${w}x$h+$x+$y"
 click_at $((x + w / 2)) $((y + h / 2)) '"Import Project"'
 
 # --- 2. Qt's own file dialog ------------------------------------------------------------------
-dialog_id=""
-find_file_dialog() {
-    dialog_id=$(xdotool search --onlyvisible --name '^Import Project' 2>/dev/null | head -n1)
-    [ -n "$dialog_id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog_id" ]
-}
-wait_until 15 find_file_dialog || {
-    screenshot; keep 3-file-dialog
-    fail "no active file dialog \"Import Project\" (see 3-file-dialog.png)"
-}
+wait_for_file_dialog "Import Project" 3-file-dialog
 xdotool type --delay 15 "$map_file"
 xdotool key Return
 log "chose $map_file"

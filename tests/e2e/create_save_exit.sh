@@ -120,15 +120,7 @@ log "typed \"Road Map\""
 click_at $(((create_left + create_right) / 2)) $(((actions_top + actions_bottom) / 2)) '"Create"'
 
 # --- 4. Qt's own file dialog of the application ----------------------------------------------
-dialog_id=""
-find_file_dialog() {
-    dialog_id=$(xdotool search --onlyvisible --name '^Save New Project' 2>/dev/null | head -n1)
-    [ -n "$dialog_id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog_id" ]
-}
-wait_until 15 find_file_dialog || {
-    screenshot; keep 5-file-dialog
-    fail "no active file dialog \"Save New Project\" (see 5-file-dialog.png)"
-}
+wait_for_file_dialog "Save New Project" 5-file-dialog
 dialog_pid=$(xprop -id "$dialog_id" _NET_WM_PID | awk '{ print $3 }')
 [ "$dialog_pid" = "$app_pid" ] || fail "the file dialog belongs to process $dialog_pid, not to Nodara"
 screenshot

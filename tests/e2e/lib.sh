@@ -298,3 +298,17 @@ skip_onboarding() {
     log "onboarding shown, \"Skip\" at ${w}x$h+$x+$y"
     click_at $((x + w / 2)) $((y + h / 2)) '"Skip"'
 }
+
+# wait_for_file_dialog TITLE PICTURE: waits until Qt's file dialog titled TITLE is the active
+# window and sets dialog_id; on failure keeps the screen as PICTURE.
+dialog_id=""
+find_file_dialog() {
+    dialog_id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n1)
+    [ -n "$dialog_id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog_id" ]
+}
+wait_for_file_dialog() {
+    wait_until 15 find_file_dialog "$1" || {
+        screenshot; keep "$2"
+        fail "no active file dialog \"$1\" (see $2.png)"
+    }
+}
