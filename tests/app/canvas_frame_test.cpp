@@ -385,6 +385,45 @@ TEST_F(CanvasBaseLayer, ADraggedNodeTakesItsConnectionsAlong)
     controller.pointerUp({{420, 260}, Qt::NoButton, 48});
 }
 
+// A card keeps an image of its face (border and content) for the scale and sub-pixel offset it
+// was drawn at; drawn again it looks as drawn afresh, moved by whole pixels it moves, and a
+// change of its look draws it anew.
+TEST(NodeWidgetFace, LooksAsDrawnAfresh)
+{
+    NodeModel node;
+    node.id = QStringLiteral("n");
+    node.title = QStringLiteral("Kept face");
+    node.body = QStringLiteral("A body of two words");
+    node.color = 0xFFFF5722;
+    const auto render = [&](NodeWidget &card, QPointF shift) {
+        QImage image(QSize(300, 260), QImage::Format_RGB32);
+        image.fill(kBackground);
+        QPainter painter(&image);
+        painter.translate(shift);
+        card.paint(painter);
+        return image;
+    };
+    const auto fresh = [&](bool selected, QPointF shift) {
+        NodeWidget card(node, {10, 10});
+        card.update(node, {{node.id, node}}, {10, 10}, selected, false);
+        return render(card, shift);
+    };
+    NodeWidget card(node, {10, 10});
+    card.update(node, {{node.id, node}}, {10, 10}, false, false);
+    (void)render(card, {0.25, 0.5});
+    ASSERT_TRUE(card.hasFace());
+    EXPECT_EQ(render(card, {0.25, 0.5}), fresh(false, {0.25, 0.5}));
+    EXPECT_EQ(render(card, {20.25, 10.5}), fresh(false, {20.25, 10.5}));
+    EXPECT_EQ(render(card, {0.75, 0.5}), fresh(false, {0.75, 0.5}));
+    card.update(node, {{node.id, node}}, {10, 10}, true, false);
+    EXPECT_EQ(render(card, {0.75, 0.5}), fresh(true, {0.75, 0.5}));
+    node.title = QStringLiteral("Renamed");
+    card.update(node, {{node.id, node}}, {10, 10}, true, false);
+    EXPECT_EQ(render(card, {0.75, 0.5}), fresh(true, {0.75, 0.5}));
+    card.releaseFace();
+    EXPECT_FALSE(card.hasFace());
+}
+
 TEST(PaintThread, RunsTheWorkOnAPoolThreadAndWaitsForIt)
 {
     bool inPool = false;

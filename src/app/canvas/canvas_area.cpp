@@ -282,6 +282,7 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
                 shown.append(i);
         }
         const bool detailed = scale >= NodeWidget::kDetailScale;
+        QSet<QString> faced;
         for (int index : shown) {
             NodeWidget &card = cardFor(index);
             // The detailed look measures the card anyway; the simple one needs no measuring.
@@ -289,11 +290,21 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
             if (m_culling && !bounds.intersects(visible))
                 continue;
             card.paint(painter);
+            if (card.hasFace())
+                faced.insert(card.node().id);
             if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
                 m_tallestCard = *height;
                 m_controller->setTallestDrawnCard(m_tallestCard);
             }
         }
+        // Only cards in view keep the image of their face.
+        for (const QString &id : std::as_const(m_facedCards)) {
+            if (!faced.contains(id)) {
+                if (const auto card = m_cards.constFind(id); card != m_cards.cend())
+                    card.value()->releaseFace();
+            }
+        }
+        m_facedCards = std::move(faced);
     }
 
     if (const std::optional<QRectF> marquee = m_controller->marqueeRect())

@@ -8,6 +8,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -142,6 +143,8 @@ private:
 
     QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
+    // The cards that keep an image of their face: those painted in the last frame.
+    QSet<QString> m_facedCards;
 
     QImage m_frame;
     BaseLayer m_base;

@@ -8,6 +8,8 @@
 
 #include <QtGui/QPainterPath>
 
+#include <cmath>
+
 namespace nodara {
 
 namespace {
@@ -50,12 +52,14 @@ void NodeWidget::update(const NodeModel &node, const QHash<QString, NodeModel> &
         m_node = node;
         m_dependenciesResolved = false;
         m_layout.reset();
+        m_face.reset();
     } else if (m_layout) {
         // Same node: measure again only when a dependency's title or colour changed.
         auto dependencies = NodeCardLayout::resolveDependencies(m_node, m_firstById);
         if (dependencies != m_dependencies) {
             m_dependencies = std::move(dependencies);
             m_layout.reset();
+            m_face.reset();
         }
     } else {
         m_dependenciesResolved = false;
@@ -130,15 +134,55 @@ void NodeWidget::paintDetailed(QPainter &painter) const
     painter.drawRoundedRect(box, NodeCardLayout::kCornerRadius, NodeCardLayout::kCornerRadius);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
+    paintFace(painter, cardLayout, box, look.border);
+    painter.restore();
+}
+
+void NodeWidget::paintFaceDirectly(QPainter &painter, const NodeCardLayout &cardLayout,
+                                   const QRectF &box, const QColor &border)
+{
     const qreal half = NodeCardLayout::kBorderWidth / 2;
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(CanvasPens::pen(look.border, NodeCardLayout::kBorderWidth));
+    painter.setPen(CanvasPens::pen(border, NodeCardLayout::kBorderWidth));
     painter.drawRoundedRect(box.adjusted(half, half, -half, -half),
                             NodeCardLayout::kCornerRadius - half,
                             NodeCardLayout::kCornerRadius - half);
-
     painter.translate(box.topLeft());
     cardLayout.paintContent(painter);
+}
+
+void NodeWidget::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, const QRectF &box,
+                           const QColor &border) const
+{
+    // The border and the content over the fill are kept as an image of the card at the
+    // device's scale and sub-pixel offset: a pan or another card's drag only copies it. Source
+    // over is associative, so the image laid over the fill gives the same pixels.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF deviceBox = toDevice.mapRect(box);
+    const QPoint origin(int(std::floor(deviceBox.left())) - 1,
+                        int(std::floor(deviceBox.top())) - 1);
+    const QPointF offset = deviceBox.topLeft() - QPointF(origin);
+    const Face key{&cardLayout, m_selected, toDevice.m11(), offset};
+    if (!m_face || !(m_face->key == key)) {
+        const QSize size(int(std::ceil(deviceBox.width())) + 3,
+                         int(std::ceil(deviceBox.height())) + 3);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter facePainter(&image);
+        CanvasPens::prepare(facePainter);
+        facePainter.setTransform(QTransform(toDevice.m11(), toDevice.m12(), toDevice.m21(),
+                                            toDevice.m22(), toDevice.dx() - origin.x(),
+                                            toDevice.dy() - origin.y()));
+        paintFaceDirectly(facePainter, cardLayout, box, border);
+        facePainter.end();
+        m_face = CachedFace{key, std::move(image)};
+    }
+    painter.save();
+    // Device pixels, whatever the device's pixel ratio.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(origin, m_face->image);
     painter.restore();
 }
 

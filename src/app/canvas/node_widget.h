@@ -7,6 +7,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <functional>
@@ -85,6 +86,10 @@ public:
     static void paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
                           bool selected);
 
+    // Drops the kept image of the card's face (a card out of view needs none).
+    void releaseFace() { m_face.reset(); }
+    bool hasFace() const { return m_face.has_value(); }
+
     // The dependency chip under a canvas point, or -1.
     int dependencyChipAt(QPointF canvasPoint) const;
 
@@ -100,6 +105,29 @@ public:
 
 private:
     QRectF boxOfHeight(qreal height) const;
+    // The border and the content, from the kept image when it fits the painter's scale and
+    // sub-pixel offset.
+    void paintFace(QPainter &painter, const NodeCardLayout &cardLayout, const QRectF &box,
+                   const QColor &border) const;
+    static void paintFaceDirectly(QPainter &painter, const NodeCardLayout &cardLayout,
+                                  const QRectF &box, const QColor &border);
+
+    struct Face {
+        const NodeCardLayout *layout;
+        bool selected;
+        qreal scale;
+        QPointF offset;
+        friend bool operator==(const Face &a, const Face &b)
+        {
+            return a.layout == b.layout && a.selected == b.selected && a.scale == b.scale &&
+                   a.offset == b.offset;
+        }
+    };
+    struct CachedFace {
+        Face key;
+        QImage image;
+    };
+    mutable std::optional<CachedFace> m_face;
 
     NodeModel m_node;
     QHash<QString, NodeModel> m_firstById;
