@@ -15,6 +15,7 @@
 #include "shell/theme.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QNativeGestureEvent>
@@ -22,6 +23,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -368,24 +370,27 @@ void CanvasArea::adoptPendingBase()
 
 void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
 {
+    // The drawing takes one of the pool's threads for a while; Qt's raster engine and the
+    // frames need the others, so the pool gets one thread more than the cores.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), QThread::idealThreadCount() + 1));
     auto promise = std::make_shared<std::promise<BaseLayer>>();
     m_pendingBase = promise->get_future();
     const quint64 revision = m_revision;
     const quint64 selection = m_selectionRevision;
-    QThreadPool::globalInstance()->start(
-        [this, promise, scene = std::move(scene), scale, region, revision, selection] {
-            BaseLayer base = drawBase(scene, scale, region, revision, selection);
-            // Posted before the hand-over: the destructor waits for the hand-over, so this object
-            // is still there to receive it (a deleted object's posted events are dropped).
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    adoptPendingBase();
-                    update();
-                },
-                Qt::QueuedConnection);
-            promise->set_value(std::move(base));
-        });
+    pool->start([this, promise, scene = std::move(scene), scale, region, revision, selection] {
+        BaseLayer base = drawBase(scene, scale, region, revision, selection);
+        // Posted before the hand-over: the destructor waits for the hand-over, so this object
+        // is still there to receive it (a deleted object's posted events are dropped).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                adoptPendingBase();
+                update();
+            },
+            Qt::QueuedConnection);
+        promise->set_value(std::move(base));
+    });
 }
 
 const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)

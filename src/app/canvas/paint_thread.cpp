@@ -4,7 +4,6 @@
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
-#include <climits>
 #include <exception>
 
 namespace nodara {
@@ -18,17 +17,20 @@ void PaintThread::run(const std::function<void()> &work)
     }
     QSemaphore done;
     std::exception_ptr failure;
-    // Highest priority: the caller is waiting for this frame.
-    pool->start(
-        [&] {
-            try {
-                work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            done.release();
-        },
-        INT_MAX);
+    // Only on a thread that is free now: waiting behind longer work would cost more than the
+    // hand-offs this saves.
+    const bool started = pool->tryStart([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        work();
+        return;
+    }
     done.acquire();
     if (failure)
         std::rethrow_exception(failure);

@@ -4,7 +4,8 @@
 
 namespace nodara {
 
-// Runs painting work on a thread of Qt's global thread pool and waits for it.
+// Runs painting work on a free thread of Qt's global thread pool and waits for it; with no thread
+// free, runs it in place.
 //
 // Called from any other thread, Qt's raster engine hands every large enough run of spans to that
 // pool and waits for it, twice per fill; on few cores the hand-offs cost several times the fill
