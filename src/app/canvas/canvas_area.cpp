@@ -291,7 +291,7 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
             const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
             if (m_culling && !bounds.intersects(visible))
                 continue;
-            card.paint(painter);
+            card.paint(painter, m_culling);
             if (card.hasFace())
                 faced.insert(card.node().id);
             if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {

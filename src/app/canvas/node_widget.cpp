@@ -105,15 +105,15 @@ QRectF NodeWidget::boxOfHeight(qreal height) const
                   QSizeF(NodeCardLayout::kCardWidth, height));
 }
 
-void NodeWidget::paint(QPainter &painter) const
+void NodeWidget::paint(QPainter &painter, bool keepFace) const
 {
     if (CanvasPens::deviceScale(painter) < kDetailScale)
         paintSimple(painter);
     else
-        paintDetailed(painter);
+        paintDetailed(painter, keepFace);
 }
 
-void NodeWidget::paintDetailed(QPainter &painter) const
+void NodeWidget::paintDetailed(QPainter &painter, bool keepFace) const
 {
     const NodeCardLayout &cardLayout = layout();
     const QRectF outer = footprint();
@@ -134,7 +134,12 @@ void NodeWidget::paintDetailed(QPainter &painter) const
     painter.drawRoundedRect(box, NodeCardLayout::kCornerRadius, NodeCardLayout::kCornerRadius);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-    paintFace(painter, cardLayout, box, look.border);
+    if (keepFace) {
+        paintFace(painter, cardLayout, box, look.border);
+    } else {
+        m_face.reset();
+        paintFaceDirectly(painter, cardLayout, box, look.border);
+    }
     painter.restore();
 }
 

@@ -75,8 +75,10 @@ public:
     std::optional<qreal> measuredHeight() const;
 
     // Paints at the level of detail the painter's scale calls for.
-    void paint(QPainter &painter) const;
-    void paintDetailed(QPainter &painter) const;
+    // `keepFace`: keep an image of the face for the next frames (a card that is painted only
+    // once, as when everything is painted, has no use for it).
+    void paint(QPainter &painter, bool keepFace = true) const;
+    void paintDetailed(QPainter &painter, bool keepFace = true) const;
     void paintSimple(QPainter &painter) const;
     // A card a few pixels in size is drawn as a small box of the nominal card's size straight
     // into the frame's pixels, without a card object (at that size a measured card's height
