@@ -424,6 +424,49 @@ TEST(NodeWidgetFace, LooksAsDrawnAfresh)
     EXPECT_FALSE(card.hasFace());
 }
 
+// While a zoom goes on, a card shows its kept face stretched to the new scale: in the same place
+// and size as drawn afresh.
+TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
+{
+    NodeModel node;
+    node.id = QStringLiteral("n");
+    node.title = QStringLiteral("Stretched");
+    node.color = 0xFFFF5722;
+    const auto inked = [](const QImage &image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != kBackground)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    };
+    const auto render = [&](NodeWidget &card, qreal scale, NodeWidget::FaceImage face) {
+        QImage image(QSize(500, 400), QImage::Format_RGB32);
+        image.fill(kBackground);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        card.paint(painter, face);
+        return image;
+    };
+    NodeWidget card(node, {10, 10});
+    card.update(node, {{node.id, node}}, {10, 10}, false, false);
+    NodeWidget fresh(node, {10, 10});
+    fresh.update(node, {{node.id, node}}, {10, 10}, false, false);
+    (void)render(card, 1.0, NodeWidget::FaceImage::keep);
+    const QImage stretchedImage = render(card, 1.5, NodeWidget::FaceImage::stretch);
+    const QImage drawnImage = render(fresh, 1.5, NodeWidget::FaceImage::keep);
+    // Stretched pixels, not drawn afresh.
+    EXPECT_NE(stretchedImage, drawnImage);
+    const QRect stretched = inked(stretchedImage);
+    const QRect drawn = inked(drawnImage);
+    EXPECT_NEAR(stretched.left(), drawn.left(), 2);
+    EXPECT_NEAR(stretched.top(), drawn.top(), 2);
+    EXPECT_NEAR(stretched.right(), drawn.right(), 2);
+    EXPECT_NEAR(stretched.bottom(), drawn.bottom(), 2);
+}
+
 TEST(PaintThread, RunsTheWorkOnAPoolThreadAndWaitsForIt)
 {
     bool inPool = false;

@@ -235,12 +235,12 @@ void CanvasArea::paintCanvas(QPainter &painter, QSizeF viewSize)
     const QTransform toDevice = deviceTransform(ratio);
     const CanvasScene everything = scene({});
     CanvasBaseLayer::paint(painter, toDevice, viewSize * ratio, everything);
-    paintOnTop(painter, toDevice, viewSize * ratio, everything);
+    paintOnTop(painter, toDevice, viewSize * ratio, false, everything);
     painter.restore();
 }
 
 void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
-                            const CanvasScene &scene)
+                            bool zooming, const CanvasScene &scene)
 {
     painter.save();
     const QTransform outside = painter.worldTransform();
@@ -291,7 +291,9 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
             const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
             if (m_culling && !bounds.intersects(visible))
                 continue;
-            card.paint(painter, m_culling);
+            card.paint(painter, !m_culling ? NodeWidget::FaceImage::none
+                                : zooming  ? NodeWidget::FaceImage::stretch
+                                           : NodeWidget::FaceImage::keep);
             if (card.hasFace())
                 faced.insert(card.node().id);
             if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
@@ -406,7 +408,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
             QPainter painter(&m_frame);
             const CanvasScene everything = scene({});
             CanvasBaseLayer::paint(painter, toDevice, QSizeF(pixels), everything);
-            paintOnTop(painter, toDevice, QSizeF(pixels), everything);
+            paintOnTop(painter, toDevice, QSizeF(pixels), false, everything);
         });
         return m_frame;
     }
@@ -442,7 +444,8 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
 
     PaintThread::run([&] {
         QPainter painter(&m_frame);
-        if (m_base.covers(scale, need)) {
+        const bool covered = m_base.covers(scale, need);
+        if (covered) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(QPoint(0, 0), m_base.image,
                               QRect(need.topLeft() - m_base.origin, need.size()));
@@ -459,7 +462,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
             painter.drawImage(QPoint(0, 0), m_base.image);
             painter.restore();
         }
-        paintOnTop(painter, toDevice, QSizeF(pixels), now);
+        paintOnTop(painter, toDevice, QSizeF(pixels), !covered && m_base.scale != scale, now);
     });
     return m_frame;
 }

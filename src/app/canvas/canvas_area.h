@@ -101,7 +101,8 @@ private:
     CanvasScene scene(QList<bool> live) const;
     QList<bool> liveNodes() const;
     // The layers over the base layer: the connections of live nodes, markers, cards, marquee.
-    void paintOnTop(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize,
+    // `zooming`: the base layer is shown stretched, and so are the cards' kept faces.
+    void paintOnTop(QPainter &painter, const QTransform &toDevice, QSizeF deviceSize, bool zooming,
                     const CanvasScene &scene);
     bool usesBaseLayer() const
     {

@@ -105,15 +105,15 @@ QRectF NodeWidget::boxOfHeight(qreal height) const
                   QSizeF(NodeCardLayout::kCardWidth, height));
 }
 
-void NodeWidget::paint(QPainter &painter, bool keepFace) const
+void NodeWidget::paint(QPainter &painter, FaceImage face) const
 {
     if (CanvasPens::deviceScale(painter) < kDetailScale)
         paintSimple(painter);
     else
-        paintDetailed(painter, keepFace);
+        paintDetailed(painter, face);
 }
 
-void NodeWidget::paintDetailed(QPainter &painter, bool keepFace) const
+void NodeWidget::paintDetailed(QPainter &painter, FaceImage face) const
 {
     const NodeCardLayout &cardLayout = layout();
     const QRectF outer = footprint();
@@ -134,8 +134,8 @@ void NodeWidget::paintDetailed(QPainter &painter, bool keepFace) const
     painter.drawRoundedRect(box, NodeCardLayout::kCornerRadius, NodeCardLayout::kCornerRadius);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-    if (keepFace) {
-        paintFace(painter, cardLayout, box, look.border);
+    if (face != FaceImage::none) {
+        paintFace(painter, cardLayout, box, look.border, face == FaceImage::stretch);
     } else {
         m_face.reset();
         paintFaceDirectly(painter, cardLayout, box, look.border);
@@ -157,7 +157,7 @@ void NodeWidget::paintFaceDirectly(QPainter &painter, const NodeCardLayout &card
 }
 
 void NodeWidget::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, const QRectF &box,
-                           const QColor &border) const
+                           const QColor &border, bool stretch) const
 {
     // The border and the content over the fill are kept as an image of the card at the
     // device's scale and sub-pixel offset: a pan or another card's drag only copies it. Source
@@ -168,6 +168,21 @@ void NodeWidget::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, 
                         int(std::floor(deviceBox.top())) - 1);
     const QPointF offset = deviceBox.topLeft() - QPointF(origin);
     const Face key{&cardLayout, m_selected, toDevice.m11(), offset};
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (stretch && m_face && m_face->key.layout == key.layout &&
+        m_face->key.selected == key.selected && m_face->key.scale != key.scale) {
+        // The image's top-left lay `offset` device pixels before the box at its own scale.
+        const qreal factor = key.scale / m_face->key.scale;
+        const QRectF target(deviceBox.topLeft() - m_face->key.offset * factor,
+                            QSizeF(m_face->image.size()) * factor);
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_face->image);
+        painter.restore();
+        return;
+    }
     if (!m_face || !(m_face->key == key)) {
         const QSize size(int(std::ceil(deviceBox.width())) + 3,
                          int(std::ceil(deviceBox.height())) + 3);
@@ -184,7 +199,6 @@ void NodeWidget::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, 
     }
     painter.save();
     // Device pixels, whatever the device's pixel ratio.
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(origin, m_face->image);

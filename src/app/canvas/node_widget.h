@@ -75,10 +75,12 @@ public:
     std::optional<qreal> measuredHeight() const;
 
     // Paints at the level of detail the painter's scale calls for.
-    // `keepFace`: keep an image of the face for the next frames (a card that is painted only
-    // once, as when everything is painted, has no use for it).
-    void paint(QPainter &painter, bool keepFace = true) const;
-    void paintDetailed(QPainter &painter, bool keepFace = true) const;
+    // What a card does with the image of its face: keeps it for the next frames; also shows it
+    // stretched when it was made at another scale (while a zoom goes on); or keeps none (a card
+    // painted only once, as when everything is painted, has no use for it).
+    enum class FaceImage { keep, stretch, none };
+    void paint(QPainter &painter, FaceImage face = FaceImage::keep) const;
+    void paintDetailed(QPainter &painter, FaceImage face = FaceImage::keep) const;
     void paintSimple(QPainter &painter) const;
     // A card a few pixels in size is drawn as a small box of the nominal card's size straight
     // into the frame's pixels, without a card object (at that size a measured card's height
@@ -110,7 +112,7 @@ private:
     // The border and the content, from the kept image when it fits the painter's scale and
     // sub-pixel offset.
     void paintFace(QPainter &painter, const NodeCardLayout &cardLayout, const QRectF &box,
-                   const QColor &border) const;
+                   const QColor &border, bool stretch) const;
     static void paintFaceDirectly(QPainter &painter, const NodeCardLayout &cardLayout,
                                   const QRectF &box, const QColor &border);
 
