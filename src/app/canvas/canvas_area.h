@@ -55,7 +55,7 @@ public:
     void setBlurEffect(bool on);
 
     CanvasController *controller() const { return m_controller; }
-    // Maps with this many nodes keep their base layer (grid and connections) between frames.
+    // Maps with this many nodes keep their base layer (see CanvasBaseLayer) between frames.
     static constexpr int kBaseLayerFromNodes = 500;
 
     // Painting everything, visible or not, every frame: the reference for measuring the
@@ -74,7 +74,7 @@ public:
     bool isDrawingBase() const { return m_pendingBase.has_value(); }
     // The wheel's vertical scroll in logical pixels (positive scrolls down).
     static double wheelScrollPixels(const QWheelEvent &event);
-    // Paints one whole frame of the canvas (nothing cached) at `viewSize` logical pixels.
+    // Paints one whole frame of the canvas, no base layer kept, at `viewSize` logical pixels.
     void paintCanvas(QPainter &painter, QSizeF viewSize);
     // Renders the frame the widget shows, at `viewSize` logical pixels and the device pixel
     // ratio, into an image kept between frames (painted off the GUI thread, see PaintThread).
