@@ -140,7 +140,5 @@ wait_settled 20 dragged_card || { keep 7-dragged; fail "the drag did not move th
 keep 7-dragged
 log "dragged: green card at $found"
 
-if grep -q '^Nodara:' "$artifacts/nodara.err"; then
-    fail "Nodara reported: $(grep '^Nodara:' "$artifacts/nodara.err")"
-fi
+no_host_errors
 log "PASS"

@@ -247,19 +247,10 @@ grep -qF "\"filePath\":\"$project_file\"" <<<"$projects" ||
 log "the key-value store lists \"Road Map\" at $project_file"
 
 # --- 9. Closing the window --------------------------------------------------------------------
-xdotool windowactivate --sync "$window_id" key --clearmodifiers alt+F4
-exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_until 20 exited || fail "Nodara still runs after its window was closed"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "Nodara ended with exit code $status (see nodara.err)"
-log "window closed, exit code 0"
+close_main_window
 
 check_file "after the application ended"
 cmp -s "$project_file" "$work/saved.nodx" || fail "leaving without saving changed $project_file"
 cp "$project_file" "$artifacts/Road_Map.nodx"
-if grep -q '^Nodara:' "$artifacts/nodara.err"; then
-    fail "Nodara reported: $(grep '^Nodara:' "$artifacts/nodara.err")"
-fi
+no_host_errors
 log "PASS"

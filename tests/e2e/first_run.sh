@@ -130,16 +130,7 @@ import -window root "$artifacts/4-minimum-size.png"
 log "asked for 800x600, got ${width}x$height"
 
 # --- Closing the window ends the process with exit code 0. ---------------------------------
-xdotool windowactivate --sync "$window_id" key --clearmodifiers alt+F4
-exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_until 20 exited || fail "Nodara still runs after its window was closed"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "Nodara ended with exit code $status (see nodara.err)"
-log "window closed, exit code 0"
+close_main_window
 
-if grep -q '^Nodara:' "$artifacts/nodara.err"; then
-    fail "Nodara reported: $(grep '^Nodara:' "$artifacts/nodara.err")"
-fi
+no_host_errors
 log "PASS"

@@ -312,3 +312,23 @@ wait_for_file_dialog() {
         fail "no active file dialog \"$1\" (see $2.png)"
     }
 }
+
+# close_main_window: Alt+F4 on the main window; the process must end with exit code 0.
+close_main_window() {
+    xdotool windowactivate --sync "$window_id" key --clearmodifiers alt+F4
+    exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+    wait_until 20 exited || fail "Nodara still runs after its window was closed"
+    local status
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    [ "$status" = 0 ] || fail "Nodara ended with exit code $status (see nodara.err)"
+    log "window closed, exit code 0"
+}
+
+# no_host_errors: fails when the host reported an error line on standard error.
+no_host_errors() {
+    if grep -q '^Nodara:' "$artifacts/nodara.err"; then
+        fail "Nodara reported: $(grep '^Nodara:' "$artifacts/nodara.err")"
+    fi
+}

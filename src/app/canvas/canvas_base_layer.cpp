@@ -101,6 +101,8 @@ bool CanvasBaseLayer::holdsCards(qreal deviceScale)
 void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRectF &visible,
                                      const CanvasScene &scene, bool moving)
 {
+    if (moving && scene.live.isEmpty())
+        return;
     // A card's box lies within its footprint: 8 units around 200 x 150.
     const QRectF area = visible.isNull() ? QRectF() : visible.adjusted(-216, -166, 0, 0);
     for (int index = 0; index < scene.nodes.size(); ++index) {

@@ -137,14 +137,6 @@ QPointF CanvasController::_getNodePosition(const QString &id) const
     return NodeModel::empty().position;
 }
 
-QRectF CanvasController::visibleCanvasRect() const
-{
-    const ViewportTransform &m = m_viewport->value();
-    const QPointF topLeft = m.mapToCanvas(QPointF(0, 0));
-    const QPointF bottomRight = m.mapToCanvas(QPointF(m_viewSize.width(), m_viewSize.height()));
-    return QRectF(topLeft, bottomRight).normalized();
-}
-
 const QList<LinkModel> &CanvasController::_dependencyConnections() const
 {
     if (!m_connections) {

@@ -113,8 +113,6 @@ public:
     const NodeModel *nodeById(const QString &id) const;
     // The nodes whose nominal boxes overlap a rectangle of the canvas, in list order.
     QList<int> nodesIn(const QRectF &canvasRect) const { return m_index.overlapping(canvasRect); }
-    // The part of the canvas's coordinates that the view shows.
-    QRectF visibleCanvasRect() const;
     // The links of the current nodes, built once per node list.
     const QList<LinkModel> &_dependencyConnections() const;
     // Per link, the node indices whose effective positions its ends follow (the first node with

@@ -47,13 +47,16 @@ void NodeWidget::update(const NodeModel &node, const QHash<QString, NodeModel> &
     }
     m_selected = selected;
     m_blurEffect = blurEffect;
+    // The canvas makes a new map for every new node list: the same map means the same
+    // dependencies, and nothing to look up again this frame.
+    const bool sameNodes = m_firstById.isSharedWith(firstById);
     m_firstById = firstById;
     if (!(node == m_node)) {
         m_node = node;
         m_dependenciesResolved = false;
         m_layout.reset();
         m_face.reset();
-    } else if (m_layout) {
+    } else if (m_layout && !sameNodes) {
         // Same node: measure again only when a dependency's title or colour changed.
         auto dependencies = NodeCardLayout::resolveDependencies(m_node, m_firstById);
         if (dependencies != m_dependencies) {
