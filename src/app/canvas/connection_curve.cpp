@@ -3,6 +3,7 @@
 #include "rules/canvas_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -86,9 +87,13 @@ QList<std::pair<double, double>> ConnectionCurve::spansNear(const QRectF &rect, 
         double t0, t1;
         int depth;
     };
-    QList<Piece> stack{{*this, 0.0, 1.0, 0}};
-    while (!stack.isEmpty()) {
-        const Piece piece = stack.takeLast();
+    // Depth first: one piece per level waits beside the one being split, so the stack stays
+    // small and off the heap (this runs for every connection near the view, every frame).
+    std::array<Piece, kMaxDepth + 2> stack;
+    int size = 0;
+    stack[size++] = {*this, 0.0, 1.0, 0};
+    while (size > 0) {
+        const Piece piece = stack[--size];
         const QRectF bounds = piece.curve.controlBounds();
         // Closed tests: a straight horizontal piece has bounds of no height.
         if (bounds.left() > area.right() || bounds.right() < area.left() ||
@@ -105,8 +110,8 @@ QList<std::pair<double, double>> ConnectionCurve::spansNear(const QRectF &rect, 
         }
         const double middle = (piece.t0 + piece.t1) / 2;
         // The second half goes first so that the first half comes off the stack first.
-        stack.append({piece.curve.section(0.5, 1.0), middle, piece.t1, piece.depth + 1});
-        stack.append({piece.curve.section(0.0, 0.5), piece.t0, middle, piece.depth + 1});
+        stack[size++] = {piece.curve.section(0.5, 1.0), middle, piece.t1, piece.depth + 1};
+        stack[size++] = {piece.curve.section(0.0, 0.5), piece.t0, middle, piece.depth + 1};
     }
     return spans;
 }
