@@ -471,6 +471,23 @@ TEST_F(CanvasControllerTest, TheWheelZoomsAboutThePointerAndIgnoresHorizontalScr
     EXPECT_EQ(m_viewport.value(), before);
 }
 
+// A pinch zooms about its centre under the wheel's limits: never above 5, never below the
+// scale at which the canvas and its margin fill the view.
+TEST_F(CanvasControllerTest, APinchZoomsAboutItsCentreWithinTheLimits)
+{
+    m_viewport.setValue(ViewportTransform::fromScaleAndTranslation(1, -1000, -1000));
+    const QPointF anchor = m_viewport.value().mapToCanvas({400, 300});
+    m_controller.pinch({400, 300}, 2.0);
+    EXPECT_DOUBLE_EQ(m_viewport.value().scale(), 2.0);
+    const QPointF view = m_viewport.value().mapToView(anchor);
+    EXPECT_NEAR(view.x(), 400, 1e-9);
+    EXPECT_NEAR(view.y(), 300, 1e-9);
+    m_controller.pinch({400, 300}, 100.0);
+    EXPECT_DOUBLE_EQ(m_viewport.value().scale(), 5.0);
+    m_controller.pinch({400, 300}, 0.001);
+    EXPECT_DOUBLE_EQ(m_viewport.value().scale(), 1500.0 / 5400.0);
+}
+
 struct LocateCase {
     double scale;
     QPointF translation;
