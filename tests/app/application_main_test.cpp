@@ -37,7 +37,7 @@ TEST_F(ConfigureWindowTest, GivesTheCurrentWindowItsMinimumSize)
     FakeWindowManager manager;
     manager.window = &window;
     Services::setWindowManager(&manager);
-    _configureWindow();
+    configureWindow();
     ASSERT_EQ(manager.minimumSizes.size(), 1);
     EXPECT_EQ(manager.minimumSizes.first().first, &window);
     EXPECT_EQ(manager.minimumSizes.first().second, QSize(1000, 700));
@@ -47,11 +47,11 @@ TEST_F(ConfigureWindowTest, DoesNothingWithoutAWindow)
 {
     FakeWindowManager manager;
     Services::setWindowManager(&manager);
-    _configureWindow();
+    configureWindow();
     EXPECT_TRUE(manager.minimumSizes.isEmpty());
 
     Services::setWindowManager(nullptr);
-    _configureWindow(); // no window manager at all: nothing to ask
+    configureWindow(); // no window manager at all: nothing to ask
 }
 
 TEST(ViewWindowManagerTest, TheWindowIsTheOneHostingTheView)

@@ -150,7 +150,7 @@ TEST_F(CanvasAreaTest, GrabShowsACardWhereTheNodeIs)
     const QPoint inside(200, 160);
     const QPoint outside(200, 330);
     const QImage withNode = m_area->grab().toImage();
-    m_screen->_deleteNode(QStringLiteral("a"));
+    m_screen->deleteNode(QStringLiteral("a"));
     const QImage withoutNode = m_area->grab().toImage();
     const qreal dpr = withNode.devicePixelRatio();
     auto at = [dpr](const QImage &image, QPoint p) {

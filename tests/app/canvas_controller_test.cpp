@@ -214,7 +214,7 @@ protected:
         setNodes({node(id("a"), {1000, 1000}), node(id("b"), {2000, 1000}),
                   node(id("c"), {4780, 1000})});
     }
-    QPointF shown(const char *nodeId) const { return m_controller._getNodePosition(id(nodeId)); }
+    QPointF shown(const char *nodeId) const { return m_controller.getNodePosition(id(nodeId)); }
 };
 
 TEST_F(NodeDrag, AGroupMovesTogetherClampsEachNodeAndReportsOnce)
@@ -499,7 +499,7 @@ TEST_P(Locate, PutsTheNodeCentreInTheMiddleOfTheWindow)
 {
     setNodes({node(id("x"), {0, 0}), node(id("a"), {1000, 1000})});
     m_viewport.setValue(ViewportTransform::fromScaleAndTranslation(GetParam().scale, 7, 9));
-    m_controller._locateNode(id("a"));
+    m_controller.locateNode(id("a"));
     EXPECT_EQ(m_viewport.value(),
               ViewportTransform::fromScaleAndTranslation(
                   GetParam().scale, GetParam().translation.x(), GetParam().translation.y()));
@@ -513,11 +513,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Locate,
 TEST_F(CanvasControllerTest, LocatingUsesTheDragPositionAndIgnoresUnknownIds)
 {
     setNodes({node(id("a"), {1000, 1000})});
-    m_controller._handleNodeDrag(id("a"), {2000, 1000});
-    m_controller._locateNode(id("a"));
+    m_controller.handleNodeDrag(id("a"), {2000, 1000});
+    m_controller.locateNode(id("a"));
     EXPECT_EQ(m_viewport.value().translation(), QPointF(800 - 2100, 450 - 1075));
     const ViewportTransform before = m_viewport.value();
-    m_controller._locateNode(id("missing"));
+    m_controller.locateNode(id("missing"));
     EXPECT_EQ(m_viewport.value(), before);
 }
 
@@ -526,11 +526,11 @@ TEST_F(CanvasControllerTest, LocatingUsesTheDragPositionAndIgnoresUnknownIds)
 TEST_F(CanvasControllerTest, ANewNodeListRebuildsConnectionsAndKeepsTheSelection)
 {
     setNodes({node(id("a"), {100, 100}), node(id("b"), {500, 100}, {id("a"), id("gone")})});
-    EXPECT_EQ(m_controller._dependencyConnections(), (QList<LinkModel>{{id("a"), id("b")}}));
+    EXPECT_EQ(m_controller.dependencyConnections(), (QList<LinkModel>{{id("a"), id("b")}}));
     marquee({90, 90}, {150, 150});
     setNodes({node(id("a"), {100, 100}), node(id("b"), {500, 100}),
               node(id("c"), {900, 100}, {id("b"), id("a")})});
-    EXPECT_EQ(m_controller._dependencyConnections(),
+    EXPECT_EQ(m_controller.dependencyConnections(),
               (QList<LinkModel>{{id("b"), id("c")}, {id("a"), id("c")}}));
     EXPECT_EQ(selected(), QList<QString>{id("a")});
     EXPECT_EQ(m_controller.nodesIn(QRectF(950, 150, 10, 10)), QList<int>{2});

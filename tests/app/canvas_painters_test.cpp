@@ -222,9 +222,9 @@ TEST(AnimatedMarkersPainter, MarkersAtTheEndsAndNoneForAMissingNode)
     const NodeModel from = nodeAt(QStringLiteral("a"), {0, 0}, 0xFF00FF00);
     const NodeModel to = nodeAt(QStringLiteral("b"), {300, 100}, 0xFFFF0000);
     const QHash<QString, NodeModel> nodes{{from.id, from}, {to.id, to}};
-    EXPECT_EQ(AnimatedMarkersPainter::_cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 0),
+    EXPECT_EQ(AnimatedMarkersPainter::cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 0),
               QPointF(1, 2));
-    EXPECT_EQ(AnimatedMarkersPainter::_cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 1),
+    EXPECT_EQ(AnimatedMarkersPainter::cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 1),
               QPointF(7, 8));
 
     const QImage start = render(QSize(400, 300), 1, [&](QPainter &painter) {

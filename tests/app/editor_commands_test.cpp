@@ -71,7 +71,7 @@ TEST_F(EditorCommandsTest, SingleMoveClampsIntoCanvasLessTheNodeBox)
     MainScreen &screen =
         open({makeNode(QStringLiteral("a"), {10, 10}), makeNode(QStringLiteral("b"), {20, 20})});
     for (const Case &c : cases) {
-        screen._updateNodePosition(QStringLiteral("a"), c.dropped);
+        screen.updateNodePosition(QStringLiteral("a"), c.dropped);
         EXPECT_EQ(positionOf(QStringLiteral("a")), c.stored)
             << c.dropped.x() << "," << c.dropped.y();
         EXPECT_EQ(positionOf(QStringLiteral("b")), QPointF(20, 20));
@@ -86,7 +86,7 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
         open({makeNode(QStringLiteral("a"), {0, 0}), makeNode(QStringLiteral("b"), {0, 0}),
               makeNode(QStringLiteral("c"), {0, 0}), makeNode(QStringLiteral("d"), {7, 7})});
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
-    screen._updateMultipleNodesPositions({{QStringLiteral("a"), {4900, 10}},
+    screen.updateMultipleNodesPositions({{QStringLiteral("a"), {4900, 10}},
                                           {QStringLiteral("b"), {-5, 4990}},
                                           {QStringLiteral("c"), {300, 400}},
                                           {QStringLiteral("ghost"), {1, 1}}});
@@ -104,7 +104,7 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
     EXPECT_EQ(stored.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("a"));
 
     states.clear();
-    screen._updateMultipleNodesPositions({});
+    screen.updateMultipleNodesPositions({});
     EXPECT_EQ(states.count(), 0);
 }
 
@@ -113,11 +113,11 @@ TEST_F(EditorCommandsTest, UnknownIdsChangeNothing)
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {10, 10})});
     const QList<NodeModel> before = nodes();
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
-    screen._updateNodePosition(QStringLiteral("ghost"), {50, 50});
+    screen.updateNodePosition(QStringLiteral("ghost"), {50, 50});
     NodeModel ghost = makeNode(QStringLiteral("ghost"), {0, 0});
     ghost.completed = true;
-    screen._completeNode(ghost);
-    screen._deleteNode(QStringLiteral("ghost"));
+    screen.completeNode(ghost);
+    screen.deleteNode(QStringLiteral("ghost"));
     EXPECT_EQ(nodes(), before);
     EXPECT_EQ(states.count(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(EditorCommandsTest, CompleteTakesOnlyTheFlagFromTheArgument)
     NodeModel argument = makeNode(QStringLiteral("a"), {999, 999});
     argument.title = QStringLiteral("other title");
     argument.completed = true;
-    screen._completeNode(argument);
+    screen.completeNode(argument);
     ASSERT_EQ(nodes().size(), 1);
     EXPECT_TRUE(nodes().first().completed);
     EXPECT_EQ(nodes().first().title, QStringLiteral("a"));
@@ -140,11 +140,11 @@ TEST_F(EditorCommandsTest, DeleteKeepsDependenciesAndConnectionsSkipTheMissingNo
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {0, 0}),
                                makeNode(QStringLiteral("b"), {300, 0}, {QStringLiteral("a")}),
                                makeNode(QStringLiteral("c"), {600, 0}, {QStringLiteral("b")})});
-    screen._deleteNode(QStringLiteral("a"));
+    screen.deleteNode(QStringLiteral("a"));
     ASSERT_EQ(nodes().size(), 2);
     EXPECT_EQ(nodes().at(0).id, QStringLiteral("b"));
     EXPECT_EQ(nodes().at(0).dependencies, QList<QString>{QStringLiteral("a")});
-    const QList<LinkModel> links = MainScreen::_getDependencyConnections(nodes());
+    const QList<LinkModel> links = MainScreen::getDependencyConnections(nodes());
     EXPECT_EQ(links, (QList<LinkModel>{{QStringLiteral("b"), QStringLiteral("c")}}));
 }
 
@@ -154,31 +154,31 @@ TEST_F(EditorCommandsTest, ConnectionsPointFromPrerequisiteAndSkipMissingIds)
         makeNode(QStringLiteral("A"), {0, 0}),
         makeNode(QStringLiteral("B"), {0, 0}, {QStringLiteral("A"), QStringLiteral("missing")}),
     };
-    EXPECT_EQ(MainScreen::_getDependencyConnections(list),
+    EXPECT_EQ(MainScreen::getDependencyConnections(list),
               (QList<LinkModel>{{QStringLiteral("A"), QStringLiteral("B")}}));
 }
 
 TEST_F(EditorCommandsTest, CommentBoxesAddUpdateAndDelete)
 {
     MainScreen &screen = open({});
-    screen._addCommentAt({4990, 4990});
+    screen.addCommentAt({4990, 4990});
     ASSERT_EQ(screen.commentBoxes().size(), 1);
     CommentBoxModel box = screen.commentBoxes().first();
     // Not clamped: the box may reach past the canvas edge.
     EXPECT_EQ(box.position, QPointF(4990, 4990));
 
     box.text = QStringLiteral("note");
-    screen._updateCommentBox(box);
+    screen.updateCommentBox(box);
     EXPECT_EQ(screen.commentBoxes().first().text, QStringLiteral("note"));
 
     CommentBoxModel stranger = box;
     stranger.id = box.id + QStringLiteral("x");
-    screen._updateCommentBox(stranger);
+    screen.updateCommentBox(stranger);
     EXPECT_EQ(screen.commentBoxes().size(), 1);
 
-    screen._deleteCommentBox(stranger.id);
+    screen.deleteCommentBox(stranger.id);
     EXPECT_EQ(screen.commentBoxes().size(), 1);
-    screen._deleteCommentBox(box.id);
+    screen.deleteCommentBox(box.id);
     EXPECT_TRUE(screen.commentBoxes().isEmpty());
 }
 

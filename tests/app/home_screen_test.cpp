@@ -298,7 +298,7 @@ TEST_F(HomeScreenTest, StatusChangedWithoutAChoiceChangesNothing)
 {
     const ProjectModel only = project(QStringLiteral("Only"), QStringLiteral("Active"), 5);
     HomeScreen &home = openDashboard({only});
-    home._onStatusChanged(only, std::nullopt);
+    home.onStatusChanged(only, std::nullopt);
     EXPECT_EQ(libraryEntry(only.id), only);
 }
 

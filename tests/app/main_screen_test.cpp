@@ -259,7 +259,7 @@ TEST_F(MainScreenTest, StartsWithTheDefaultDisplaySettingsAndKeepsThemOutOfStora
     QTest::mouseClick(screen.topBar()->labelledActionButtons().at(2), Qt::LeftButton);
     EXPECT_FALSE(screen.showMiniMap());
     const QStringList keysBefore = store().keys();
-    screen._toggleMiniMap();
+    screen.toggleMiniMap();
     EXPECT_TRUE(screen.showMiniMap());
     EXPECT_EQ(store().keys(), keysBefore);
 }
@@ -610,7 +610,7 @@ TEST_F(MainScreenTest, SavingLayerCoversTheScreenWhileTheKeysStillWork)
     const ProjectModel p = project();
     m_dialogs.deferred = true;
     MainScreen &screen = open(p);
-    screen._saveProject();
+    screen.saveProject();
     ASSERT_TRUE(waitFor([this] { return !m_dialogs.requests.isEmpty(); }));
 
     SavingLayer *layer = screen.savingLayer();
@@ -642,7 +642,7 @@ TEST_F(MainScreenTest, CancellingTheSaveDialogWritesNothingAndSaysNothing)
     m_dialogs.answer = std::nullopt;
     MainScreen &screen = open(p);
 
-    screen._saveProject();
+    screen.saveProject();
     waitForSaveToEnd();
 
     ASSERT_EQ(m_dialogs.requests.size(), 1);
@@ -664,7 +664,7 @@ TEST_F(MainScreenTest, SaveWritesTheFileReplacesTheLibraryEntryAndStoresTheView)
     nodeStoreProvider().addNode(node(QStringLiteral("c"), {900, 900}));
     screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1.5, -20, 35));
 
-    screen._saveProject();
+    screen.saveProject();
     waitForSaveToEnd();
 
     ASSERT_EQ(m_dialogs.requests.size(), 1);
@@ -699,7 +699,7 @@ TEST_F(MainScreenTest, SaveWritesTheFileReplacesTheLibraryEntryAndStoresTheView)
 
     // The editor keeps its own record: the next save of this visit asks again.
     EXPECT_FALSE(screen.project().filePath);
-    screen._saveProject();
+    screen.saveProject();
     waitForSaveToEnd();
     EXPECT_EQ(m_dialogs.requests.size(), 2);
 }
@@ -713,7 +713,7 @@ TEST_F(MainScreenTest, AProjectWithAFileIsWrittenThereWithoutAsking)
     MainScreen &screen = open(p);
     nodeStoreProvider().setState(NodeState{});
 
-    screen._saveProject();
+    screen.saveProject();
     waitForSaveToEnd();
 
     EXPECT_TRUE(m_dialogs.requests.isEmpty());
@@ -729,7 +729,7 @@ TEST_F(MainScreenTest, AProjectOutsideTheLibraryIsSavedToItsFileOnly)
     m_dialogs.answer = target;
     MainScreen &screen = open(p);
 
-    screen._saveProject();
+    screen.saveProject();
     waitForSaveToEnd();
 
     EXPECT_TRUE(std::holds_alternative<ProjectModel>(ProjectFile::read(target)));
@@ -747,7 +747,7 @@ TEST_F(MainScreenTest, AFailedWriteIsReportedAndChangesNothing)
     MainScreen &screen = open(p);
     WarningLog warnings;
 
-    screen._saveProject();
+    screen.saveProject();
     waitForSaveToEnd();
 
     const QString prefix = QStringLiteral("Failed to save project: ");
@@ -801,7 +801,7 @@ TEST_F(MainScreenTest, CancelClosesTheDialogAndStays)
 {
     const ProjectModel p = project();
     MainScreen &screen = open(p);
-    screen._handleExit();
+    screen.handleExit();
     ASSERT_NE(exitDialogButton(QStringLiteral("Cancel")), nullptr);
     QTest::mouseClick(exitDialogButton(QStringLiteral("Cancel")), Qt::LeftButton);
 
@@ -821,7 +821,7 @@ TEST_F(MainScreenTest, ExitWithoutSavingDropsTheChangesButKeepsTheView)
     nodeStoreProvider().addNode(node(QStringLiteral("unsaved"), {0, 0}));
     screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(0.5, 10, 20));
 
-    screen._handleExit();
+    screen.handleExit();
     QTest::mouseClick(exitDialogButton(QStringLiteral("Exit without Saving")), Qt::LeftButton);
 
     EXPECT_FALSE(navigator().isDialogOpen());
@@ -843,7 +843,7 @@ TEST_F(MainScreenTest, SaveAndExitLeavesOnlyAfterTheSaveEndsEvenWhenCancelled)
     m_dialogs.answer = std::nullopt;
     MainScreen &screen = open(p);
 
-    screen._handleExit();
+    screen.handleExit();
     QTest::mouseClick(exitDialogButton(QStringLiteral("Save and Exit")), Qt::LeftButton);
 
     EXPECT_FALSE(navigator().isDialogOpen());
@@ -875,7 +875,7 @@ TEST_F(MainScreenTest, SaveAndExitAfterAFailureStillLeaves)
     MainScreen &screen = open(p);
     WarningLog warnings;
 
-    screen._saveAndExit();
+    screen.saveAndExit();
     ASSERT_TRUE(waitFor([this] { return current<HomeScreen>() != nullptr; }));
     ASSERT_EQ(warnings.lines().size(), 1);
     EXPECT_TRUE(warnings.lines().first().startsWith(QStringLiteral("Failed to save project: ")));

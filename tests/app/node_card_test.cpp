@@ -459,10 +459,10 @@ TEST(NodeWidget, DragReportsEndThenOneMoreDragAtTheSamePoint)
     callbacks.drag = record("drag");
     callbacks.dragEnd = record("end");
     card.setCallbacks(callbacks);
-    card._handlePanStart();
-    card._handlePanUpdate({10, 5});
-    card._handlePanUpdate({-3, 0});
-    card._handlePanEnd();
+    card.handlePanStart();
+    card.handlePanUpdate({10, 5});
+    card.handlePanUpdate({-3, 0});
+    card.handlePanEnd();
     EXPECT_EQ(calls,
               (QStringList{QStringLiteral("drag n 110,105"), QStringLiteral("drag n 107,105"),
                            QStringLiteral("end n 107,105"), QStringLiteral("drag n 107,105")}));
@@ -472,7 +472,7 @@ TEST(NodeWidget, LocalPositionFollowsOnlyAChangedPositionInput)
 {
     const NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A"));
     NodeWidget card(node, {100, 100});
-    card._handlePanUpdate({50, 0});
+    card.handlePanUpdate({50, 0});
     // The canvas clamped the drag and feeds back the same position: the card keeps its own.
     card.update(node, {}, {100, 100}, false, false);
     EXPECT_EQ(card.localPosition(), QPointF(150, 100));

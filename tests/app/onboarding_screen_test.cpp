@@ -144,8 +144,8 @@ TEST_F(OnboardingTest, NextAndBackMoveOnePage)
     EXPECT_EQ(screen.currentPage(), 2);
     QTest::mouseClick(screen.backButton(), Qt::LeftButton);
     EXPECT_EQ(screen.currentPage(), 1);
-    screen._goBack();
-    screen._goBack();
+    screen.goBack();
+    screen.goBack();
     EXPECT_EQ(screen.currentPage(), 0);
     EXPECT_DOUBLE_EQ(screen.pageView()->position(), 0.0);
 }
@@ -154,7 +154,7 @@ TEST_F(OnboardingTest, PageViewAnimatesWithTheStandardEase)
 {
     Delays::setTimeScale(1);
     OnboardingScreen &screen = open();
-    screen._next();
+    screen.next();
     PageView *view = screen.pageView();
     EXPECT_TRUE(view->isAnimating());
     EXPECT_EQ(screen.currentPage(), 0) << "the page changes only past half way";
@@ -310,7 +310,7 @@ TEST_P(OnboardingFinishTest, FinishingRecordsItWaitsBehindTheBusyIndicatorAndWel
         QTest::mouseClick(screen.getStartedButton(), Qt::LeftButton);
         break;
     case FinishCase::How::next:
-        screen._next();
+        screen.next();
         break;
     }
 
@@ -350,7 +350,7 @@ TEST_F(OnboardingTest, TheDashboardSlidesInFromTheRightWhileFadingIn)
     });
     // Real time for the transition only: the pause before it stays at scale 0.
     QObject::connect(&nav, &Navigator::dialogClosed, m_root.get(), [] { Delays::setTimeScale(1); });
-    screen._skip();
+    screen.skip();
     ASSERT_TRUE(waitFor([&] { return incoming != nullptr; }));
     EXPECT_EQ(xWhenShown, 1280);
     EXPECT_TRUE(nav.isTransitioning());
@@ -365,8 +365,8 @@ TEST_F(OnboardingTest, FinishingTwiceLeadsToOneDashboard)
     int homes = 0;
     QObject::connect(&nav, &Navigator::currentScreenChanged, m_root.get(),
                      [&](QWidget *s) { homes += qobject_cast<HomeScreen *>(s) ? 1 : 0; });
-    screen._skip();
-    screen._skip();
+    screen.skip();
+    screen.skip();
     EXPECT_EQ(nav.dialogCount(), 1);
     ASSERT_TRUE(waitFor([&] { return current<HomeScreen>() != nullptr; }));
     QTest::qWait(20);
@@ -377,7 +377,7 @@ TEST_F(OnboardingTest, FinishingTwiceLeadsToOneDashboard)
 TEST_F(OnboardingTest, AfterFinishingTheNextStartGoesStraightToTheDashboard)
 {
     OnboardingScreen &screen = open();
-    screen._skip();
+    screen.skip();
     ASSERT_TRUE(waitFor([&] { return current<HomeScreen>() != nullptr; }));
 
     // A new run: the store is read back from its file.

@@ -392,7 +392,7 @@ TEST_F(ProjectOperationsTest, OpenWaitsBehindTheBusyIndicatorThenReplacesTheDash
 {
     const ProjectModel only = project(QStringLiteral("Only"), QStringLiteral("Active"), 1, 2);
     HomeScreen &home = openDashboard({only});
-    home.operations()._openProject(only);
+    home.operations().openProject(only);
     ASSERT_TRUE(navigator().isDialogOpen());
     EXPECT_EQ(navigator().topDialog()->objectName(), QStringLiteral("BusyIndicator"));
     EXPECT_EQ(current<HomeScreen>(), &home);
@@ -429,7 +429,7 @@ TEST_P(RenameTest, RenameTrimsAndAlwaysCloses)
     ProjectModel original = project(QStringLiteral("Old name"), QStringLiteral("Active"), 20);
     original.filePath = QStringLiteral("/projects/Old_name.nodx");
     HomeScreen &home = openDashboard({original, project(QStringLiteral("Other"))});
-    home.operations()._showRenameDialog(original);
+    home.operations().showRenameDialog(original);
     ProjectNameDialog *dialog = nameDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Rename Project"));
@@ -473,7 +473,7 @@ TEST_F(ProjectOperationsTest, RenameDialogIgnoresClicksOutsideAndCancelKeepsTheN
 {
     const ProjectModel original = project(QStringLiteral("Old name"));
     HomeScreen &home = openDashboard({original});
-    home.operations()._showRenameDialog(original);
+    home.operations().showRenameDialog(original);
     ProjectNameDialog *dialog = nameDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->field(), QStringLiteral(" changed"));
@@ -491,7 +491,7 @@ class DeleteTest : public ProjectOperationsTest {
 protected:
     AlertDialog *openDeleteDialog(const ProjectModel &target)
     {
-        m_home->operations()._confirmDelete(target);
+        m_home->operations().confirmDelete(target);
         return qobject_cast<AlertDialog *>(navigator().topDialog());
     }
 };

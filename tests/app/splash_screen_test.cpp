@@ -73,7 +73,7 @@ TEST_F(SplashScreenTest, TheNextScreenFadesInOverTheSplash)
     Navigator &nav = bareNavigator();
     auto *splash = new SplashScreen;
     nav.replaceAll(splash);
-    splash->_navigateToNextScreen();
+    splash->navigateToNextScreen();
 
     ASSERT_NE(current<OnboardingScreen>(), nullptr);
     EXPECT_TRUE(nav.isTransitioning());

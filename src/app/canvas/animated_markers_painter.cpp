@@ -17,7 +17,7 @@ AnimatedMarkersPainter::AnimatedMarkersPainter(QList<LinkModel> links, double t,
 {
 }
 
-QPointF AnimatedMarkersPainter::_cubicBezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3,
+QPointF AnimatedMarkersPainter::cubicBezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3,
                                                   double t)
 {
     return ConnectionCurve{p0, p1, p2, p3}.pointAt(t);

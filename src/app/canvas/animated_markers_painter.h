@@ -28,7 +28,7 @@ public:
     // A new t comes with every tick of the marker clock.
     bool shouldRepaint(const AnimatedMarkersPainter &) const { return true; }
 
-    static QPointF _cubicBezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t);
+    static QPointF cubicBezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t);
 
 private:
     QPointF effectivePosition(const NodeModel &node) const;

@@ -192,7 +192,7 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     if (!card) {
         card = std::make_shared<NodeWidget>(node, m_controller->effectivePosition(nodeIndex));
         NodeWidget::Callbacks callbacks;
-        callbacks.locate = [this](const QString &id) { m_controller->_locateNode(id); };
+        callbacks.locate = [this](const QString &id) { m_controller->locateNode(id); };
         card->setCallbacks(std::move(callbacks));
     }
     // The card measures itself again only when the node value or its dependencies change.
@@ -264,7 +264,7 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
 
     // The markers layer shows only while animation is on.
     if (m_controller->isMarkerClockRunning())
-        AnimatedMarkersPainter(m_controller->_dependencyConnections(),
+        AnimatedMarkersPainter(m_controller->dependencyConnections(),
                                m_controller->markerProgress(), m_firstById,
                                m_controller->dragPositions())
             .paint(painter, visible);

@@ -127,7 +127,7 @@ QList<int> CanvasController::indicesOf(const QString &id) const
     return indices;
 }
 
-QPointF CanvasController::_getNodePosition(const QString &id) const
+QPointF CanvasController::getNodePosition(const QString &id) const
 {
     const auto drag = m_dragPositions.constFind(id);
     if (drag != m_dragPositions.cend())
@@ -137,7 +137,7 @@ QPointF CanvasController::_getNodePosition(const QString &id) const
     return NodeModel::empty().position;
 }
 
-const QList<LinkModel> &CanvasController::_dependencyConnections() const
+const QList<LinkModel> &CanvasController::dependencyConnections() const
 {
     if (!m_connections) {
         m_connections = LinkModel::fromNodes(m_nodes);
@@ -153,7 +153,7 @@ const QList<LinkModel> &CanvasController::_dependencyConnections() const
 
 const QList<CanvasController::ConnectionEnds> &CanvasController::connectionEnds() const
 {
-    _dependencyConnections();
+    dependencyConnections();
     return m_connectionEnds;
 }
 
@@ -186,19 +186,19 @@ void CanvasController::clearDragPositions()
         removeDragPosition(id);
 }
 
-void CanvasController::_handleNodeDrag(const QString &id, QPointF position)
+void CanvasController::handleNodeDrag(const QString &id, QPointF position)
 {
-    const QPointF movement = position - _getNodePosition(id);
+    const QPointF movement = position - getNodePosition(id);
     if (m_selected.contains(id) && m_selectedOrder.size() > 1) {
         for (const QString &selected : std::as_const(m_selectedOrder))
-            setDragPosition(selected, clamped(_getNodePosition(selected) + movement));
+            setDragPosition(selected, clamped(getNodePosition(selected) + movement));
     } else {
         setDragPosition(id, clamped(position));
     }
     emit changed();
 }
 
-void CanvasController::_handleNodeDragEnd(const QString &id, QPointF position)
+void CanvasController::handleNodeDragEnd(const QString &id, QPointF position)
 {
     if (m_selected.contains(id) && m_selectedOrder.size() > 1) {
         NodePositions moved;
@@ -219,7 +219,7 @@ void CanvasController::_handleNodeDragEnd(const QString &id, QPointF position)
     emit changed();
 }
 
-void CanvasController::_locateNode(const QString &id)
+void CanvasController::locateNode(const QString &id)
 {
     const auto it = m_firstIndex.constFind(id);
     if (it == m_firstIndex.cend())
@@ -320,12 +320,12 @@ void CanvasController::moveCardDrag(QPointF viewPosition)
         press.localPosition += m.mapToCanvas(viewPosition) - m.mapToCanvas(m_lastPointer);
     }
     const QString id = press.id;
-    _handleNodeDrag(id, press.localPosition);
+    handleNodeDrag(id, press.localPosition);
     if (!m_cardPress)
         return;
     // The card takes its new position when it changes; while clamping holds it still (the
     // pointer beyond the edge), the card keeps following the pointer from where it was.
-    const QPointF shown = _getNodePosition(id);
+    const QPointF shown = getNodePosition(id);
     if (shown != m_cardPress->shownPosition) {
         m_cardPress->shownPosition = shown;
         m_cardPress->localPosition = shown;
@@ -373,8 +373,8 @@ void CanvasController::pointerUp(const CanvasPointerEvent &event)
         m_cardPress.reset();
         if (press.dragging) {
             // The card reports the end, then its last position once more.
-            _handleNodeDragEnd(press.id, press.localPosition);
-            _handleNodeDrag(press.id, press.localPosition);
+            handleNodeDragEnd(press.id, press.localPosition);
+            handleNodeDrag(press.id, press.localPosition);
         } else {
             emit nodeTapped(press.id);
         }

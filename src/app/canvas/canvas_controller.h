@@ -80,11 +80,11 @@ public:
     void pinch(QPointF viewFocus, double factor);
 
     // The card's drag reports (the pointer handlers call them for card drags).
-    void _handleNodeDrag(const QString &id, QPointF position);
-    void _handleNodeDragEnd(const QString &id, QPointF position);
+    void handleNodeDrag(const QString &id, QPointF position);
+    void handleNodeDragEnd(const QString &id, QPointF position);
 
     // Brings the node's box centre to the middle of the window at the current scale.
-    void _locateNode(const QString &id);
+    void locateNode(const QString &id);
 
     // The glide after a pan in pan mode: advance it by the time since the last step; returns
     // whether it is still gliding.
@@ -102,7 +102,7 @@ public:
     // What to paint.
     // The drag position stored for the id, else the first node's position with that id, else
     // the unknown node's.
-    QPointF _getNodePosition(const QString &id) const;
+    QPointF getNodePosition(const QString &id) const;
     QPointF effectivePosition(int nodeIndex) const { return m_index.position(nodeIndex); }
     // Every node's, by index.
     const QList<QPointF> &effectivePositions() const { return m_index.positions(); }
@@ -114,7 +114,7 @@ public:
     // The nodes whose nominal boxes overlap a rectangle of the canvas, in list order.
     QList<int> nodesIn(const QRectF &canvasRect) const { return m_index.overlapping(canvasRect); }
     // The links of the current nodes, built once per node list.
-    const QList<LinkModel> &_dependencyConnections() const;
+    const QList<LinkModel> &dependencyConnections() const;
     // Per link, the node indices whose effective positions its ends follow (the first node with
     // each id), so painting needs no lookups by id.
     struct ConnectionEnds {
@@ -135,9 +135,9 @@ signals:
     // Something to paint changed (positions, selection, marquee, markers).
     void changed();
     void selectionChanged();
-    // The end of a single node's drag, clamped: the editor's _updateNodePosition.
+    // The end of a single node's drag, clamped: the editor's updateNodePosition.
     void nodeMoved(const QString &id, QPointF position);
-    // The end of a group drag, clamped, in selection order: _updateMultipleNodesPositions.
+    // The end of a group drag, clamped, in selection order: updateMultipleNodesPositions.
     void nodesMoved(const NodePositions &positions);
     // A click on a card: opens its detail view.
     void nodeTapped(const QString &id);

@@ -109,11 +109,11 @@ void ConnectionPainter::paintEnds(QPainter &painter, const QRectF &visible) cons
     painter.setBrush(CanvasPens::withAlpha(m_color, kEndAlpha));
     painter.drawEllipse(m_curve.p3, kDotRadius, kDotRadius);
     painter.setBrush(Qt::NoBrush);
-    _drawArrowhead(painter);
+    drawArrowhead(painter);
     painter.restore();
 }
 
-void ConnectionPainter::_drawArrowhead(QPainter &painter) const
+void ConnectionPainter::drawArrowhead(QPainter &painter) const
 {
     const auto corners = m_curve.arrowhead();
     painter.setPen(CanvasPens::pen(CanvasPens::withAlpha(m_color, kEndAlpha), kArrowLineWidth));

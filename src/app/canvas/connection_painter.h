@@ -42,7 +42,7 @@ public:
     const ConnectionCurve &curve() const { return m_curve; }
 
 private:
-    void _drawArrowhead(QPainter &painter) const;
+    void drawArrowhead(QPainter &painter) const;
 
     ConnectionCurve m_curve;
     QColor m_color;

@@ -251,14 +251,14 @@ int NodeWidget::dependencyChipAt(QPointF canvasPoint) const
     return layout().dependencyChipAt(canvasPoint - cardBox().topLeft());
 }
 
-void NodeWidget::_handlePanUpdate(QPointF movement)
+void NodeWidget::handlePanUpdate(QPointF movement)
 {
     m_localPosition += movement;
     if (m_callbacks.drag)
         m_callbacks.drag(m_node.id, m_localPosition);
 }
 
-void NodeWidget::_handlePanEnd()
+void NodeWidget::handlePanEnd()
 {
     // The canvas relies on this order: the end first, then one more drag with the same point.
     if (m_callbacks.dragEnd)
@@ -267,7 +267,7 @@ void NodeWidget::_handlePanEnd()
         m_callbacks.drag(m_node.id, m_localPosition);
 }
 
-void NodeWidget::_handleNodeTap()
+void NodeWidget::handleNodeTap()
 {
     if (m_callbacks.tap)
         m_callbacks.tap();

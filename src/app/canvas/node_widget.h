@@ -97,12 +97,12 @@ public:
     // The dependency chip under a canvas point, or -1.
     int dependencyChipAt(QPointF canvasPoint) const;
 
-    void _handlePanStart() {}
+    void handlePanStart() {}
     // Moves the card by the pointer's movement (canvas units) and reports the new position.
-    void _handlePanUpdate(QPointF movement);
+    void handlePanUpdate(QPointF movement);
     // Reports the drag's end, then one more drag with the same point.
-    void _handlePanEnd();
-    void _handleNodeTap();
+    void handlePanEnd();
+    void handleNodeTap();
     // A double click: on a chip of a found dependency, asks the canvas to locate it. Returns
     // whether the point was on a chip (which then does not count as a click on the card).
     bool handleDoubleClick(QPointF canvasPoint);

@@ -101,13 +101,13 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_operations(this)
 
     connect(m_table, &ProjectTable::statusChosen, this,
             [this](const ProjectModel &project, const QString &status) {
-                _onStatusChanged(project, status);
+                onStatusChanged(project, status);
             });
-    connect(m_table, &ProjectTable::actionChosen, this, &HomeScreen::_onActionChosen);
+    connect(m_table, &ProjectTable::actionChosen, this, &HomeScreen::onActionChosen);
 
     // The first use of the store creates it, which loads the library.
-    connect(&projectStoreProvider(), &ProjectStore::stateChanged, this, &HomeScreen::_rebuild);
-    _rebuild();
+    connect(&projectStoreProvider(), &ProjectStore::stateChanged, this, &HomeScreen::rebuild);
+    rebuild();
 }
 
 QWidget *HomeScreen::buildHeader()
@@ -153,13 +153,13 @@ QWidget *HomeScreen::buildActionBar()
 
     m_create = button(QStringLiteral("Create New Project"), QStringLiteral("filled"),
                       MaterialIcon::add);
-    connect(m_create, &QPushButton::clicked, this, [this] { m_operations._createProject(); });
+    connect(m_create, &QPushButton::clicked, this, [this] { m_operations.createProject(); });
     layout->addWidget(m_create);
 
     m_import = button(QStringLiteral("Import Project"), QStringLiteral("outlined"),
                       MaterialIcon::upload);
     m_import->setToolTip(QStringLiteral("Import a project from a .nodx file"));
-    connect(m_import, &QPushButton::clicked, this, [this] { m_operations._importProject(); });
+    connect(m_import, &QPushButton::clicked, this, [this] { m_operations.importProject(); });
     layout->addWidget(m_import);
     layout->addStretch(1);
 
@@ -170,7 +170,7 @@ QWidget *HomeScreen::buildActionBar()
     m_sort->setFixedSize(kSortButtonSize, kSortButtonSize);
     m_sort->setCursor(Qt::PointingHandCursor);
     m_sort->setFocusPolicy(Qt::TabFocus);
-    connect(m_sort, &QToolButton::clicked, this, &HomeScreen::_toggleSortStyle);
+    connect(m_sort, &QToolButton::clicked, this, &HomeScreen::toggleSortStyle);
     layout->addWidget(m_sort);
 
     m_search = new QLineEdit;
@@ -183,7 +183,7 @@ QWidget *HomeScreen::buildActionBar()
                         QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_searchQuery = text;
-        _rebuild();
+        rebuild();
     });
     layout->addWidget(m_search);
     return bar;
@@ -224,20 +224,20 @@ QWidget *HomeScreen::buildEmptyState()
     m_emptyCreate = button(QStringLiteral("Create New Project"), QStringLiteral("filled"),
                            MaterialIcon::add);
     connect(m_emptyCreate, &QPushButton::clicked, this,
-            [this] { m_operations._createProject(); });
+            [this] { m_operations.createProject(); });
     layout->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return empty;
 }
 
-QList<ProjectModel> HomeScreen::_filterProjects(const QList<ProjectModel> &projects) const
+QList<ProjectModel> HomeScreen::filterProjects(const QList<ProjectModel> &projects) const
 {
-    return filterProjects(projects, m_searchQuery);
+    return nodara::filterProjects(projects, m_searchQuery);
 }
 
-QList<ProjectModel> HomeScreen::_filterAndSortProjects(const QList<ProjectModel> &projects) const
+QList<ProjectModel> HomeScreen::filterAndSortProjects(const QList<ProjectModel> &projects) const
 {
-    return filterAndSortProjects(projects, m_searchQuery, m_sortStyle);
+    return nodara::filterAndSortProjects(projects, m_searchQuery, m_sortStyle);
 }
 
 QColor HomeScreen::getStatusColor(const QString &status)
@@ -250,7 +250,7 @@ QString HomeScreen::timeAgo(const DateTime &moment)
     return nodara::timeAgo(moment);
 }
 
-void HomeScreen::_onStatusChanged(const ProjectModel &project,
+void HomeScreen::onStatusChanged(const ProjectModel &project,
                                   const std::optional<QString> &status)
 {
     if (!status)
@@ -263,24 +263,24 @@ void HomeScreen::_onStatusChanged(const ProjectModel &project,
     projectStoreProvider().updateProject(changed);
 }
 
-void HomeScreen::_onActionChosen(const ProjectModel &project, const QString &action)
+void HomeScreen::onActionChosen(const ProjectModel &project, const QString &action)
 {
     if (action == ProjectTable::openAction())
-        m_operations._openProject(project);
+        m_operations.openProject(project);
     else if (action == ProjectTable::renameAction())
-        m_operations._showRenameDialog(project);
+        m_operations.showRenameDialog(project);
     else if (action == ProjectTable::deleteAction())
-        m_operations._confirmDelete(project);
+        m_operations.confirmDelete(project);
 }
 
-void HomeScreen::_toggleSortStyle()
+void HomeScreen::toggleSortStyle()
 {
     m_sortStyle = m_sortStyle == SortStyle::lastModified ? SortStyle::alphabetical
                                                          : SortStyle::lastModified;
-    _rebuild();
+    rebuild();
 }
 
-void HomeScreen::_rebuild()
+void HomeScreen::rebuild()
 {
     const QList<ProjectModel> projects = projectsProvider();
     const ProjectStatistics statistics = projectStatistics(projects, m_searchQuery);
@@ -301,7 +301,7 @@ void HomeScreen::_rebuild()
     m_create->setVisible(!empty);
     m_table->setVisible(!empty);
     m_emptyState->setVisible(empty);
-    m_table->setProjects(empty ? QList<ProjectModel>() : _filterAndSortProjects(projects));
+    m_table->setProjects(empty ? QList<ProjectModel>() : filterAndSortProjects(projects));
     if (auto *column = qobject_cast<QVBoxLayout *>(m_table->parentWidget()->layout()))
         column->setStretch(column->count() - 1, empty ? 0 : 1);
 }

@@ -41,12 +41,12 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     SortStyle sortStyle() const { return m_sortStyle; }
 
-    QList<ProjectModel> _filterProjects(const QList<ProjectModel> &projects) const;
-    QList<ProjectModel> _filterAndSortProjects(const QList<ProjectModel> &projects) const;
+    QList<ProjectModel> filterProjects(const QList<ProjectModel> &projects) const;
+    QList<ProjectModel> filterAndSortProjects(const QList<ProjectModel> &projects) const;
     static QColor getStatusColor(const QString &status);
     static QString timeAgo(const DateTime &moment);
     // Gives the project the chosen status and modifies it now; nothing without a choice.
-    void _onStatusChanged(const ProjectModel &project, const std::optional<QString> &status);
+    void onStatusChanged(const ProjectModel &project, const std::optional<QString> &status);
 
     ProjectOperations &operations() { return m_operations; }
 
@@ -68,9 +68,9 @@ private:
     QWidget *buildStatistics();
     QWidget *buildActionBar();
     QWidget *buildEmptyState();
-    void _rebuild();
-    void _toggleSortStyle();
-    void _onActionChosen(const ProjectModel &project, const QString &action);
+    void rebuild();
+    void toggleSortStyle();
+    void onActionChosen(const ProjectModel &project, const QString &action);
 
     QString m_searchQuery;
     SortStyle m_sortStyle = SortStyle::lastModified;

@@ -162,7 +162,7 @@ QList<FileDialogs::FileType> ProjectOperations::projectFileTypes()
 
 ProjectOperations::ProjectOperations(QWidget *dashboard) : m_dashboard(dashboard) {}
 
-void ProjectOperations::_createProject()
+void ProjectOperations::createProject()
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
@@ -171,7 +171,7 @@ void ProjectOperations::_createProject()
         QStringLiteral("New Project"), QStringLiteral("Create"),
         ProjectNameDialog::FieldStyle::underline, QString(),
         QStringLiteral("e.g. My Neural Network"));
-    // _validateAndCreateProject: a name that is empty once trimmed keeps the dialog open.
+    // validateAndCreateProject: a name that is empty once trimmed keeps the dialog open.
     QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog, [dialog](const QString &text) {
         if (const std::optional<QString> name = validateProjectName(text))
             closeDialog(dialog, *name);
@@ -198,7 +198,7 @@ void ProjectOperations::_createProject()
     dialog->focusField();
 }
 
-void ProjectOperations::_importProject()
+void ProjectOperations::importProject()
 {
     FileDialogs *dialogs = Services::fileDialogs();
     if (!dialogs)
@@ -210,7 +210,7 @@ void ProjectOperations::_importProject()
                               });
 }
 
-void ProjectOperations::_openProject(const ProjectModel &project)
+void ProjectOperations::openProject(const ProjectModel &project)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
@@ -225,7 +225,7 @@ void ProjectOperations::_openProject(const ProjectModel &project)
     });
 }
 
-void ProjectOperations::_showRenameDialog(const ProjectModel &project)
+void ProjectOperations::showRenameDialog(const ProjectModel &project)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
@@ -238,7 +238,7 @@ void ProjectOperations::_showRenameDialog(const ProjectModel &project)
                      [dialog] { closeDialog(dialog); });
     QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog,
                      [operations = *this, dialog, project](const QString &text) mutable {
-                         operations._renameProject(project, text);
+                         operations.renameProject(project, text);
                          closeDialog(dialog);
                      });
     DialogOptions options;
@@ -247,7 +247,7 @@ void ProjectOperations::_showRenameDialog(const ProjectModel &project)
     dialog->focusField();
 }
 
-void ProjectOperations::_renameProject(const ProjectModel &project, const QString &text)
+void ProjectOperations::renameProject(const ProjectModel &project, const QString &text)
 {
     const ProjectModel current = libraryEntry(project);
     const std::optional<QString> name = renamedProjectName(text, current.name);
@@ -259,7 +259,7 @@ void ProjectOperations::_renameProject(const ProjectModel &project, const QStrin
     projectStoreProvider().updateProject(renamed);
 }
 
-void ProjectOperations::_confirmDelete(const ProjectModel &project)
+void ProjectOperations::confirmDelete(const ProjectModel &project)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
@@ -291,10 +291,10 @@ void ProjectOperations::_confirmDelete(const ProjectModel &project)
 void ProjectOperations::startTutorial()
 {
     TutorialFeed::start(nodeStoreProvider());
-    _createDocumentationProject();
+    createDocumentationProject();
 }
 
-void ProjectOperations::_createDocumentationProject()
+void ProjectOperations::createDocumentationProject()
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)

@@ -37,20 +37,20 @@ public:
 
     // New-project dialog, save location, the file written, then the library entry and the
     // editor over the dashboard.
-    void _createProject();
+    void createProject();
     // A ".nodx" file read into the library (replacing the project with its id, if any) and
     // opened in the editor.
-    void _importProject();
+    void importProject();
     // The project's current library entry opened in the editor.
-    void _openProject(const ProjectModel &project);
-    void _showRenameDialog(const ProjectModel &project);
+    void openProject(const ProjectModel &project);
+    void showRenameDialog(const ProjectModel &project);
     // Gives the project the trimmed name, unless that is empty or unchanged.
-    void _renameProject(const ProjectModel &project, const QString &text);
-    void _confirmDelete(const ProjectModel &project);
+    void renameProject(const ProjectModel &project, const QString &text);
+    void confirmDelete(const ProjectModel &project);
     // The tutorial button: the 31 tutorial nodes start to arrive in the node store, and the
     // editor opens on a new "Nodara Tutorial" project that is not in the library.
     void startTutorial();
-    void _createDocumentationProject();
+    void createDocumentationProject();
 
 private:
     QPointer<QWidget> m_dashboard;

@@ -79,7 +79,7 @@ void warn(const QString &line)
 } // namespace
 
 MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
-    : QWidget(parent), _project(project), _commentBoxes(project.commentBoxes),
+    : QWidget(parent), m_project(project), m_commentBoxes(project.commentBoxes),
       m_initialProject(project)
 {
     setObjectName(QStringLiteral("MainScreen"));
@@ -95,13 +95,13 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
 
     TopBar::Actions actions;
     actions.changeToolMode = [this](CanvasToolMode mode) { setToolMode(mode); };
-    actions.createNode = [this] { _createNodeAt(newNodePoint); };
-    actions.save = [this] { _saveProject(); };
-    actions.tags = [this] { _addOrEditTag(); };
-    actions.canvasColor = [this] { _showCanvasColorPicker(); };
-    actions.canvasSettings = [this] { _showCanvasSettingsDialog(); };
-    actions.toggleMap = [this] { _toggleMiniMap(); };
-    actions.exit = [this] { _handleExit(); };
+    actions.createNode = [this] { createNodeAt(newNodePoint); };
+    actions.save = [this] { saveProject(); };
+    actions.tags = [this] { addOrEditTag(); };
+    actions.canvasColor = [this] { showCanvasColorPicker(); };
+    actions.canvasSettings = [this] { showCanvasSettingsDialog(); };
+    actions.toggleMap = [this] { toggleMiniMap(); };
+    actions.exit = [this] { handleExit(); };
     m_topBar = new TopBar(std::move(actions), this);
     column->addWidget(m_topBar);
 
@@ -116,20 +116,20 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     m_canvasArea = new CanvasArea(m_viewport, this);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, this,
-            &MainScreen::_updateNodePosition);
+            &MainScreen::updateNodePosition);
     connect(m_canvasArea->controller(), &CanvasController::nodesMoved, this,
-            &MainScreen::_updateMultipleNodesPositions);
+            &MainScreen::updateMultipleNodesPositions);
     column->addLayout(row, 1);
 
     m_savingLayer = new SavingLayer(this);
     m_savingLayer->hide();
 
-    connect(&nodeStoreProvider(), &NodeStore::stateChanged, this, &MainScreen::_rebuild);
+    connect(&nodeStoreProvider(), &NodeStore::stateChanged, this, &MainScreen::rebuild);
 
     m_firstFrame = new FrameWatcher(this, this);
-    m_firstFrame->setNextFrameCallback([this] { _initializeProject(); });
+    m_firstFrame->setNextFrameCallback([this] { initializeProject(); });
 
-    _rebuild();
+    rebuild();
 }
 
 MainScreen::~MainScreen()
@@ -137,16 +137,16 @@ MainScreen::~MainScreen()
     // Before the first frame the holder has not been restored yet: writing it would replace
     // the project's stored view with the identity.
     if (m_initialized)
-        _saveViewport();
+        saveViewport();
 }
 
 void MainScreen::setToolMode(CanvasToolMode mode)
 {
     m_toolMode = mode;
-    _rebuild();
+    rebuild();
 }
 
-void MainScreen::_rebuild()
+void MainScreen::rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
     setFill(m_canvasArea, m_canvasColor);
@@ -157,21 +157,21 @@ void MainScreen::_rebuild()
     m_canvasArea->setAnimationSpeed(m_animationSpeed);
     m_canvasArea->setCanvasColor(m_canvasColor);
     m_canvasArea->setBlurEffect(m_blurEffect);
-    m_canvasArea->setCommentBoxes(_commentBoxes);
+    m_canvasArea->setCommentBoxes(m_commentBoxes);
     m_canvasArea->setNodes(nodeStoreProvider().state().nodes);
     emit rebuilt();
 }
 
-void MainScreen::_initializeProject()
+void MainScreen::initializeProject()
 {
-    _project = m_initialProject;
+    m_project = m_initialProject;
     m_canvasWidth = m_initialProject.canvasWidth;
     m_canvasHeight = m_initialProject.canvasHeight;
     nodeStoreProvider().setState(NodeState{m_initialProject.nodes});
-    _commentBoxes = m_initialProject.commentBoxes;
+    m_commentBoxes = m_initialProject.commentBoxes;
 
     const std::optional<QJsonValue> stored =
-        AppContext::instance().keyValueStore().value(keys::viewportMatrix(_project.id));
+        AppContext::instance().keyValueStore().value(keys::viewportMatrix(m_project.id));
     const RestoredViewport restored =
         ViewportTransform::fromStoredValue(stored.value_or(QJsonValue()));
     if (restored.conversionError)
@@ -185,19 +185,19 @@ void MainScreen::_initializeProject()
     }
 
     m_initialized = true;
-    _rebuild();
+    rebuild();
     emit projectInitialized();
 }
 
-void MainScreen::_saveViewport()
+void MainScreen::saveViewport()
 {
     if (!AppContext::hasInstance())
         return;
-    AppContext::instance().keyValueStore().setValue(keys::viewportMatrix(_project.id),
+    AppContext::instance().keyValueStore().setValue(keys::viewportMatrix(m_project.id),
                                                     m_viewport->value().toStoredValue());
 }
 
-void MainScreen::_saveProject()
+void MainScreen::saveProject()
 {
     startSave({});
 }
@@ -215,12 +215,12 @@ void MainScreen::startSave(std::function<void()> ended)
 void MainScreen::saveAfterPause()
 {
     // The node list is the one current after the pause.
-    ProjectModel record = _project;
+    ProjectModel record = m_project;
     record.nodes = nodeStoreProvider().state().nodes;
     record.lastModified = DateTime::currentLocal();
     record.canvasWidth = m_canvasWidth;
     record.canvasHeight = m_canvasHeight;
-    record.commentBoxes = _commentBoxes;
+    record.commentBoxes = m_commentBoxes;
 
     QPointer<MainScreen> self(this);
     if (record.filePath && !record.filePath->isEmpty()) {
@@ -260,7 +260,7 @@ void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &rec
             // A project the library does not hold (the tutorial) leaves it unchanged.
             projectStoreProvider().updateProject(record);
             if (screen)
-                screen->_saveViewport();
+                screen->saveViewport();
         }
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
@@ -301,10 +301,10 @@ void MainScreen::setSaving(bool saving)
     m_savingLayer->setVisible(saving);
     if (saving)
         m_savingLayer->raise();
-    _rebuild();
+    rebuild();
 }
 
-void MainScreen::_handleExit()
+void MainScreen::handleExit()
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
@@ -312,12 +312,12 @@ void MainScreen::_handleExit()
     auto *dialog = new AlertDialog(QStringLiteral("Save your work?"));
     dialog->setObjectName(QStringLiteral("ExitDialog"));
     dialog->addBodyText(QStringLiteral("Do you want to save your work before exiting?"));
-    QPushButton *exit = dialog->addAction(QStringLiteral("Exit without Saving"));
-    QPushButton *saveAndExit =
+    QPushButton *exitButton = dialog->addAction(QStringLiteral("Exit without Saving"));
+    QPushButton *saveButton =
         dialog->addAction(QStringLiteral("Save and Exit"), QStringLiteral("filled"));
     QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
-    connect(exit, &QPushButton::clicked, this, [this] { _exitWithoutSaving(); });
-    connect(saveAndExit, &QPushButton::clicked, this, [this] { _saveAndExit(); });
+    connect(exitButton, &QPushButton::clicked, this, [this] { exitWithoutSaving(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveAndExit(); });
     connect(cancel, &QPushButton::clicked, this, [] {
         if (Navigator *navigator = Navigator::instance())
             navigator->closeTopDialog();
@@ -325,19 +325,19 @@ void MainScreen::_handleExit()
     navigator->showDialog(dialog);
 }
 
-void MainScreen::_exitWithoutSaving()
+void MainScreen::exitWithoutSaving()
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->closeTopDialog();
     leaveToDashboard();
 }
 
-void MainScreen::_saveAndExit()
+void MainScreen::saveAndExit()
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->closeTopDialog();
     startSave([this] {
-        _saveViewport();
+        saveViewport();
         leaveToDashboard();
     });
     // Said at once, before the save has even started writing.
@@ -354,29 +354,29 @@ void MainScreen::leaveToDashboard()
     navigator->replaceAll(new HomeScreen, ScreenTransition::fade(exitTransitionMs));
 }
 
-void MainScreen::_addOrEditTag()
+void MainScreen::addOrEditTag()
 {
     // The tag editor dialog opens from here once it exists.
 }
 
-void MainScreen::_showCanvasColorPicker()
+void MainScreen::showCanvasColorPicker()
 {
     // The canvas colour dialog opens from here once it exists.
 }
 
-void MainScreen::_showCanvasSettingsDialog()
+void MainScreen::showCanvasSettingsDialog()
 {
     // The canvas settings dialog opens from here once it exists.
 }
 
-void MainScreen::_toggleMiniMap()
+void MainScreen::toggleMiniMap()
 {
     // The minimap and zoom controls that follow this flag arrive with the minimap.
     m_showMiniMap = !m_showMiniMap;
-    _rebuild();
+    rebuild();
 }
 
-void MainScreen::_createNodeAt(QPointF canvasPoint)
+void MainScreen::createNodeAt(QPointF canvasPoint)
 {
     // The node editor dialog opens here for `canvasPoint` once it exists.
     Q_UNUSED(canvasPoint);
@@ -387,7 +387,7 @@ QWidget *MainScreen::canvasPlace() const
     return m_canvasArea;
 }
 
-void MainScreen::_editNode(const NodeModel &node)
+void MainScreen::editNode(const NodeModel &node)
 {
     // The detail view asking for the edit closes first; the node editor that then opens in
     // edit mode for `node` arrives with the editor dialog.
@@ -404,7 +404,7 @@ QPointF MainScreen::clampedNodePosition(QPointF position) const
     return {qBound(0.0, position.x(), maxX), qBound(0.0, position.y(), maxY)};
 }
 
-void MainScreen::_deleteNode(const QString &id)
+void MainScreen::deleteNode(const QString &id)
 {
     NodeStore &store = nodeStoreProvider();
     QList<NodeModel> nodes;
@@ -420,7 +420,7 @@ void MainScreen::_deleteNode(const QString &id)
         store.setState(NodeState{nodes});
 }
 
-void MainScreen::_completeNode(const NodeModel &node)
+void MainScreen::completeNode(const NodeModel &node)
 {
     NodeStore &store = nodeStoreProvider();
     const QList<NodeModel> &current = store.state().nodes;
@@ -438,7 +438,7 @@ void MainScreen::_completeNode(const NodeModel &node)
     store.setState(NodeState{nodes});
 }
 
-void MainScreen::_updateNodePosition(const QString &id, QPointF position)
+void MainScreen::updateNodePosition(const QString &id, QPointF position)
 {
     NodeStore &store = nodeStoreProvider();
     const QPointF clamped = clampedNodePosition(position);
@@ -457,7 +457,7 @@ void MainScreen::_updateNodePosition(const QString &id, QPointF position)
     store.setState(NodeState{nodes});
 }
 
-void MainScreen::_updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions)
+void MainScreen::updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions)
 {
     if (positions.isEmpty())
         return;
@@ -468,35 +468,35 @@ void MainScreen::_updateMultipleNodesPositions(const QList<QPair<QString, QPoint
     nodeStoreProvider().moveNodes(clamped);
 }
 
-void MainScreen::_addCommentAt(QPointF canvasPoint)
+void MainScreen::addCommentAt(QPointF canvasPoint)
 {
-    _commentBoxes.append(CommentBoxModel::empty(canvasPoint));
-    _rebuild();
+    m_commentBoxes.append(CommentBoxModel::empty(canvasPoint));
+    rebuild();
 }
 
-void MainScreen::_updateCommentBox(const CommentBoxModel &box)
+void MainScreen::updateCommentBox(const CommentBoxModel &box)
 {
-    QList<CommentBoxModel> boxes = _commentBoxes;
+    QList<CommentBoxModel> boxes = m_commentBoxes;
     for (CommentBoxModel &b : boxes) {
         if (b.id == box.id)
             b = box;
     }
-    _commentBoxes = boxes;
-    _rebuild();
+    m_commentBoxes = boxes;
+    rebuild();
 }
 
-void MainScreen::_deleteCommentBox(const QString &id)
+void MainScreen::deleteCommentBox(const QString &id)
 {
     QList<CommentBoxModel> boxes;
-    for (const CommentBoxModel &b : std::as_const(_commentBoxes)) {
+    for (const CommentBoxModel &b : std::as_const(m_commentBoxes)) {
         if (b.id != id)
             boxes.append(b);
     }
-    _commentBoxes = boxes;
-    _rebuild();
+    m_commentBoxes = boxes;
+    rebuild();
 }
 
-QList<LinkModel> MainScreen::_getDependencyConnections(const QList<NodeModel> &nodes)
+QList<LinkModel> MainScreen::getDependencyConnections(const QList<NodeModel> &nodes)
 {
     return LinkModel::fromNodes(nodes);
 }

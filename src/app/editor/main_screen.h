@@ -44,8 +44,8 @@ public:
     ~MainScreen() override;
 
     // The editor's copy of the project record (name, status, id, tags, file path).
-    const ProjectModel &project() const { return _project; }
-    const QList<CommentBoxModel> &commentBoxes() const { return _commentBoxes; }
+    const ProjectModel &project() const { return m_project; }
+    const QList<CommentBoxModel> &commentBoxes() const { return m_commentBoxes; }
 
     CanvasToolMode toolMode() const { return m_toolMode; }
     // The tool mode to return to when the held Space key is released.
@@ -68,7 +68,7 @@ public:
 
     // A save is running: the saving layer covers the screen and further saves return at once.
     bool isSaving() const { return m_saving; }
-    // _initializeProject has run.
+    // initializeProject has run.
     bool isProjectInitialized() const { return m_initialized; }
 
     TopBar *topBar() const { return m_topBar; }
@@ -80,39 +80,39 @@ public:
 
     // After the first frame: loads the project into the node store and the screen's state and
     // restores the stored viewport, or the default view for the window.
-    void _initializeProject();
+    void initializeProject();
     // Writes the viewport under "viewportMatrix_<project id>".
-    void _saveViewport();
+    void saveViewport();
     // Saves the project to its file (asking for one when it has none) and the library.
-    void _saveProject();
+    void saveProject();
     // Asks whether to save before leaving for the dashboard.
-    void _handleExit();
-    void _exitWithoutSaving();
-    void _saveAndExit();
+    void handleExit();
+    void exitWithoutSaving();
+    void saveAndExit();
 
-    void _addOrEditTag();
-    void _showCanvasColorPicker();
-    void _showCanvasSettingsDialog();
-    void _toggleMiniMap();
-    void _createNodeAt(QPointF canvasPoint);
+    void addOrEditTag();
+    void showCanvasColorPicker();
+    void showCanvasSettingsDialog();
+    void toggleMiniMap();
+    void createNodeAt(QPointF canvasPoint);
 
     // Commands on the nodes (through the node store) and the comment boxes. Unknown ids are
     // ignored; dragged positions are clamped into the canvas less a node's box.
-    void _editNode(const NodeModel &node);
-    void _deleteNode(const QString &id);
-    void _completeNode(const NodeModel &node);
-    void _updateNodePosition(const QString &id, QPointF position);
+    void editNode(const NodeModel &node);
+    void deleteNode(const QString &id);
+    void completeNode(const NodeModel &node);
+    void updateNodePosition(const QString &id, QPointF position);
     // The only command that writes to storage: the node list under "nodes", once.
-    void _updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions);
-    void _addCommentAt(QPointF canvasPoint);
-    void _updateCommentBox(const CommentBoxModel &box);
-    void _deleteCommentBox(const QString &id);
-    static QList<LinkModel> _getDependencyConnections(const QList<NodeModel> &nodes);
+    void updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions);
+    void addCommentAt(QPointF canvasPoint);
+    void updateCommentBox(const CommentBoxModel &box);
+    void deleteCommentBox(const QString &id);
+    static QList<LinkModel> getDependencyConnections(const QList<NodeModel> &nodes);
 
 signals:
     // The screen's state changed; everything built from it reads it again.
     void rebuilt();
-    // _initializeProject has run.
+    // initializeProject has run.
     void projectInitialized();
     // A save ended: saved, cancelled in the file dialog, or failed and reported.
     void saveEnded();
@@ -125,10 +125,10 @@ protected:
 
 private:
     // Names as the editor's own operations know them.
-    ProjectModel _project;
-    QList<CommentBoxModel> _commentBoxes;
+    ProjectModel m_project;
+    QList<CommentBoxModel> m_commentBoxes;
 
-    void _rebuild();
+    void rebuild();
     QPointF clampedNodePosition(QPointF position) const;
     void startSave(std::function<void()> ended);
     void saveAfterPause();

@@ -47,9 +47,9 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(_buildAppTitle(), 0, Qt::AlignVCenter);
+    row->addWidget(buildAppTitle(), 0, Qt::AlignVCenter);
     row->addSpacing(titleGap);
-    row->addWidget(_buildToolModeSwitcher(), 0, Qt::AlignVCenter);
+    row->addWidget(buildToolModeSwitcher(), 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     // Both forms of the five middle actions exist; the window's width decides which shows.
@@ -58,11 +58,11 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
                                               m_actions.createNode};
     const QList<ResponsiveAction> middle = responsiveActions();
     for (int i = 0; i < middle.size(); ++i) {
-        m_labelled.append(_buildActionButton(middle.at(i).glyph, middle.at(i).label, handlers[i]));
-        m_iconOnly.append(_buildIconButton(middle.at(i).glyph, middle.at(i).tooltip, handlers[i]));
+        m_labelled.append(buildActionButton(middle.at(i).glyph, middle.at(i).label, handlers[i]));
+        m_iconOnly.append(buildIconButton(middle.at(i).glyph, middle.at(i).tooltip, handlers[i]));
     }
-    m_save = _buildActionButton(MaterialIcon::save, QStringLiteral("Save"), m_actions.save);
-    m_exit = _buildActionButton(MaterialIcon::exitToApp, QStringLiteral("Exit"), m_actions.exit);
+    m_save = buildActionButton(MaterialIcon::save, QStringLiteral("Save"), m_actions.save);
+    m_exit = buildActionButton(MaterialIcon::exitToApp, QStringLiteral("Exit"), m_actions.exit);
 
     // Each labelled button keeps a margin of its own on every side; icon buttons sit close.
     m_wideActions = new QWidget(this);
@@ -91,7 +91,7 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     updateForm();
 }
 
-QWidget *TopBar::_buildAppTitle()
+QWidget *TopBar::buildAppTitle()
 {
     m_title = new QLabel(QStringLiteral("Nodara"), this);
     m_title->setObjectName(QStringLiteral("TopBarTitle"));
@@ -105,7 +105,7 @@ QWidget *TopBar::_buildAppTitle()
     return m_title;
 }
 
-QWidget *TopBar::_buildToolModeSwitcher()
+QWidget *TopBar::buildToolModeSwitcher()
 {
     // The box behind the two buttons is painted by the bar itself.
     m_switcher = new QWidget(this);
@@ -124,15 +124,15 @@ QWidget *TopBar::_buildToolModeSwitcher()
         new ToolModeButton(MaterialIcon::panTool, QStringLiteral("Hand tool (H)"),
                            QStringLiteral("Drag canvas to pan (or hold Spacebar)"), m_switcher);
     connect(m_select, &QAbstractButton::clicked, this,
-            [this] { _changeToolMode(CanvasToolMode::select); });
+            [this] { changeToolMode(CanvasToolMode::select); });
     connect(m_hand, &QAbstractButton::clicked, this,
-            [this] { _changeToolMode(CanvasToolMode::pan); });
+            [this] { changeToolMode(CanvasToolMode::pan); });
     layout->addWidget(m_select, 0, Qt::AlignVCenter);
     layout->addWidget(m_hand, 0, Qt::AlignVCenter);
     return m_switcher;
 }
 
-QPushButton *TopBar::_buildActionButton(MaterialIcon glyph, const QString &label,
+QPushButton *TopBar::buildActionButton(MaterialIcon glyph, const QString &label,
                                         const std::function<void()> &action)
 {
     auto *button = new QPushButton(label, this);
@@ -147,7 +147,7 @@ QPushButton *TopBar::_buildActionButton(MaterialIcon glyph, const QString &label
     return button;
 }
 
-QToolButton *TopBar::_buildIconButton(MaterialIcon glyph, const QString &tooltip,
+QToolButton *TopBar::buildIconButton(MaterialIcon glyph, const QString &tooltip,
                                       const std::function<void()> &action)
 {
     auto *button = new QToolButton(this);
@@ -162,7 +162,7 @@ QToolButton *TopBar::_buildIconButton(MaterialIcon glyph, const QString &tooltip
     return button;
 }
 
-void TopBar::_changeToolMode(CanvasToolMode mode)
+void TopBar::changeToolMode(CanvasToolMode mode)
 {
     if (m_actions.changeToolMode)
         m_actions.changeToolMode(mode);

@@ -86,13 +86,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *_buildAppTitle();
-    QWidget *_buildToolModeSwitcher();
-    QPushButton *_buildActionButton(MaterialIcon glyph, const QString &label,
+    QWidget *buildAppTitle();
+    QWidget *buildToolModeSwitcher();
+    QPushButton *buildActionButton(MaterialIcon glyph, const QString &label,
                                     const std::function<void()> &action);
-    QToolButton *_buildIconButton(MaterialIcon glyph, const QString &tooltip,
+    QToolButton *buildIconButton(MaterialIcon glyph, const QString &tooltip,
                                   const std::function<void()> &action);
-    void _changeToolMode(CanvasToolMode mode);
+    void changeToolMode(CanvasToolMode mode);
 
     Actions m_actions;
     CanvasToolMode m_toolMode = CanvasToolMode::select;

@@ -23,7 +23,7 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
     auto context = std::make_unique<AppContext>(std::make_unique<KeyValueStore>(folder));
     AppContext::setInstance(context.get());
 
-    _configureWindow();
+    configureWindow();
 
     auto *root = new NodaraApp(view);
     if (view) {
@@ -39,7 +39,7 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
     return std::make_unique<RunningApplication>(std::move(context), root);
 }
 
-void _configureWindow()
+void configureWindow()
 {
     WindowManager *manager = Services::windowManager();
     if (!manager)

@@ -23,6 +23,6 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
                                                        const QString &keyValueFolder = {});
 
 // Gives the current top-level window, if the window manager knows one, its minimum size.
-void _configureWindow();
+void configureWindow();
 
 } // namespace nodara

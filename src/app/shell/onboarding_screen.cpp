@@ -80,7 +80,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(p
         m_pageView->addPage(page);
     }
     connect(m_pageView, &PageView::positionChanged, this,
-            &OnboardingScreen::_onPagePositionChanged);
+            &OnboardingScreen::onPagePositionChanged);
 
     m_back = new QToolButton(this);
     m_back->setProperty("role", QStringLiteral("icon"));
@@ -91,10 +91,10 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(p
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedSize(kIconButtonSize, kIconButtonSize);
     m_back->setFocusPolicy(Qt::TabFocus);
-    connect(m_back, &QToolButton::clicked, this, &OnboardingScreen::_goBack);
+    connect(m_back, &QToolButton::clicked, this, &OnboardingScreen::goBack);
 
     m_skip = textButton(QStringLiteral("Skip"), this);
-    connect(m_skip, &QPushButton::clicked, this, &OnboardingScreen::_skip);
+    connect(m_skip, &QPushButton::clicked, this, &OnboardingScreen::skip);
 
     m_indicator = new PageIndicator(int(m_pages.size()), this);
 
@@ -104,10 +104,10 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(p
     QPalette buttonPalette = m_getStarted->palette();
     buttonPalette.setColor(QPalette::ButtonText, Theme::white);
     m_getStarted->setPalette(buttonPalette);
-    connect(m_getStarted, &FilledButton::clicked, this, &OnboardingScreen::_skip);
+    connect(m_getStarted, &FilledButton::clicked, this, &OnboardingScreen::skip);
 
     m_next = textButton(QStringLiteral("Next"), this);
-    connect(m_next, &QPushButton::clicked, this, &OnboardingScreen::_next);
+    connect(m_next, &QPushButton::clicked, this, &OnboardingScreen::next);
 
     m_fade = new QVariantAnimation(this);
     m_fade->setEndValue(1.0);
@@ -119,7 +119,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(p
     setTabOrder(m_getStarted, m_next);
 
     setFadeProgress(0);
-    _rebuild(false);
+    rebuild(false);
 }
 
 OnboardingScreen::~OnboardingScreen()
@@ -156,21 +156,21 @@ QEasingCurve OnboardingScreen::fadeCurve()
     return curve;
 }
 
-void OnboardingScreen::_next()
+void OnboardingScreen::next()
 {
     if (m_currentPage < pageCount() - 1)
         m_pageView->animateToPage(m_currentPage + 1, Delays::animation(pageMs), pageCurve());
     else
-        _skip();
+        skip();
 }
 
-void OnboardingScreen::_goBack()
+void OnboardingScreen::goBack()
 {
     if (m_currentPage > 0)
         m_pageView->animateToPage(m_currentPage - 1, Delays::animation(pageMs), pageCurve());
 }
 
-void OnboardingScreen::_skip()
+void OnboardingScreen::skip()
 {
     // One finish is enough; a second click while the busy indicator comes up changes nothing.
     if (m_skipping)
@@ -191,7 +191,7 @@ void OnboardingScreen::_skip()
     });
 }
 
-void OnboardingScreen::_onPagePositionChanged(qreal position)
+void OnboardingScreen::onPagePositionChanged(qreal position)
 {
     m_indicator->setPosition(position);
     // std::round takes halves away from zero.
@@ -199,11 +199,11 @@ void OnboardingScreen::_onPagePositionChanged(qreal position)
     if (page == m_currentPage)
         return;
     m_currentPage = page;
-    _rebuild(true);
-    _handlePageChange();
+    rebuild(true);
+    handlePageChange();
 }
 
-void OnboardingScreen::_handlePageChange()
+void OnboardingScreen::handlePageChange()
 {
     if (m_currentPage == pageCount() - 1) {
         // Forward from wherever the fade is, in the time that is left of it.
@@ -222,7 +222,7 @@ void OnboardingScreen::_handlePageChange()
     }
 }
 
-void OnboardingScreen::_rebuild(bool animate)
+void OnboardingScreen::rebuild(bool animate)
 {
     const bool first = m_currentPage == 0;
     const bool last = m_currentPage == pageCount() - 1;

@@ -56,17 +56,17 @@ public:
     QPushButton *nextButton() const { return m_next; }
     FilledButton *getStartedButton() const { return m_getStarted; }
 
-    void _next();
-    void _goBack();
-    void _skip();
+    void next();
+    void goBack();
+    void skip();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void _onPagePositionChanged(qreal position);
-    void _handlePageChange();
-    void _rebuild(bool animate);
+    void onPagePositionChanged(qreal position);
+    void handlePageChange();
+    void rebuild(bool animate);
     void setFadeProgress(qreal linear);
     void layoutControls();
 

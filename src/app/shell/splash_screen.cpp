@@ -31,7 +31,7 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
     });
     Delays::start(m_logo);
 
-    Delays::after(showMs, this, [this] { _navigateToNextScreen(); });
+    Delays::after(showMs, this, [this] { navigateToNextScreen(); });
 }
 
 SplashScreen::~SplashScreen()
@@ -53,7 +53,7 @@ QFont SplashScreen::logoFont()
     return font;
 }
 
-void SplashScreen::_navigateToNextScreen()
+void SplashScreen::navigateToNextScreen()
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator || !AppContext::hasInstance())

@@ -31,7 +31,7 @@ public:
 
     // Replaces this screen with the dashboard when "seen_onboarding" holds true, otherwise
     // with the onboarding.
-    void _navigateToNextScreen();
+    void navigateToNextScreen();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -32,10 +32,10 @@ void readNodes(const QString &text, QList<NodeModel> &nodes)
 
 NodeStore::NodeStore(KeyValueStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    _loadFromStorage();
+    loadFromStorage();
 }
 
-void NodeStore::_loadFromStorage()
+void NodeStore::loadFromStorage()
 {
     QList<NodeModel> nodes;
     if (m_store.contains(keys::nodes)) {
@@ -53,7 +53,7 @@ void NodeStore::_loadFromStorage()
     m_state = NodeState{std::move(nodes)};
 }
 
-void NodeStore::_saveToStorage()
+void NodeStore::saveToStorage()
 {
     if (m_keepUnreadable) {
         m_store.setAside(keys::nodes);
@@ -84,7 +84,7 @@ void NodeStore::addNode(const NodeModel &node)
     else
         nodes[found - nodes.cbegin()] = node;
     setState(NodeState{std::move(nodes)});
-    _saveToStorage();
+    saveToStorage();
 }
 
 void NodeStore::moveNodes(const QHash<QString, QPointF> &positions)
@@ -98,7 +98,7 @@ void NodeStore::moveNodes(const QHash<QString, QPointF> &positions)
             node.position = *it;
     }
     setState(NodeState{std::move(nodes)});
-    _saveToStorage();
+    saveToStorage();
 }
 
 } // namespace nodara

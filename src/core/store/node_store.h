@@ -37,8 +37,8 @@ signals:
     void stateChanged();
 
 private:
-    void _loadFromStorage();
-    void _saveToStorage();
+    void loadFromStorage();
+    void saveToStorage();
 
     KeyValueStore &m_store;
     NodeState m_state;

@@ -33,10 +33,10 @@ QList<ProjectModel> readProjects(const QString &text)
 
 ProjectStore::ProjectStore(KeyValueStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    _loadFromStorage();
+    loadFromStorage();
 }
 
-void ProjectStore::_loadFromStorage()
+void ProjectStore::loadFromStorage()
 {
     QList<ProjectModel> projects;
     if (m_store.contains(keys::projects)) {
@@ -55,7 +55,7 @@ void ProjectStore::_loadFromStorage()
     m_state = ProjectState{std::move(projects)};
 }
 
-void ProjectStore::_saveToStorage()
+void ProjectStore::saveToStorage()
 {
     if (m_keepUnreadable) {
         m_store.setAside(keys::projects);
@@ -74,7 +74,7 @@ void ProjectStore::replaceState(QList<ProjectModel> projects)
 {
     m_state = ProjectState{std::move(projects)};
     emit stateChanged();
-    _saveToStorage();
+    saveToStorage();
 }
 
 void ProjectStore::addProject(const ProjectModel &project)

@@ -34,8 +34,8 @@ signals:
     void stateChanged();
 
 private:
-    void _loadFromStorage();
-    void _saveToStorage();
+    void loadFromStorage();
+    void saveToStorage();
     void replaceState(QList<ProjectModel> projects);
 
     KeyValueStore &m_store;
