@@ -190,9 +190,9 @@ QList<QString> ProjectGenerator::links()
 NodeModel ProjectGenerator::node(const QList<NodeModel> &earlier, double canvasSide)
 {
     NodeModel node;
-    node.id = uuid();
-    node.title = words(2 + below(5), true);
-    node.body = body();
+    node.setId(uuid());
+    node.setTitle(words(2 + below(5), true));
+    node.setBody(body());
 
     // Positions from dragging at arbitrary zoom are full-precision doubles; some are whole.
     double x = unit() * (canvasSide - kNodeWidth);
@@ -201,24 +201,26 @@ NodeModel ProjectGenerator::node(const QList<NodeModel> &earlier, double canvasS
         x = std::round(x);
         y = std::round(y);
     }
-    node.position = QPointF(x, y);
-    node.color = kPalette[below(int(kPalette.size()))];
+    node.setPosition(QPointF(x, y));
+    node.setColor(kPalette[below(int(kPalette.size()))]);
 
     // 0, 1 or 2 prerequisites (one on average), each an earlier node picked uniformly.
     if (!earlier.isEmpty()) {
         const int roll = below(4);
         const int count = roll == 0 ? 0 : roll == 3 ? 2 : 1;
+        QList<QString> dependencies;
         for (int i = 0; i < count; ++i) {
-            const QString &id = earlier[below(int(earlier.size()))].id;
-            if (!node.dependencies.contains(id))
-                node.dependencies.append(id);
+            const QString &id = earlier[below(int(earlier.size()))].id();
+            if (!dependencies.contains(id))
+                dependencies.append(id);
         }
+        node.setDependencies(dependencies);
     }
-    node.tags = tags();
-    node.links = links();
-    node.completed = chance(0.3);
+    node.setTags(tags());
+    node.setLinks(links());
+    node.setCompleted(chance(0.3));
     if (chance(0.25))
-        node.goal = sentence(5, 12);
+        node.setGoal(sentence(5, 12));
 
     if (chance(0.5)) {
         const qint64 startDay = below(730);
@@ -233,8 +235,8 @@ NodeModel ProjectGenerator::node(const QList<NodeModel> &earlier, double canvasS
         const qint64 days = below(120);
         const qint64 hours = below(24);
         const qint64 end = start + days * kDay + hours * 3600 * 1000000;
-        node.startDate = DateTime::fromMicrosecondsSinceEpoch(start, false);
-        node.endDate = DateTime::fromMicrosecondsSinceEpoch(end, false);
+        node.setStartDate(DateTime::fromMicrosecondsSinceEpoch(start, false));
+        node.setEndDate(DateTime::fromMicrosecondsSinceEpoch(end, false));
     }
     return node;
 }

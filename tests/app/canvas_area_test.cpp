@@ -21,10 +21,10 @@ namespace {
 NodeModel makeNode(const QString &id, QPointF position)
 {
     NodeModel n;
-    n.id = id;
-    n.title = QStringLiteral("Node ") + id;
-    n.position = position;
-    n.color = 0xFF2196F3;
+    n.setId(id);
+    n.setTitle(QStringLiteral("Node ") + id);
+    n.setPosition(position);
+    n.setColor(0xFF2196F3);
     return n;
 }
 
@@ -64,8 +64,8 @@ protected:
     static QPointF positionOf(const QString &id)
     {
         for (const NodeModel &n : nodeStoreProvider().state().nodes)
-            if (n.id == id)
-                return n.position;
+            if (n.id() == id)
+                return n.position();
         return {-1, -1};
     }
     ViewportTransform view() const { return m_screen->viewport()->value(); }

@@ -14,9 +14,9 @@ namespace {
 NodeModel node(const QString &id, QPointF position, QList<QString> dependencies = {})
 {
     NodeModel n;
-    n.id = id;
-    n.position = position;
-    n.dependencies = std::move(dependencies);
+    n.setId(id);
+    n.setPosition(position);
+    n.setDependencies(std::move(dependencies));
     return n;
 }
 
@@ -62,8 +62,8 @@ protected:
         QList<NodeModel> next = m_nodes;
         for (NodeModel &n : next) {
             for (const auto &[nodeId, point] : positions) {
-                if (n.id == nodeId)
-                    n.position = clampNodePosition(point, {5000, 5000});
+                if (n.id() == nodeId)
+                    n.setPosition(clampNodePosition(point, {5000, 5000}));
             }
         }
         setNodes(next);
@@ -239,8 +239,8 @@ TEST_F(NodeDrag, AGroupMovesTogetherClampsEachNodeAndReportsOnce)
     EXPECT_TRUE(m_moved.isEmpty());
     // The nodes stay where they were dropped, on their new records.
     for (const NodeModel &n : std::as_const(m_nodes))
-        EXPECT_EQ(shown(n.id.toLatin1().constData()), n.position) << n.id.toStdString();
-    EXPECT_EQ(m_nodes.at(0).position, QPointF(1050, 1000));
+        EXPECT_EQ(shown(n.id().toLatin1().constData()), n.position()) << n.id().toStdString();
+    EXPECT_EQ(m_nodes.at(0).position(), QPointF(1050, 1000));
     // The hit test follows the move: the old place of a is empty now.
     press({1010, 1010});
     EXPECT_FALSE(m_controller.isDraggingNode());
@@ -305,7 +305,7 @@ TEST_F(NodeDrag, ACardIsGrabbedAnywhereOnItsDrawnBox)
 {
     setNodes({node(id("tall"), {1000, 1000}), node(id("short"), {1000, 1400})});
     m_controller.setDrawnCards([this](int index) -> std::optional<QRectF> {
-        if (m_nodes.at(index).id != id("tall"))
+        if (m_nodes.at(index).id() != id("tall"))
             return std::nullopt;
         return QRectF(m_controller.effectivePosition(index) + QPointF(8, 8), QSizeF(200, 300));
     });

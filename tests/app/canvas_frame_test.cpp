@@ -244,15 +244,15 @@ TEST(BackdropBlur, SpreadsASharpEdgeIntoARamp)
 TEST(BackdropBlur, BlursWhatLiesBehindACardOnlyWithTheEffectOn)
 {
     NodeModel node;
-    node.id = QStringLiteral("n");
-    node.title = QStringLiteral("Card");
-    node.color = 0xFF2196F3;
+    node.setId(QStringLiteral("n"));
+    node.setTitle(QStringLiteral("Card"));
+    node.setColor(0xFF2196F3);
     const auto render = [&](bool blur) {
         QImage image = frame({300, 300});
         QPainter painter(&image);
         painter.fillRect(QRectF(100, 0, 2, 300), Qt::white);
         NodeWidget card(node, {20, 20});
-        card.update(node, {{node.id, node}}, {20, 20}, false, blur);
+        card.update(node, {{node.id(), node}}, {20, 20}, false, blur);
         card.paint(painter);
         return image;
     };
@@ -282,15 +282,14 @@ protected:
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 NodeModel node;
-                node.id = QStringLiteral("%1-%2").arg(row).arg(column);
-                node.title = node.id;
-                node.position = QPointF(100 + column * 300, 100 + row * 300);
-                node.color = column % 2 ? 0xFF2196F3 : 0xFFFF5722;
+                node.setId(QStringLiteral("%1-%2").arg(row).arg(column));
+                node.setTitle(node.id());
+                node.setPosition(QPointF(100 + column * 300, 100 + row * 300));
+                node.setColor(column % 2 ? 0xFF2196F3 : 0xFFFF5722);
                 if (column > 0)
-                    node.dependencies.append(QStringLiteral("%1-%2").arg(row).arg(column - 1));
+                    node.setDependencies({QStringLiteral("%1-%2").arg(row).arg(column - 1)});
                 else if (row > 0)
-                    node.dependencies.append(
-                        QStringLiteral("%1-%2").arg(row - 1).arg(kColumns - 1));
+                    node.setDependencies({QStringLiteral("%1-%2").arg(row - 1).arg(kColumns - 1)});
                 nodes.append(node);
             }
         }
@@ -391,10 +390,10 @@ TEST_F(CanvasBaseLayer, ADraggedNodeTakesItsConnectionsAlong)
 TEST(NodeWidgetFace, LooksAsDrawnAfresh)
 {
     NodeModel node;
-    node.id = QStringLiteral("n");
-    node.title = QStringLiteral("Kept face");
-    node.body = QStringLiteral("A body of two words");
-    node.color = 0xFFFF5722;
+    node.setId(QStringLiteral("n"));
+    node.setTitle(QStringLiteral("Kept face"));
+    node.setBody(QStringLiteral("A body of two words"));
+    node.setColor(0xFFFF5722);
     const auto render = [&](NodeWidget &card, QPointF shift) {
         QImage image(QSize(300, 260), QImage::Format_RGB32);
         image.fill(kBackground);
@@ -405,20 +404,20 @@ TEST(NodeWidgetFace, LooksAsDrawnAfresh)
     };
     const auto fresh = [&](bool selected, QPointF shift) {
         NodeWidget card(node, {10, 10});
-        card.update(node, {{node.id, node}}, {10, 10}, selected, false);
+        card.update(node, {{node.id(), node}}, {10, 10}, selected, false);
         return render(card, shift);
     };
     NodeWidget card(node, {10, 10});
-    card.update(node, {{node.id, node}}, {10, 10}, false, false);
+    card.update(node, {{node.id(), node}}, {10, 10}, false, false);
     (void)render(card, {0.25, 0.5});
     ASSERT_TRUE(card.hasFace());
     EXPECT_EQ(render(card, {0.25, 0.5}), fresh(false, {0.25, 0.5}));
     EXPECT_EQ(render(card, {20.25, 10.5}), fresh(false, {20.25, 10.5}));
     EXPECT_EQ(render(card, {0.75, 0.5}), fresh(false, {0.75, 0.5}));
-    card.update(node, {{node.id, node}}, {10, 10}, true, false);
+    card.update(node, {{node.id(), node}}, {10, 10}, true, false);
     EXPECT_EQ(render(card, {0.75, 0.5}), fresh(true, {0.75, 0.5}));
-    node.title = QStringLiteral("Renamed");
-    card.update(node, {{node.id, node}}, {10, 10}, true, false);
+    node.setTitle(QStringLiteral("Renamed"));
+    card.update(node, {{node.id(), node}}, {10, 10}, true, false);
     EXPECT_EQ(render(card, {0.75, 0.5}), fresh(true, {0.75, 0.5}));
     card.releaseFace();
     EXPECT_FALSE(card.hasFace());
@@ -429,9 +428,9 @@ TEST(NodeWidgetFace, LooksAsDrawnAfresh)
 TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
 {
     NodeModel node;
-    node.id = QStringLiteral("n");
-    node.title = QStringLiteral("Stretched");
-    node.color = 0xFFFF5722;
+    node.setId(QStringLiteral("n"));
+    node.setTitle(QStringLiteral("Stretched"));
+    node.setColor(0xFFFF5722);
     const auto inked = [](const QImage &image) {
         QRect box;
         for (int y = 0; y < image.height(); ++y) {
@@ -451,9 +450,9 @@ TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
         return image;
     };
     NodeWidget card(node, {10, 10});
-    card.update(node, {{node.id, node}}, {10, 10}, false, false);
+    card.update(node, {{node.id(), node}}, {10, 10}, false, false);
     NodeWidget fresh(node, {10, 10});
-    fresh.update(node, {{node.id, node}}, {10, 10}, false, false);
+    fresh.update(node, {{node.id(), node}}, {10, 10}, false, false);
     (void)render(card, 1.0, NodeWidget::FaceImage::keep);
     const QImage stretchedImage = render(card, 1.5, NodeWidget::FaceImage::stretch);
     const QImage drawnImage = render(fresh, 1.5, NodeWidget::FaceImage::keep);

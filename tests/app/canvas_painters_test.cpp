@@ -192,9 +192,9 @@ TEST(ConnectionPainter, BoundsHoldTheArrowhead)
 NodeModel nodeAt(const QString &id, QPointF position, quint32 color)
 {
     NodeModel node;
-    node.id = id;
-    node.position = position;
-    node.color = color;
+    node.setId(id);
+    node.setPosition(position);
+    node.setColor(color);
     return node;
 }
 
@@ -202,11 +202,11 @@ TEST(AnimatedMarkersPainter, MarkerAtHalfwaySitsOnTheCurvesMidpoint)
 {
     const NodeModel from = nodeAt(QStringLiteral("a"), {0, 0}, 0x8000FF00);
     const NodeModel to = nodeAt(QStringLiteral("b"), {400, 900}, 0xFFFF0000);
-    const QHash<QString, NodeModel> nodes{{from.id, from}, {to.id, to}};
+    const QHash<QString, NodeModel> nodes{{from.id(), from}, {to.id(), to}};
     // The dependent's drag position overrides its stored one: p3 = (400, 175).
-    const QHash<QString, QPointF> positions{{to.id, QPointF(400, 100)}};
+    const QHash<QString, QPointF> positions{{to.id(), QPointF(400, 100)}};
     const QImage image = render(QSize(500, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id, to.id}}, 0.5, nodes, positions).paint(painter);
+        AnimatedMarkersPainter({{from.id(), to.id()}}, 0.5, nodes, positions).paint(painter);
     });
     // (p0 + 3 p1 + 3 p2 + p3) / 8 with p0 (200, 75), p1 (320, 75), p2 (280, 175), p3 (400, 175).
     const QColor centre = image.pixelColor(300, 125);
@@ -221,24 +221,24 @@ TEST(AnimatedMarkersPainter, MarkersAtTheEndsAndNoneForAMissingNode)
 {
     const NodeModel from = nodeAt(QStringLiteral("a"), {0, 0}, 0xFF00FF00);
     const NodeModel to = nodeAt(QStringLiteral("b"), {300, 100}, 0xFFFF0000);
-    const QHash<QString, NodeModel> nodes{{from.id, from}, {to.id, to}};
+    const QHash<QString, NodeModel> nodes{{from.id(), from}, {to.id(), to}};
     EXPECT_EQ(AnimatedMarkersPainter::cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 0),
               QPointF(1, 2));
     EXPECT_EQ(AnimatedMarkersPainter::cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 1),
               QPointF(7, 8));
 
     const QImage start = render(QSize(400, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id, to.id}}, 0, nodes, {}).paint(painter);
+        AnimatedMarkersPainter({{from.id(), to.id()}}, 0, nodes, {}).paint(painter);
     });
     EXPECT_EQ(start.pixelColor(200, 75), QColor(0, 255, 0));
     const QImage end = render(QSize(400, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id, to.id}}, 1, nodes, {}).paint(painter);
+        AnimatedMarkersPainter({{from.id(), to.id()}}, 1, nodes, {}).paint(painter);
     });
     EXPECT_EQ(end.pixelColor(300, 175), QColor(0, 255, 0));
 
     const QImage missing = render(QSize(400, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id, QStringLiteral("gone")}, {QStringLiteral("gone"), to.id}},
-                               0, nodes, {})
+        AnimatedMarkersPainter(
+            {{from.id(), QStringLiteral("gone")}, {QStringLiteral("gone"), to.id()}}, 0, nodes, {})
             .paint(painter);
     });
     EXPECT_EQ(missing, render(QSize(400, 300), 1, [](QPainter &) {}));

@@ -107,7 +107,8 @@ protected:
     }
 
     // A project modified `daysAgo` days ago (fractions allowed) with `nodeCount` saved nodes.
-    static ProjectModel project(const QString &name, const QString &status = QStringLiteral("Active"),
+    static ProjectModel project(const QString &name,
+                                const QString &status = QStringLiteral("Active"),
                                 double daysAgo = 0, int nodeCount = 0)
     {
         ProjectModel result = ProjectModel::create(name);
@@ -118,8 +119,8 @@ protected:
         result.createdAt = result.lastModified;
         for (int i = 0; i < nodeCount; ++i) {
             NodeModel node;
-            node.id = QString::number(i);
-            node.title = QStringLiteral("Node %1").arg(i);
+            node.setId(QString::number(i));
+            node.setTitle(QStringLiteral("Node %1").arg(i));
             result.nodes.append(node);
         }
         return result;
@@ -133,9 +134,9 @@ protected:
         Navigator &nav = bareNavigator();
         QObject::connect(&nav, &Navigator::overlayAdded, m_root.get(), [this](QWidget *overlay) {
             if (auto *banner = qobject_cast<Banner *>(overlay)) {
-                m_banners.append({banner->message(), banner->durationMs(),
-                                  banner->icon() ? std::optional(banner->icon()->glyph)
-                                                 : std::nullopt});
+                m_banners.append(
+                    {banner->message(), banner->durationMs(),
+                     banner->icon() ? std::optional(banner->icon()->glyph) : std::nullopt});
             }
         });
         m_home = new HomeScreen;

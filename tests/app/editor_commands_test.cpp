@@ -22,10 +22,10 @@ namespace {
 NodeModel makeNode(const QString &id, QPointF position, QList<QString> dependencies = {})
 {
     NodeModel n;
-    n.id = id;
-    n.title = id;
-    n.position = position;
-    n.dependencies = std::move(dependencies);
+    n.setId(id);
+    n.setTitle(id);
+    n.setPosition(position);
+    n.setDependencies(std::move(dependencies));
     return n;
 }
 
@@ -47,8 +47,8 @@ protected:
     static QPointF positionOf(const QString &id)
     {
         for (const NodeModel &n : nodes())
-            if (n.id == id)
-                return n.position;
+            if (n.id() == id)
+                return n.position();
         ADD_FAILURE() << "no node " << id.toStdString();
         return {};
     }
@@ -87,9 +87,9 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
               makeNode(QStringLiteral("c"), {0, 0}), makeNode(QStringLiteral("d"), {7, 7})});
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
     screen.updateMultipleNodesPositions({{QStringLiteral("a"), {4900, 10}},
-                                          {QStringLiteral("b"), {-5, 4990}},
-                                          {QStringLiteral("c"), {300, 400}},
-                                          {QStringLiteral("ghost"), {1, 1}}});
+                                         {QStringLiteral("b"), {-5, 4990}},
+                                         {QStringLiteral("c"), {300, 400}},
+                                         {QStringLiteral("ghost"), {1, 1}}});
     EXPECT_EQ(states.count(), 1);
     EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(4800, 10));
     EXPECT_EQ(positionOf(QStringLiteral("b")), QPointF(0, 4850));
@@ -115,7 +115,7 @@ TEST_F(EditorCommandsTest, UnknownIdsChangeNothing)
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
     screen.updateNodePosition(QStringLiteral("ghost"), {50, 50});
     NodeModel ghost = makeNode(QStringLiteral("ghost"), {0, 0});
-    ghost.completed = true;
+    ghost.setCompleted(true);
     screen.completeNode(ghost);
     screen.deleteNode(QStringLiteral("ghost"));
     EXPECT_EQ(nodes(), before);
@@ -126,13 +126,13 @@ TEST_F(EditorCommandsTest, CompleteTakesOnlyTheFlagFromTheArgument)
 {
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {10, 10})});
     NodeModel argument = makeNode(QStringLiteral("a"), {999, 999});
-    argument.title = QStringLiteral("other title");
-    argument.completed = true;
+    argument.setTitle(QStringLiteral("other title"));
+    argument.setCompleted(true);
     screen.completeNode(argument);
     ASSERT_EQ(nodes().size(), 1);
-    EXPECT_TRUE(nodes().first().completed);
-    EXPECT_EQ(nodes().first().title, QStringLiteral("a"));
-    EXPECT_EQ(nodes().first().position, QPointF(10, 10));
+    EXPECT_TRUE(nodes().first().completed());
+    EXPECT_EQ(nodes().first().title(), QStringLiteral("a"));
+    EXPECT_EQ(nodes().first().position(), QPointF(10, 10));
 }
 
 TEST_F(EditorCommandsTest, DeleteKeepsDependenciesAndConnectionsSkipTheMissingNode)
@@ -142,8 +142,8 @@ TEST_F(EditorCommandsTest, DeleteKeepsDependenciesAndConnectionsSkipTheMissingNo
                                makeNode(QStringLiteral("c"), {600, 0}, {QStringLiteral("b")})});
     screen.deleteNode(QStringLiteral("a"));
     ASSERT_EQ(nodes().size(), 2);
-    EXPECT_EQ(nodes().at(0).id, QStringLiteral("b"));
-    EXPECT_EQ(nodes().at(0).dependencies, QList<QString>{QStringLiteral("a")});
+    EXPECT_EQ(nodes().at(0).id(), QStringLiteral("b"));
+    EXPECT_EQ(nodes().at(0).dependencies(), QList<QString>{QStringLiteral("a")});
     const QList<LinkModel> links = MainScreen::getDependencyConnections(nodes());
     EXPECT_EQ(links, (QList<LinkModel>{{QStringLiteral("b"), QStringLiteral("c")}}));
 }

@@ -110,11 +110,11 @@ struct ShownBanner {
 NodeModel node(const QString &id, QPointF position)
 {
     NodeModel n;
-    n.id = id;
-    n.title = QStringLiteral("Node ") + id;
-    n.body = QStringLiteral("Body of ") + id;
-    n.position = position;
-    n.color = 0xFF2196F3;
+    n.setId(id);
+    n.setTitle(QStringLiteral("Node ") + id);
+    n.setBody(QStringLiteral("Body of ") + id);
+    n.setPosition(position);
+    n.setColor(0xFF2196F3);
     return n;
 }
 

@@ -19,9 +19,9 @@ using Kind = NodeCardLayout::LinkKind;
 NodeModel makeNode(const QString &id, const QString &title, quint32 color = 0xFFE91E63)
 {
     NodeModel node;
-    node.id = id;
-    node.title = title;
-    node.color = color;
+    node.setId(id);
+    node.setTitle(title);
+    node.setColor(color);
     return node;
 }
 
@@ -29,8 +29,8 @@ NodeCardLayout layoutOf(const NodeModel &node, const QList<NodeModel> &others = 
 {
     QHash<QString, NodeModel> firstById;
     for (const NodeModel &other : others) {
-        if (!firstById.contains(other.id))
-            firstById.insert(other.id, other);
+        if (!firstById.contains(other.id()))
+            firstById.insert(other.id(), other);
     }
     return NodeCardLayout::build(node, NodeCardLayout::resolveDependencies(node, firstById));
 }
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NodeCardLayout, LinkRowsHaveTheirIconsColoursAndDecorations)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Links"));
-    node.links = {QStringLiteral("https://example.com"), QStringLiteral("  "),
-                  QStringLiteral("C:\\Docs\\report.pdf"), QStringLiteral("C:\\Docs\\Archive")};
+    node.setLinks({QStringLiteral("https://example.com"), QStringLiteral("  "),
+                   QStringLiteral("C:\\Docs\\report.pdf"), QStringLiteral("C:\\Docs\\Archive")});
     const auto rows = layoutOf(node).linkRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].icon, MaterialIcon::link);
@@ -92,7 +92,7 @@ TEST(NodeCardLayout, LinkRowsHaveTheirIconsColoursAndDecorations)
     }
     EXPECT_LT(rows[0].rect.bottom(), rows[1].rect.top());
 
-    node.completed = true;
+    node.setCompleted(true);
     const NodeCardLayout done = layoutOf(node);
     for (const auto &row : done.linkRows()) {
         EXPECT_EQ(row.iconColor.alpha(), 100);
@@ -106,7 +106,7 @@ TEST(NodeCardLayout, OnlyBlankLinksShowNoRows)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("T"));
     const qreal plain = layoutOf(node).cardHeight();
-    node.links = {QStringLiteral(" "), QStringLiteral("\t")};
+    node.setLinks({QStringLiteral(" "), QStringLiteral("\t")});
     EXPECT_TRUE(layoutOf(node).linkRows().isEmpty());
     EXPECT_EQ(layoutOf(node).cardHeight(), plain);
 }
@@ -114,7 +114,7 @@ TEST(NodeCardLayout, OnlyBlankLinksShowNoRows)
 TEST(NodeCardLayout, LongTextEndsInAnEllipsis)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("T"));
-    node.links = {QStringLiteral("https://example.com/") + QString(200, QLatin1Char('x'))};
+    node.setLinks({QStringLiteral("https://example.com/") + QString(200, QLatin1Char('x'))});
     const QString shown = layoutOf(node).linkRows().at(0).text;
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
 }
@@ -124,7 +124,7 @@ TEST(NodeCardLayout, DependencyChipsResolveTheFirstNodeOfEachId)
     const NodeModel first = makeNode(QStringLiteral("d"), QStringLiteral("Design"), 0xFF2196F3);
     const NodeModel shadowed = makeNode(QStringLiteral("d"), QStringLiteral("Later"), 0xFF000000);
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
-    node.dependencies = {QStringLiteral("d"), QStringLiteral("missing"), QStringLiteral("d")};
+    node.setDependencies({QStringLiteral("d"), QStringLiteral("missing"), QStringLiteral("d")});
     const auto chips = layoutOf(node, {first, shadowed, node}).dependencyChips();
     ASSERT_EQ(chips.size(), 3);
     EXPECT_EQ(chips[0].text, QStringLiteral("Depends on: Design"));
@@ -141,7 +141,7 @@ TEST(NodeCardLayout, DependencyChipsResolveTheFirstNodeOfEachId)
     EXPECT_EQ(chips[2].rect.size(), chips[0].rect.size());
     EXPECT_GT(chips[2].rect.top(), chips[1].rect.bottom());
 
-    node.completed = true;
+    node.setCompleted(true);
     const auto doneChips = layoutOf(node, {first, node}).dependencyChips();
     EXPECT_EQ(doneChips[0].fill, QColor::fromRgba(0x322196F3));
     EXPECT_EQ(doneChips[0].border, QColor::fromRgba(0x322196F3));
@@ -152,14 +152,14 @@ TEST(NodeCardLayout, DependencyChipsResolveTheFirstNodeOfEachId)
 TEST(NodeCardLayout, BodyIsCutToThreeLinesWithAnEllipsis)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("T"));
-    node.body = QStringLiteral("Short body");
+    node.setBody(QStringLiteral("Short body"));
     EXPECT_EQ(layoutOf(node).bodyLines(), QStringList{QStringLiteral("Short body")});
 
-    node.body = QStringLiteral("one\ntwo\nthree\nfour");
+    node.setBody(QStringLiteral("one\ntwo\nthree\nfour"));
     EXPECT_EQ(layoutOf(node).bodyLines(), (QStringList{QStringLiteral("one"), QStringLiteral("two"),
                                                        QStringLiteral("three") + QChar(0x2026)}));
 
-    node.body = QStringLiteral("word ").repeated(80);
+    node.setBody(QStringLiteral("word ").repeated(80));
     const QStringList lines = layoutOf(node).bodyLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].endsWith(QChar(0x2026)));
@@ -169,27 +169,29 @@ TEST(NodeCardLayout, BodyIsCutToThreeLinesWithAnEllipsis)
 TEST(NodeCardLayout, GoalIsCutToTwoLines)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("T"));
-    node.goal = QStringLiteral("ship it ").repeated(40);
+    node.setGoal(QStringLiteral("ship it ").repeated(40));
     const QStringList lines = layoutOf(node).goalLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Goal: ")));
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
-    node.goal = QString();
+    node.setGoal(QString());
     EXPECT_TRUE(layoutOf(node).goalLines().isEmpty());
 }
 
 TEST(NodeCardLayout, TagChipsWrapInOrderWithinTheContentWidth)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("T"));
+    QList<QString> tags;
     for (int i = 0; i < 12; ++i)
-        node.tags.append(QStringLiteral("tag number %1").arg(i));
+        tags.append(QStringLiteral("tag number %1").arg(i));
+    node.setTags(tags);
     const auto chips = layoutOf(node).tagChips();
     ASSERT_EQ(chips.size(), 12);
     const qreal left = NodeCardLayout::kPadding;
     const qreal right = left + NodeCardLayout::kContentWidth;
     int rows = 1;
     for (int i = 0; i < chips.size(); ++i) {
-        EXPECT_EQ(chips[i].text, node.tags[i]);
+        EXPECT_EQ(chips[i].text, node.tags()[i]);
         EXPECT_GE(chips[i].rect.left(), left);
         EXPECT_LE(chips[i].rect.right(), right);
         if (i > 0 && chips[i].rect.top() > chips[i - 1].rect.top()) {
@@ -206,9 +208,9 @@ TEST(NodeCardLayout, TagChipsWrapInOrderWithinTheContentWidth)
 TEST(NodeCardLayout, TimelineBadgeNeedsBothDates)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("T"));
-    node.startDate = DateTime::parse(std::string_view("2025-03-04"));
+    node.setStartDate(DateTime::parse(std::string_view("2025-03-04")));
     EXPECT_FALSE(layoutOf(node).badgeText().has_value());
-    node.endDate = DateTime::parse(std::string_view("2025-03-04T18:00"));
+    node.setEndDate(DateTime::parse(std::string_view("2025-03-04T18:00")));
     EXPECT_EQ(layoutOf(node).badgeText(), QStringLiteral("1 day"));
 }
 
@@ -216,7 +218,7 @@ TEST(NodeCardLayout, DoneNodeHasTheCheckMarkAndAnEqualWidthTitle)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Title"));
     EXPECT_FALSE(layoutOf(node).hasDoneMark());
-    node.completed = true;
+    node.setCompleted(true);
     EXPECT_TRUE(layoutOf(node).hasDoneMark());
     EXPECT_EQ(layoutOf(node).titleLines(), QStringList{QStringLiteral("Title")});
 }
@@ -227,13 +229,13 @@ TEST(NodeCardLayout, EverySectionAddsHeight)
     qreal height = layoutOf(node).cardHeight();
     const QList<std::function<void(NodeModel &)>> additions = {
         [](NodeModel &n) {
-            n.startDate = DateTime::parse(std::string_view("2025-01-01"));
-            n.endDate = DateTime::parse(std::string_view("2025-01-10"));
+            n.setStartDate(DateTime::parse(std::string_view("2025-01-01")));
+            n.setEndDate(DateTime::parse(std::string_view("2025-01-10")));
         },
-        [](NodeModel &n) { n.tags = {QStringLiteral("a")}; },
-        [](NodeModel &n) { n.links = {QStringLiteral("https://x.org")}; },
-        [](NodeModel &n) { n.dependencies = {QStringLiteral("x")}; },
-        [](NodeModel &n) { n.goal = QStringLiteral("g"); },
+        [](NodeModel &n) { n.setTags({QStringLiteral("a")}); },
+        [](NodeModel &n) { n.setLinks({QStringLiteral("https://x.org")}); },
+        [](NodeModel &n) { n.setDependencies({QStringLiteral("x")}); },
+        [](NodeModel &n) { n.setGoal(QStringLiteral("g")); },
     };
     for (const auto &add : additions) {
         add(node);
@@ -287,7 +289,7 @@ QImage renderCard(const NodeWidget &card, qreal scale = 2)
 NodeWidget cardOf(const NodeModel &node, bool selected)
 {
     NodeWidget card(node, {16, 16});
-    card.update(node, {{node.id, node}}, {16, 16}, selected, false);
+    card.update(node, {{node.id(), node}}, {16, 16}, selected, false);
     return card;
 }
 
@@ -295,7 +297,7 @@ TEST(NodeWidget, SelectedCardHasACyanBorderDoneOrNot)
 {
     for (const bool done : {false, true}) {
         NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A"), 0xFFFF5722);
-        node.completed = done;
+        node.setCompleted(done);
         const NodeWidget card = cardOf(node, true);
         const QRectF box = card.cardBox();
         const QImage image = renderCard(card);
@@ -324,7 +326,7 @@ TEST(NodeWidget, UnselectedCardHasItsColourForBorderAndCastsAShadow)
 TEST(NodeWidget, DoneCardMultipliesTheCanvasByItsDarkFill)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A"), 0xFFFF5722);
-    node.completed = true;
+    node.setCompleted(true);
     const NodeWidget card = cardOf(node, true);
     const QRectF box = card.cardBox();
     const QImage image = renderCard(card);
@@ -337,7 +339,7 @@ TEST(NodeWidget, DoneCardMultipliesTheCanvasByItsDarkFill)
 
     // Not done: the node colour at alpha 10, darkening, leaves this dark canvas nearly as is
     // and never lighter.
-    node.completed = false;
+    node.setCompleted(false);
     const QImage open = renderCard(cardOf(node, true));
     const QColor openFill = open.pixelColor(int((box.right() - 20) * 2), int(box.center().y() * 2));
     EXPECT_LE(openFill.red(), kCanvas.red());
@@ -357,10 +359,10 @@ TEST(NodeWidget, NothingIsDrawnOutsideTheFootprint)
 {
     // Struck-out and underlined texts included: their lines follow the card.
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A done title"), 0xFFFF5722);
-    node.links = {QStringLiteral("https://example.com"), QStringLiteral("C:\\a\\b.txt")};
-    node.dependencies = {QStringLiteral("x")};
+    node.setLinks({QStringLiteral("https://example.com"), QStringLiteral("C:\\a\\b.txt")});
+    node.setDependencies({QStringLiteral("x")});
     for (const bool done : {false, true}) {
-        node.completed = done;
+        node.setCompleted(done);
         for (const bool selected : {false, true}) {
             const NodeWidget card = cardOf(node, selected);
             const qreal scale = 2;
@@ -383,7 +385,7 @@ TEST(NodeWidget, NothingIsDrawnOutsideTheFootprint)
 TEST(NodeWidget, BelowTheDetailScaleNoTextIsDrawn)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("WWWWWWWWWWWW"), 0xFF000000);
-    node.body = QStringLiteral("WWWWWWWWWWWWWWWW WWWWWWWWWWWWWW");
+    node.setBody(QStringLiteral("WWWWWWWWWWWWWWWW WWWWWWWWWWWWWW"));
     NodeWidget card = cardOf(node, false);
     const qreal scale = 0.25;
     const QImage image = renderCard(card, scale);
@@ -401,9 +403,9 @@ TEST(NodeWidget, DependencyChipHitTestsAndDoubleClicks)
 {
     const NodeModel design = makeNode(QStringLiteral("d"), QStringLiteral("Design"));
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
-    node.dependencies = {QStringLiteral("d"), QStringLiteral("missing")};
+    node.setDependencies({QStringLiteral("d"), QStringLiteral("missing")});
     NodeWidget card(node, {100, 50});
-    card.update(node, {{design.id, design}, {node.id, node}}, {100, 50}, false, false);
+    card.update(node, {{design.id(), design}, {node.id(), node}}, {100, 50}, false, false);
     QStringList located;
     NodeWidget::Callbacks callbacks;
     callbacks.locate = [&](const QString &id) { located.append(id); };
@@ -427,20 +429,20 @@ TEST(NodeWidget, LayoutIsKeptUntilTheNodeOrADependencyChanges)
 {
     NodeModel design = makeNode(QStringLiteral("d"), QStringLiteral("Design"));
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
-    node.dependencies = {QStringLiteral("d")};
+    node.setDependencies({QStringLiteral("d")});
     NodeWidget card(node, {0, 0});
-    card.update(node, {{design.id, design}}, {0, 0}, false, false);
+    card.update(node, {{design.id(), design}}, {0, 0}, false, false);
     const NodeCardLayout *measured = &card.layout();
 
-    card.update(node, {{design.id, design}}, {10, 10}, true, true);
+    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
     EXPECT_EQ(&card.layout(), measured);
 
-    design.title = QStringLiteral("Design v2");
-    card.update(node, {{design.id, design}}, {10, 10}, true, true);
+    design.setTitle(QStringLiteral("Design v2"));
+    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
     EXPECT_EQ(card.layout().dependencyChips().at(0).text, QStringLiteral("Depends on: Design v2"));
 
-    node.title = QStringLiteral("Build it");
-    card.update(node, {{design.id, design}}, {10, 10}, true, true);
+    node.setTitle(QStringLiteral("Build it"));
+    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
     EXPECT_EQ(card.layout().titleLines(), QStringList{QStringLiteral("Build it")});
 }
 

@@ -55,8 +55,8 @@ protected:
     void fillNodeStore()
     {
         NodeModel node;
-        node.id = QStringLiteral("left-over");
-        node.title = QStringLiteral("Left over");
+        node.setId(QStringLiteral("left-over"));
+        node.setTitle(QStringLiteral("Left over"));
         nodeStoreProvider().setState(NodeState{{node}});
     }
 
@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"empty", QString(), std::nullopt, QString()},
                       NameCase{"spaces_only", QStringLiteral("   "), std::nullopt, QString()},
                       NameCase{"tabs_and_spaces", QStringLiteral(" \t "), std::nullopt, QString()},
-                      NameCase{"spaces_become_underscores",
-                               QStringLiteral("My Neural Network"),
+                      NameCase{"spaces_become_underscores", QStringLiteral("My Neural Network"),
                                QStringLiteral("My Neural Network"),
                                QStringLiteral("My_Neural_Network.nodx")},
                       NameCase{"surrounding_spaces_trimmed", QStringLiteral("  Plan  "),
@@ -360,7 +359,8 @@ TEST_P(ImportFailureTest, UnreadableFileShowsTheReasonAndLeavesTheDashboardUsabl
     EXPECT_FALSE(navigator().isDialogOpen()) << "the busy indicator is closed";
     ASSERT_EQ(m_banners.size(), 1);
     const QString prefix = QStringLiteral("Failed to open: ");
-    EXPECT_TRUE(m_banners.first().message.startsWith(prefix)) << m_banners.first().message.toStdString();
+    EXPECT_TRUE(m_banners.first().message.startsWith(prefix))
+        << m_banners.first().message.toStdString();
     EXPECT_GT(m_banners.first().message.size(), prefix.size());
     EXPECT_EQ(m_banners.first().durationMs, 3000);
     EXPECT_EQ(m_banners.first().glyph, MaterialIcon::error);
@@ -375,16 +375,15 @@ TEST_P(ImportFailureTest, UnreadableFileShowsTheReasonAndLeavesTheDashboardUsabl
     EXPECT_EQ(m_dialogs.requests.size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImportFailureTest,
-                         ::testing::Values(BadFileCase{"not_json", QStringLiteral("not-json.nodx")},
-                                           BadFileCase{"not_utf8", QStringLiteral("not-utf8.nodx")},
-                                           BadFileCase{"array", QStringLiteral("array.nodx")},
-                                           BadFileCase{"empty", QStringLiteral("empty.nodx")},
-                                           BadFileCase{"missing_title",
-                                                       QStringLiteral("missing-title.nodx")},
-                                           BadFileCase{"missing_file",
-                                                       QStringLiteral("no-such-file.nodx")}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportFailureTest,
+    ::testing::Values(BadFileCase{"not_json", QStringLiteral("not-json.nodx")},
+                      BadFileCase{"not_utf8", QStringLiteral("not-utf8.nodx")},
+                      BadFileCase{"array", QStringLiteral("array.nodx")},
+                      BadFileCase{"empty", QStringLiteral("empty.nodx")},
+                      BadFileCase{"missing_title", QStringLiteral("missing-title.nodx")},
+                      BadFileCase{"missing_file", QStringLiteral("no-such-file.nodx")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Opening.
 
@@ -458,15 +457,14 @@ TEST_P(RenameTest, RenameTrimsAndAlwaysCloses)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RenameTest,
-    ::testing::Values(RenameCase{"new_name_trimmed", QStringLiteral("  New name  "),
-                                 QStringLiteral("New name"), true},
-                      RenameCase{"same_name", QStringLiteral("Old name"),
-                                 QStringLiteral("Old name"), false},
-                      RenameCase{"same_name_with_spaces", QStringLiteral(" Old name "),
-                                 QStringLiteral("Old name"), false},
-                      RenameCase{"empty", QString(), QStringLiteral("Old name"), false},
-                      RenameCase{"spaces_only", QStringLiteral("   "), QStringLiteral("Old name"),
-                                 false}),
+    ::testing::Values(
+        RenameCase{"new_name_trimmed", QStringLiteral("  New name  "), QStringLiteral("New name"),
+                   true},
+        RenameCase{"same_name", QStringLiteral("Old name"), QStringLiteral("Old name"), false},
+        RenameCase{"same_name_with_spaces", QStringLiteral(" Old name "),
+                   QStringLiteral("Old name"), false},
+        RenameCase{"empty", QString(), QStringLiteral("Old name"), false},
+        RenameCase{"spaces_only", QStringLiteral("   "), QStringLiteral("Old name"), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProjectOperationsTest, RenameDialogIgnoresClicksOutsideAndCancelKeepsTheName)

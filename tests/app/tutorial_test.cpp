@@ -38,7 +38,7 @@ protected:
     {
         QStringList ids;
         for (const NodeModel &node : nodes)
-            ids << node.id;
+            ids << node.id();
         return ids;
     }
 };
@@ -48,15 +48,15 @@ TEST_F(TutorialTest, TheEditorEndsWithAllTutorialNodesInOrder)
     openDashboard();
     // Left over from an earlier editor visit: the tutorial starts from an empty list.
     NodeModel stale;
-    stale.id = QStringLiteral("stale");
-    stale.title = QStringLiteral("Stale");
+    stale.setId(QStringLiteral("stale"));
+    stale.setTitle(QStringLiteral("Stale"));
     nodeStoreProvider().setState(NodeState{{stale}});
 
     const QList<NodeModel> nodes = runTutorial();
     ASSERT_EQ(nodes.size(), 31);
-    EXPECT_EQ(nodes.first().title, QStringLiteral("Yo!"));
-    EXPECT_EQ(nodes.at(1).title, QStringLiteral("Welcome to Nodara"));
-    EXPECT_EQ(nodes.last().title, QStringLiteral("Advanced Features"));
+    EXPECT_EQ(nodes.first().title(), QStringLiteral("Yo!"));
+    EXPECT_EQ(nodes.at(1).title(), QStringLiteral("Welcome to Nodara"));
+    EXPECT_EQ(nodes.last().title(), QStringLiteral("Advanced Features"));
     EXPECT_FALSE(idsOf(nodes).contains(QStringLiteral("stale")));
     EXPECT_EQ(LinkModel::fromNodes(nodes).size(), 23);
 
@@ -70,7 +70,7 @@ TEST_F(TutorialTest, TheEditorEndsWithAllTutorialNodesInOrder)
     const QJsonArray stored = QJsonDocument::fromJson(text->toUtf8()).array();
     ASSERT_EQ(stored.size(), 31);
     for (int i = 0; i < 31; ++i)
-        EXPECT_EQ(stored.at(i).toObject().value(QStringLiteral("id")).toString(), nodes.at(i).id);
+        EXPECT_EQ(stored.at(i).toObject().value(QStringLiteral("id")).toString(), nodes.at(i).id());
 }
 
 TEST_F(TutorialTest, TheTutorialProjectStaysOutOfTheLibrary)

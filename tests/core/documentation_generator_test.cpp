@@ -86,7 +86,7 @@ QStringList titlesOf(const QList<NodeModel> &nodes)
 {
     QStringList titles;
     for (const NodeModel &node : nodes)
-        titles.append(node.title);
+        titles.append(node.title());
     return titles;
 }
 
@@ -101,11 +101,11 @@ TEST(DocumentationGenerator, LaysTheExplanatoryNodesOnAThreeColumnGrid)
 {
     const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
     ASSERT_EQ(nodes.size(), 31);
-    EXPECT_EQ(nodes[0].position, QPointF(1200, 600));
+    EXPECT_EQ(nodes[0].position(), QPointF(1200, 600));
     for (qsizetype i = 1; i < nodes.size(); ++i) {
         const qsizetype cell = i - 1;
-        EXPECT_EQ(nodes[i].position, QPointF(100 + 300 * (cell % 3), 100 + 200 * (cell / 3)))
-            << nodes[i].title.toStdString();
+        EXPECT_EQ(nodes[i].position(), QPointF(100 + 300 * (cell % 3), 100 + 200 * (cell / 3)))
+            << nodes[i].title().toStdString();
     }
 }
 
@@ -114,29 +114,29 @@ TEST(DocumentationGenerator, FillsTheRecordFieldsOfEveryNode)
     const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
     ASSERT_FALSE(nodes.isEmpty());
     const NodeModel &first = nodes.first();
-    EXPECT_EQ(first.color, 0xFF536DFEu);
-    EXPECT_EQ(first.tags,
+    EXPECT_EQ(first.color(), 0xFF536DFEu);
+    EXPECT_EQ(first.tags(),
               QList<QString>({QStringLiteral("To-Do"), QStringLiteral("Final Touches")}));
-    EXPECT_EQ(first.goal, QStringLiteral("Launch the MVP"));
-    EXPECT_EQ(nodes[21].color, 0xFFE91E63u);
-    EXPECT_EQ(nodes[21].tags,
+    EXPECT_EQ(first.goal(), QStringLiteral("Launch the MVP"));
+    EXPECT_EQ(nodes[21].color(), 0xFFE91E63u);
+    EXPECT_EQ(nodes[21].tags(),
               QList<QString>({QStringLiteral("customization"), QStringLiteral("ui")}));
-    EXPECT_EQ(nodes[21].goal, QStringLiteral("Make the workspace suit your preferences"));
+    EXPECT_EQ(nodes[21].goal(), QStringLiteral("Make the workspace suit your preferences"));
 
     for (const NodeModel &node : nodes) {
-        SCOPED_TRACE(node.title.toStdString());
-        EXPECT_EQ(node.color >> 24, 0xFFu) << "opaque colour";
-        EXPECT_EQ(node.tags.size(), 2);
-        ASSERT_TRUE(node.goal.has_value());
-        EXPECT_FALSE(node.goal->isEmpty());
-        EXPECT_FALSE(node.body.isEmpty());
-        EXPECT_TRUE(node.links.isEmpty());
-        EXPECT_FALSE(node.completed);
-        EXPECT_FALSE(node.dependsOn.has_value());
-        EXPECT_FALSE(node.url.has_value());
-        EXPECT_FALSE(node.startDate.has_value());
-        EXPECT_FALSE(node.endDate.has_value());
-        EXPECT_LE(node.dependencies.size(), 1);
+        SCOPED_TRACE(node.title().toStdString());
+        EXPECT_EQ(node.color() >> 24, 0xFFu) << "opaque colour";
+        EXPECT_EQ(node.tags().size(), 2);
+        ASSERT_TRUE(node.goal().has_value());
+        EXPECT_FALSE(node.goal()->isEmpty());
+        EXPECT_FALSE(node.body().isEmpty());
+        EXPECT_TRUE(node.links().isEmpty());
+        EXPECT_FALSE(node.completed());
+        EXPECT_FALSE(node.dependsOn().has_value());
+        EXPECT_FALSE(node.url().has_value());
+        EXPECT_FALSE(node.startDate().has_value());
+        EXPECT_FALSE(node.endDate().has_value());
+        EXPECT_LE(node.dependencies().size(), 1);
     }
 }
 
@@ -147,12 +147,12 @@ TEST(DocumentationGenerator, GivesFreshUuidsOnEveryCall)
     QSet<QString> ids;
     for (const QList<NodeModel> *run : {&first, &second}) {
         for (const NodeModel &node : *run) {
-            const QUuid uuid = QUuid::fromString(node.id);
-            EXPECT_EQ(uuid.version(), QUuid::Random) << node.id.toStdString();
-            EXPECT_EQ(uuid.variant(), QUuid::DCE) << node.id.toStdString();
+            const QUuid uuid = QUuid::fromString(node.id());
+            EXPECT_EQ(uuid.version(), QUuid::Random) << node.id().toStdString();
+            EXPECT_EQ(uuid.variant(), QUuid::DCE) << node.id().toStdString();
             // The canonical text: 36 characters, lower case, no braces.
-            EXPECT_EQ(node.id, uuid.toString(QUuid::WithoutBraces));
-            ids.insert(node.id);
+            EXPECT_EQ(node.id(), uuid.toString(QUuid::WithoutBraces));
+            ids.insert(node.id());
         }
     }
     EXPECT_EQ(ids.size(), 62) << "ids repeat within a run or across two runs";
@@ -163,11 +163,11 @@ TEST(DocumentationGenerator, DependenciesResolveToTwentyThreeArrows)
     const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
     QHash<QString, QString> titleById;
     for (const NodeModel &node : nodes)
-        titleById.insert(node.id, node.title);
+        titleById.insert(node.id(), node.title());
     for (const NodeModel &node : nodes) {
-        for (const QString &id : node.dependencies)
+        for (const QString &id : node.dependencies())
             EXPECT_TRUE(titleById.contains(id))
-                << node.title.toStdString() << " -> " << id.toStdString();
+                << node.title().toStdString() << " -> " << id.toStdString();
     }
 
     const QList<LinkModel> links = LinkModel::fromNodes(nodes);
@@ -224,17 +224,17 @@ TEST(DocumentationGenerator, BodiesFollowTheTutorialShape)
     const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
     ASSERT_EQ(nodes.size(), 31);
     // The first note is one sentence; the welcome two paragraphs.
-    EXPECT_FALSE(nodes[0].body.contains(u'\n'));
-    EXPECT_EQ(nodes[1].body.split(QStringLiteral("\n\n")).size(), 2);
-    EXPECT_FALSE(nodes[1].body.contains(QStringLiteral("\n\n\n")));
+    EXPECT_FALSE(nodes[0].body().contains(u'\n'));
+    EXPECT_EQ(nodes[1].body().split(QStringLiteral("\n\n")).size(), 2);
+    EXPECT_FALSE(nodes[1].body().contains(QStringLiteral("\n\n\n")));
 
     // Lists whose length is fixed; every other body has three sections.
     const QHash<qsizetype, qsizetype> listLengths = {{2, 5}, {3, 7}, {4, 6}, {6, 9}, {9, 6}};
     for (qsizetype i = 2; i < nodes.size(); ++i) {
-        SCOPED_TRACE(nodes[i].title.toStdString());
-        expectBodyShape(nodes[i].body, listLengths.value(i, 0));
+        SCOPED_TRACE(nodes[i].title().toStdString());
+        expectBodyShape(nodes[i].body(), listLengths.value(i, 0));
         static const QRegularExpression firstHeading(QStringLiteral("\n\n1\\. [A-Z][^a-z\n]*:\n"));
-        const bool sectioned = firstHeading.match(nodes[i].body).hasMatch();
+        const bool sectioned = firstHeading.match(nodes[i].body()).hasMatch();
         EXPECT_EQ(sectioned, !listLengths.contains(i));
     }
 }
@@ -296,8 +296,8 @@ protected:
         m_kv = std::make_unique<KeyValueStore>(m_dir.path());
         m_nodes = std::make_unique<NodeStore>(*m_kv);
         NodeModel leftover;
-        leftover.id = QStringLiteral("leftover");
-        leftover.title = QStringLiteral("From an earlier project");
+        leftover.setId(QStringLiteral("leftover"));
+        leftover.setTitle(QStringLiteral("From an earlier project"));
         m_nodes->addNode(leftover);
     }
 
@@ -343,7 +343,7 @@ TEST_F(LoadDocumentation, DropsPendingNodesWhenTheStoreIsGone)
     // Nothing reached the stored list, which still holds what the old store wrote.
     NodeStore reloaded(*m_kv);
     ASSERT_EQ(reloaded.state().nodes.size(), 1);
-    EXPECT_EQ(reloaded.state().nodes.first().id, QStringLiteral("leftover"));
+    EXPECT_EQ(reloaded.state().nodes.first().id(), QStringLiteral("leftover"));
 }
 
 TEST_F(LoadDocumentation, TwoRunsGiveDifferentIds)
@@ -356,7 +356,7 @@ TEST_F(LoadDocumentation, TwoRunsGiveDifferentIds)
     m_timers.runAll();
     ASSERT_EQ(m_nodes->state().nodes.size(), 31);
     EXPECT_EQ(m_nodes->state().nodes, second);
-    EXPECT_NE(first.first().id, second.first().id);
+    EXPECT_NE(first.first().id(), second.first().id());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
-#include "model/project_model.h"
 #include "model/node_model.h"
+#include "model/project_model.h"
 
 #include "support/json_test_support.h"
 
@@ -50,15 +50,15 @@ TEST(NodeModelJson, ReadsEveryFieldAndWritesTheSameBytesBack)
 {
     const std::string json = nodeJson();
     const NodeModel node = mustRead<NodeModel>(json);
-    EXPECT_EQ(node.id, QStringLiteral("n1"));
-    EXPECT_EQ(node.body, QStringLiteral("Write it \"down\""));
-    EXPECT_EQ(node.position, QPointF(100.0, -20.5));
-    EXPECT_EQ(node.color, 0xFF673AB7u);
-    EXPECT_EQ(node.links.at(1), QStringLiteral("C:\\docs\\plan.pdf"));
-    EXPECT_EQ(node.dependsOn, QStringLiteral("legacy"));
-    EXPECT_TRUE(node.completed);
-    EXPECT_EQ(node.url, QStringLiteral("https://u.example"));
-    ASSERT_TRUE(node.endDate.has_value());
+    EXPECT_EQ(node.id(), QStringLiteral("n1"));
+    EXPECT_EQ(node.body(), QStringLiteral("Write it \"down\""));
+    EXPECT_EQ(node.position(), QPointF(100.0, -20.5));
+    EXPECT_EQ(node.color(), 0xFF673AB7u);
+    EXPECT_EQ(node.links().at(1), QStringLiteral("C:\\docs\\plan.pdf"));
+    EXPECT_EQ(node.dependsOn(), QStringLiteral("legacy"));
+    EXPECT_TRUE(node.completed());
+    EXPECT_EQ(node.url(), QStringLiteral("https://u.example"));
+    ASSERT_TRUE(node.endDate().has_value());
     EXPECT_EQ(writeRecord(node), json);
     EXPECT_EQ(mustRead<NodeModel>(writeRecord(node)), node);
 }
@@ -67,20 +67,30 @@ TEST(NodeModelJson, OptionalKeysTakeTheirDefaults)
 {
     for (const char *key : {"dependencies", "tags", "links", "dependsOn", "completed", "goal",
                             "url", "startDate", "endDate"}) {
-        for (const std::string &replacement : {std::string(), "\"" + std::string(key) + "\":null"}) {
+        for (const std::string &replacement :
+             {std::string(), "\"" + std::string(key) + "\":null"}) {
             const NodeModel node = mustRead<NodeModel>(nodeJson(key, replacement));
             const NodeModel full = mustRead<NodeModel>(nodeJson());
             NodeModel expected = full;
             const std::string k = key;
-            if (k == "dependencies") expected.dependencies.clear();
-            if (k == "tags") expected.tags.clear();
-            if (k == "links") expected.links.clear();
-            if (k == "dependsOn") expected.dependsOn.reset();
-            if (k == "completed") expected.completed = false;
-            if (k == "goal") expected.goal.reset();
-            if (k == "url") expected.url.reset();
-            if (k == "startDate") expected.startDate.reset();
-            if (k == "endDate") expected.endDate.reset();
+            if (k == "dependencies")
+                expected.setDependencies({});
+            if (k == "tags")
+                expected.setTags({});
+            if (k == "links")
+                expected.setLinks({});
+            if (k == "dependsOn")
+                expected.setDependsOn(std::nullopt);
+            if (k == "completed")
+                expected.setCompleted(false);
+            if (k == "goal")
+                expected.setGoal(std::nullopt);
+            if (k == "url")
+                expected.setUrl(std::nullopt);
+            if (k == "startDate")
+                expected.setStartDate(std::nullopt);
+            if (k == "endDate")
+                expected.setEndDate(std::nullopt);
             EXPECT_EQ(node, expected) << "for " << (replacement.empty() ? "missing " : "") << key;
         }
     }
@@ -88,10 +98,11 @@ TEST(NodeModelJson, OptionalKeysTakeTheirDefaults)
 
 TEST(NodeModelJson, AnUnparseableDateIsDroppedAndTheRestReads)
 {
-    const NodeModel node = mustRead<NodeModel>(nodeJson("startDate", R"("startDate":"not a date")"));
-    EXPECT_FALSE(node.startDate.has_value());
-    EXPECT_TRUE(node.endDate.has_value());
-    EXPECT_EQ(node.title, QStringLiteral("Plan"));
+    const NodeModel node =
+        mustRead<NodeModel>(nodeJson("startDate", R"("startDate":"not a date")"));
+    EXPECT_FALSE(node.startDate().has_value());
+    EXPECT_TRUE(node.endDate().has_value());
+    EXPECT_EQ(node.title(), QStringLiteral("Plan"));
 }
 
 TEST(NodeModelJson, BrokenRulesNameTheKey)
@@ -133,9 +144,9 @@ TEST(NodeModelJson, ANonObjectIsAnErrorNotACrash)
 
 TEST(NodeModelJson, ColourKeepsTheLow32BitsOfLargerIntegers)
 {
-    EXPECT_EQ(mustRead<NodeModel>(nodeJson("color", R"("color":8589934591)")).color, 0xFFFFFFFFu);
-    EXPECT_EQ(mustRead<NodeModel>(nodeJson("color", R"("color":-1)")).color, 0xFFFFFFFFu);
-    EXPECT_EQ(mustRead<NodeModel>(nodeJson("color", R"("color":18446744073709551615)")).color,
+    EXPECT_EQ(mustRead<NodeModel>(nodeJson("color", R"("color":8589934591)")).color(), 0xFFFFFFFFu);
+    EXPECT_EQ(mustRead<NodeModel>(nodeJson("color", R"("color":-1)")).color(), 0xFFFFFFFFu);
+    EXPECT_EQ(mustRead<NodeModel>(nodeJson("color", R"("color":18446744073709551615)")).color(),
               0xFFFFFFFFu);
 }
 
@@ -143,16 +154,17 @@ TEST(NodeModelJson, DuplicateKeysTakeTheLastValue)
 {
     const NodeModel node =
         mustRead<NodeModel>(nodeJson("goal", R"("goal":"first","goal":"second")"));
-    EXPECT_EQ(node.goal, QStringLiteral("second"));
+    EXPECT_EQ(node.goal(), QStringLiteral("second"));
 }
 
 TEST(NodeModel, EmptyIsTheGreyUnknownNode)
 {
     const NodeModel node = NodeModel::empty();
-    EXPECT_EQ(node.id, QStringLiteral("unknown"));
-    EXPECT_EQ(node.title, QStringLiteral("Unknown"));
-    EXPECT_EQ(node.color, 0xFF9E9E9Eu);
-    EXPECT_FALSE(node.goal || node.url || node.dependsOn || node.startDate || node.endDate);
+    EXPECT_EQ(node.id(), QStringLiteral("unknown"));
+    EXPECT_EQ(node.title(), QStringLiteral("Unknown"));
+    EXPECT_EQ(node.color(), 0xFF9E9E9Eu);
+    EXPECT_FALSE(node.goal() || node.url() || node.dependsOn() || node.startDate() ||
+                 node.endDate());
     EXPECT_EQ(writeRecord(node),
               R"({"id":"unknown","title":"Unknown","body":"","position":{"dx":0.0,"dy":0.0},)"
               R"("color":4288585374,"dependencies":[],"tags":[],"links":[],"dependsOn":null,)"
@@ -168,21 +180,28 @@ TEST(NodeModel, EqualityAndHashCoverEveryField)
         change(node);
         variants.append(node);
     };
-    vary([](NodeModel &n) { n.id += QLatin1Char('x'); });
-    vary([](NodeModel &n) { n.title.clear(); });
-    vary([](NodeModel &n) { n.body += QLatin1Char('x'); });
-    vary([](NodeModel &n) { n.position.rx() += 1e-9; });
-    vary([](NodeModel &n) { n.color ^= 1; });
-    vary([](NodeModel &n) { n.dependencies.append(QStringLiteral("n9")); });
-    vary([](NodeModel &n) { n.tags.swapItemsAt(0, 1); });
-    vary([](NodeModel &n) { n.links.removeLast(); });
-    vary([](NodeModel &n) { n.dependsOn.reset(); });
-    vary([](NodeModel &n) { n.completed = false; });
-    vary([](NodeModel &n) { n.goal = QString(); });
-    vary([](NodeModel &n) { n.url.reset(); });
-    vary([](NodeModel &n) { n.startDate.reset(); });
+    vary([](NodeModel &n) { n.setId(n.id() + QLatin1Char('x')); });
+    vary([](NodeModel &n) { n.setTitle(QString()); });
+    vary([](NodeModel &n) { n.setBody(n.body() + QLatin1Char('x')); });
+    vary([](NodeModel &n) { n.setPosition(n.position() + QPointF(1e-9, 0)); });
+    vary([](NodeModel &n) { n.setColor(n.color() ^ 1); });
     vary([](NodeModel &n) {
-        n.endDate = DateTime::fromMicrosecondsSinceEpoch(n.endDate->microsecondsSinceEpoch(), true);
+        n.setDependencies(n.dependencies() + QList<QString>{QStringLiteral("n9")});
+    });
+    vary([](NodeModel &n) {
+        QList<QString> tags = n.tags();
+        tags.swapItemsAt(0, 1);
+        n.setTags(tags);
+    });
+    vary([](NodeModel &n) { n.setLinks(n.links().mid(0, n.links().size() - 1)); });
+    vary([](NodeModel &n) { n.setDependsOn(std::nullopt); });
+    vary([](NodeModel &n) { n.setCompleted(false); });
+    vary([](NodeModel &n) { n.setGoal(QString()); });
+    vary([](NodeModel &n) { n.setUrl(std::nullopt); });
+    vary([](NodeModel &n) { n.setStartDate(std::nullopt); });
+    vary([](NodeModel &n) {
+        n.setEndDate(
+            DateTime::fromMicrosecondsSinceEpoch(n.endDate()->microsecondsSinceEpoch(), true));
     });
     const NodeModel copy = base;
     EXPECT_EQ(copy, base);
@@ -229,13 +248,14 @@ TEST(NodeModel, DurationCountsWholeDaysBothEndsIncluded)
     };
     for (const DurationCase &c : cases) {
         NodeModel node;
-        node.startDate = DateTime::parse(std::string_view(c.start));
-        node.endDate = DateTime::parse(std::string_view(c.end));
+        node.setStartDate(DateTime::parse(std::string_view(c.start)));
+        node.setEndDate(DateTime::parse(std::string_view(c.end)));
         EXPECT_EQ(node.totalDays(), c.days) << c.start << " .. " << c.end;
-        EXPECT_EQ(node.formattedDuration(), QString::fromUtf8(c.text)) << c.start << " .. " << c.end;
+        EXPECT_EQ(node.formattedDuration(), QString::fromUtf8(c.text))
+            << c.start << " .. " << c.end;
     }
     NodeModel open;
-    open.startDate = DateTime::currentLocal();
+    open.setStartDate(DateTime::currentLocal());
     EXPECT_FALSE(open.totalDays().has_value());
     EXPECT_FALSE(open.formattedDuration().has_value());
 }
@@ -245,8 +265,8 @@ TEST(NodeModel, ADaylightSavingDayIsShort)
     const nodara::test::ScopedTimeZone zone("Europe/Berlin");
     NodeModel node;
     // Local midnights around the spring change of 2025-03-30: 47 hours, so one whole day.
-    node.startDate = DateTime::parse(std::string_view("2025-03-29"));
-    node.endDate = DateTime::parse(std::string_view("2025-03-31"));
+    node.setStartDate(DateTime::parse(std::string_view("2025-03-29")));
+    node.setEndDate(DateTime::parse(std::string_view("2025-03-31")));
     EXPECT_EQ(node.totalDays(), 2);
 }
 
@@ -254,8 +274,8 @@ TEST(LinkModel, DerivesLinksInNodeAndDependencyOrder)
 {
     auto node = [](const char *id, QList<QString> dependencies) {
         NodeModel n = NodeModel::empty();
-        n.id = QString::fromUtf8(id);
-        n.dependencies = std::move(dependencies);
+        n.setId(QString::fromUtf8(id));
+        n.setDependencies(std::move(dependencies));
         return n;
     };
     const QList<NodeModel> nodes = {

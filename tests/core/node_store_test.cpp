@@ -23,13 +23,13 @@ namespace {
 NodeModel node(const QString &id, QPointF position = {})
 {
     NodeModel result;
-    result.id = id;
-    result.title = QStringLiteral("Title ") + id;
-    result.body = QStringLiteral("Body");
-    result.position = position;
-    result.color = 0xFF673AB7;
-    result.dependencies = {QStringLiteral("other")};
-    result.goal = QStringLiteral("Goal");
+    result.setId(id);
+    result.setTitle(QStringLiteral("Title ") + id);
+    result.setBody(QStringLiteral("Body"));
+    result.setPosition(position);
+    result.setColor(0xFF673AB7);
+    result.setDependencies({QStringLiteral("other")});
+    result.setGoal(QStringLiteral("Goal"));
     return result;
 }
 
@@ -66,7 +66,7 @@ QList<QString> ids(const QList<NodeModel> &nodes)
 {
     QList<QString> result;
     for (const NodeModel &n : nodes)
-        result.append(n.id);
+        result.append(n.id());
     return result;
 }
 
@@ -137,8 +137,8 @@ TEST_F(NodeStoreTest, AddNodeAppendsOrReplacesInPlaceAndWrites)
     EXPECT_EQ(store.state().nodes, (QList<NodeModel>{m_abc[0], m_abc[1]}));
 
     NodeModel edited = m_abc[0];
-    edited.title = QStringLiteral("Edited");
-    edited.completed = true;
+    edited.setTitle(QStringLiteral("Edited"));
+    edited.setCompleted(true);
     store.addNode(edited);
     EXPECT_EQ(store.state().nodes, (QList<NodeModel>{edited, m_abc[1]}));
     EXPECT_EQ(notified, 3);
@@ -173,11 +173,11 @@ TEST_F(NodeStoreTest, MoveNodesMovesTheMappedNodesOnly)
 
     const QList<NodeModel> &nodes = store->state().nodes;
     EXPECT_EQ(ids(nodes), ids(m_abc));
-    EXPECT_EQ(nodes[0].position, QPointF(-1.5, 2.25));
+    EXPECT_EQ(nodes[0].position(), QPointF(-1.5, 2.25));
     EXPECT_EQ(nodes[1], m_abc[1]);
-    EXPECT_EQ(nodes[2].position, QPointF(500, 600));
+    EXPECT_EQ(nodes[2].position(), QPointF(500, 600));
     NodeModel movedBack = nodes[2];
-    movedBack.position = m_abc[2].position;
+    movedBack.setPosition(m_abc[2].position());
     EXPECT_EQ(movedBack, m_abc[2]) << "only the position changes";
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(storedNodes(), nodes);
@@ -245,7 +245,7 @@ TEST_P(PartialNodesTest, KeepsTheNodesBeforeTheFailure)
         NodeStore store(*m_kv);
         EXPECT_EQ(ids(store.state().nodes), GetParam().expectedIds);
         for (const NodeModel &n : store.state().nodes)
-            EXPECT_EQ(n, node(n.id, n.position));
+            EXPECT_EQ(n, node(n.id(), n.position()));
         EXPECT_FALSE(m_kv->hasPendingWrites());
         store.moveNodes({{QStringLiteral("a"), QPointF(1, 1)}});
     }

@@ -18,10 +18,10 @@ ProjectModel sampleProject(int nodeCount)
     ProjectModel project = ProjectModel::create(QStringLiteral("Sample"));
     for (int i = 0; i < nodeCount; ++i) {
         NodeModel node = NodeModel::empty();
-        node.id = QString::number(i);
-        node.title = QStringLiteral("Node %1 — ünïcode").arg(i);
-        node.body = QString(200, QLatin1Char('b'));
-        node.position = QPointF(i * 10.5, i);
+        node.setId(QString::number(i));
+        node.setTitle(QStringLiteral("Node %1 — ünïcode").arg(i));
+        node.setBody(QString(200, QLatin1Char('b')));
+        node.setPosition(QPointF(i * 10.5, i));
         project.nodes.append(node);
     }
     return project;
@@ -116,8 +116,8 @@ TEST(ProjectFileWrite, AFailedWriteLeavesTheOldFileWholeAndReportsTheError)
 TEST(ProjectFileWrite, AnUnwritablePlaceIsAnError)
 {
     QTemporaryDir dir;
-    const std::optional<QString> error =
-        ProjectFile::write(dir.filePath(QStringLiteral("missing/folder/map.nodx")), sampleProject(1));
+    const std::optional<QString> error = ProjectFile::write(
+        dir.filePath(QStringLiteral("missing/folder/map.nodx")), sampleProject(1));
     EXPECT_TRUE(error.has_value());
     // Writing over a folder must fail too, and leave the folder alone.
     const QString folder = dir.filePath(QStringLiteral("folder.nodx"));

@@ -75,9 +75,10 @@ TEST(ProjectModelJson, KeepsAnyStatusTextAndReadsTagsAsText)
     const ProjectModel project = mustRead<ProjectModel>(
         minimalProject(R"(,"status":"Archived","tags":[1,"x",2.5,3.0,true,null,{"a":1}])"));
     EXPECT_EQ(project.status, QStringLiteral("Archived"));
-    const QList<QString> expected = {
-        QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("2.5"), QStringLiteral("3.0"),
-        QStringLiteral("true"), QStringLiteral("null"), QStringLiteral("{\"a\":1}")};
+    const QList<QString> expected = {QStringLiteral("1"),        QStringLiteral("x"),
+                                     QStringLiteral("2.5"),      QStringLiteral("3.0"),
+                                     QStringLiteral("true"),     QStringLiteral("null"),
+                                     QStringLiteral("{\"a\":1}")};
     EXPECT_EQ(project.tags, expected);
 }
 
@@ -107,11 +108,13 @@ TEST(ProjectModelJson, BrokenRulesNameTheKeyAndTheIndex)
          "nodes[1] must be an object, not a number"},
         {minimalProject(R"(,"nodes":[)" + std::string(kNode) + R"(,{"id":"n2"}])"),
          R"(nodes[1]: "title" is missing)"},
-        {minimalProject(R"(,"status":false)"), R"("status" must be a string or null, not a boolean)"},
+        {minimalProject(R"(,"status":false)"),
+         R"("status" must be a string or null, not a boolean)"},
         {minimalProject(R"(,"tags":"a")"), R"("tags" must be an array or null, not a string)"},
         {minimalProject(R"(,"canvasWidth":"wide")"),
          R"("canvasWidth" must be a number or null, not a string)"},
-        {minimalProject(R"(,"commentBoxes":[{"text":"x"}])"), R"(commentBoxes[0]: "id" is missing)"},
+        {minimalProject(R"(,"commentBoxes":[{"text":"x"}])"),
+         R"(commentBoxes[0]: "id" is missing)"},
         {minimalProject(R"(,"commentBoxes":[{"id":"c","position":[0,0]}])"),
          R"(commentBoxes[0]: "position" must be an object or null, not an array)"},
         {minimalProject(R"(,"commentBoxes":[{"id":"c","size":{"width":"9"}}])"),
@@ -167,7 +170,7 @@ TEST(ProjectModel, EqualityFollowsFieldsAndHashFollowsEquality)
     ProjectModel b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
-    b.nodes.first().completed = true;
+    b.nodes.first().setCompleted(true);
     EXPECT_NE(a, b);
     EXPECT_NE(qHash(a), qHash(b));
     b = a;

@@ -27,20 +27,20 @@ int main(int argc, char **argv)
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             NodeModel node;
-            node.id = QStringLiteral("n%1-%2").arg(row).arg(column);
-            node.title = node.id;
-            node.position = QPointF(column * 60, row * 55);
-            node.color = 0xFF2196F3;
+            node.setId(QStringLiteral("n%1-%2").arg(row).arg(column));
+            node.setTitle(node.id());
+            node.setPosition(QPointF(column * 60, row * 55));
+            node.setColor(0xFF2196F3);
             if (column > 0)
-                node.dependencies.append(QStringLiteral("n%1-%2").arg(row).arg(column - 1));
+                node.setDependencies({QStringLiteral("n%1-%2").arg(row).arg(column - 1)});
             project.nodes.append(node);
         }
     }
     NodeModel target;
-    target.id = QStringLiteral("target");
-    target.title = QStringLiteral("Target");
-    target.position = QPointF(900, 500);
-    target.color = 0xFF00FF00;
+    target.setId(QStringLiteral("target"));
+    target.setTitle(QStringLiteral("Target"));
+    target.setPosition(QPointF(900, 500));
+    target.setColor(0xFF00FF00);
     project.nodes.append(target);
     if (const auto error = ProjectFile::write(QString::fromLocal8Bit(argv[1]), project)) {
         std::fprintf(stderr, "cannot write %s: %s\n", argv[1], qPrintable(*error));

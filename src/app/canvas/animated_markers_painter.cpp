@@ -18,15 +18,15 @@ AnimatedMarkersPainter::AnimatedMarkersPainter(QList<LinkModel> links, double t,
 }
 
 QPointF AnimatedMarkersPainter::cubicBezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3,
-                                                  double t)
+                                                 double t)
 {
     return ConnectionCurve{p0, p1, p2, p3}.pointAt(t);
 }
 
 QPointF AnimatedMarkersPainter::effectivePosition(const NodeModel &node) const
 {
-    const auto found = m_positions.constFind(node.id);
-    return found != m_positions.constEnd() ? *found : node.position;
+    const auto found = m_positions.constFind(node.id());
+    return found != m_positions.constEnd() ? *found : node.position();
 }
 
 void AnimatedMarkersPainter::paint(QPainter &painter, const QRectF &visible) const
@@ -47,9 +47,9 @@ void AnimatedMarkersPainter::paint(QPainter &painter, const QRectF &visible) con
         const QPointF centre = curve.pointAt(m_t);
         if (!visible.isNull() && !area.contains(centre))
             continue;
-        if (!brushSet || brushColor != from->color) {
-            painter.setBrush(QColor::fromRgba(from->color));
-            brushColor = from->color;
+        if (!brushSet || brushColor != from->color()) {
+            painter.setBrush(QColor::fromRgba(from->color()));
+            brushColor = from->color();
             brushSet = true;
         }
         painter.drawEllipse(centre, kRadius, kRadius);

@@ -62,7 +62,7 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
     connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
     setCursor(m_controller->cursorShape());
     m_controller->setDrawnCards([this](int index) -> std::optional<QRectF> {
-        const auto card = m_cards.constFind(m_controller->nodes().at(index).id);
+        const auto card = m_cards.constFind(m_controller->nodes().at(index).id());
         if (card == m_cards.cend() || !card.value()->isMeasured())
             return std::nullopt;
         return card.value()->cardBox();
@@ -89,9 +89,9 @@ void CanvasArea::setNodes(const QList<NodeModel> &nodes)
     QSet<QString> present;
     present.reserve(nodes.size());
     for (const NodeModel &node : nodes) {
-        if (!m_firstById.contains(node.id))
-            m_firstById.insert(node.id, node);
-        present.insert(node.id);
+        if (!m_firstById.contains(node.id()))
+            m_firstById.insert(node.id(), node);
+        present.insert(node.id());
     }
     // Cards of removed ids go; the others keep their measured layout until their node changes.
     for (auto it = m_cards.begin(); it != m_cards.end();) {
@@ -188,7 +188,7 @@ void CanvasArea::onFrame()
 NodeWidget &CanvasArea::cardFor(int nodeIndex)
 {
     const NodeModel &node = m_controller->nodes().at(nodeIndex);
-    std::shared_ptr<NodeWidget> &card = m_cards[node.id];
+    std::shared_ptr<NodeWidget> &card = m_cards[node.id()];
     if (!card) {
         card = std::make_shared<NodeWidget>(node, m_controller->effectivePosition(nodeIndex));
         NodeWidget::Callbacks callbacks;
@@ -197,7 +197,7 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     }
     // The card measures itself again only when the node value or its dependencies change.
     card->update(node, m_firstById, m_controller->effectivePosition(nodeIndex),
-                 m_controller->isSelected(node.id), m_blurEffect);
+                 m_controller->isSelected(node.id()), m_blurEffect);
     return *card;
 }
 
@@ -295,7 +295,7 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
                                 : zooming  ? NodeWidget::FaceImage::stretch
                                            : NodeWidget::FaceImage::keep);
             if (card.hasFace())
-                faced.insert(card.node().id);
+                faced.insert(card.node().id());
             if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {
                 m_tallestCard = *height;
                 m_controller->setTallestDrawnCard(m_tallestCard);

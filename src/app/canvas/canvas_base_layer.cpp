@@ -80,7 +80,7 @@ void CanvasBaseLayer::paintConnections(QPainter &painter, OverviewRasterizer *ra
             continue;
         const ConnectionPainter connection(connectionStart(scene.positions.at(link.from)),
                                            connectionEnd(scene.positions.at(link.to)),
-                                           QColor::fromRgba(scene.nodes.at(link.from).color));
+                                           QColor::fromRgba(scene.nodes.at(link.from).color()));
         if (!visible.isNull() && !connection.bounds().intersects(visible))
             continue;
         if (rasterizer) {
@@ -113,7 +113,7 @@ void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRect
         if (!area.isNull() && !area.contains(position))
             continue;
         const NodeModel &node = scene.nodes.at(index);
-        NodeWidget::paintTiny(rasterizer, node, position, scene.selected.contains(node.id));
+        NodeWidget::paintTiny(rasterizer, node, position, scene.selected.contains(node.id()));
     }
 }
 

@@ -37,7 +37,7 @@ void CanvasController::setNodes(const QList<NodeModel> &nodes)
     positions.reserve(nodes.size());
     // Walk backwards so each id ends up pointing at its first node and chains to the later ones.
     for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        const QString &id = nodes.at(i).id;
+        const QString &id = nodes.at(i).id();
         const auto it = m_firstIndex.find(id);
         if (it != m_firstIndex.end()) {
             m_nextSameId[i] = it.value();
@@ -47,7 +47,7 @@ void CanvasController::setNodes(const QList<NodeModel> &nodes)
         }
     }
     for (const NodeModel &node : nodes)
-        positions.append(m_dragPositions.value(node.id, node.position));
+        positions.append(m_dragPositions.value(node.id(), node.position()));
     m_index.rebuild(positions);
     emit changed();
 }
@@ -133,8 +133,8 @@ QPointF CanvasController::getNodePosition(const QString &id) const
     if (drag != m_dragPositions.cend())
         return drag.value();
     if (const NodeModel *node = nodeById(id))
-        return node->position;
-    return NodeModel::empty().position;
+        return node->position();
+    return NodeModel::empty().position();
 }
 
 const QList<LinkModel> &CanvasController::dependencyConnections() const
@@ -176,7 +176,7 @@ void CanvasController::removeDragPosition(const QString &id)
     if (!m_dragPositions.remove(id))
         return;
     for (const int i : indicesOf(id))
-        m_index.move(i, m_nodes.at(i).position);
+        m_index.move(i, m_nodes.at(i).position());
 }
 
 void CanvasController::clearDragPositions()
@@ -265,7 +265,7 @@ void CanvasController::replaceSelection(const QList<int> &nodes)
     order.reserve(nodes.size());
     set.reserve(nodes.size());
     for (const int node : nodes) {
-        const QString &id = m_nodes.at(node).id;
+        const QString &id = m_nodes.at(node).id();
         if (!set.contains(id)) {
             set.insert(id);
             order.append(id);
@@ -291,7 +291,7 @@ void CanvasController::pointerDown(const CanvasPointerEvent &event)
     const int node = cardAt(q);
     if (node >= 0) {
         const QPointF shown = m_index.position(node);
-        m_cardPress = CardPress{m_nodes.at(node).id, event.position, shown, shown, false};
+        m_cardPress = CardPress{m_nodes.at(node).id(), event.position, shown, shown, false};
     } else if (hitsCommentBox(q)) {
         // Comment boxes handle their own gestures.
     } else if (m_toolMode == CanvasToolMode::select) {

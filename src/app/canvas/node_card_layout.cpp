@@ -108,13 +108,13 @@ NodeCardLayout::resolveDependencies(const NodeModel &node,
                                     const QHash<QString, NodeModel> &firstById)
 {
     QList<Dependency> dependencies;
-    dependencies.reserve(node.dependencies.size());
-    for (const QString &id : node.dependencies) {
+    dependencies.reserve(node.dependencies().size());
+    for (const QString &id : node.dependencies()) {
         const auto found = firstById.constFind(id);
         if (found != firstById.constEnd())
-            dependencies.append({id, true, found->title, found->color});
+            dependencies.append({id, true, found->title(), found->color()});
         else
-            dependencies.append({id, false, QString(), NodeModel::empty().color});
+            dependencies.append({id, false, QString(), NodeModel::empty().color()});
     }
     return dependencies;
 }
@@ -150,7 +150,7 @@ void NodeCardLayout::addText(const QString &text, const QFont &font, const QColo
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies)
 {
     NodeCardLayout layout;
-    const bool done = node.completed;
+    const bool done = node.completed();
     const qreal left = kPadding;
     const qreal width = kContentWidth;
     qreal y = kPadding;
@@ -164,7 +164,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         QFont font = Theme::textFont(14, QFont::Bold);
         font.setStrikeOut(done);
         const qreal titleWidth = done ? width - kDoneMarkSize - kDoneMarkGap : width;
-        layout.m_titleLines = wrapText(node.title, font, titleWidth);
+        layout.m_titleLines = wrapText(node.title(), font, titleWidth);
         const qreal step = lineHeight(font);
         const qreal textHeight = step * layout.m_titleLines.size();
         const qreal rowHeight = std::max(textHeight, done ? kDoneMarkSize : 0.0);
@@ -211,7 +211,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     {
         nextSection(false);
         const QFont font = Theme::textFont(14);
-        layout.m_bodyLines = wrapText(node.body, font, width, kBodyMaxLines);
+        layout.m_bodyLines = wrapText(node.body(), font, width, kBodyMaxLines);
         const qreal step = lineHeight(font);
         for (const QString &line : std::as_const(layout.m_bodyLines)) {
             layout.addText(line, font, done ? white(100) : kWhite70, {left, y});
@@ -220,13 +220,13 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     }
 
     // Tags, wrapping onto further lines.
-    if (!node.tags.isEmpty()) {
+    if (!node.tags().isEmpty()) {
         nextSection(false);
         const QFont font = Theme::textFont(11);
         const QFontMetricsF metrics(font);
         const qreal chipHeight = lineHeight(font) + 2 * kTagPaddingY;
         qreal x = 0;
-        for (const QString &tag : node.tags) {
+        for (const QString &tag : node.tags()) {
             const QString text = elided(tag, font, width - 2 * kTagPaddingX);
             const qreal chipWidth = metrics.horizontalAdvance(text) + 2 * kTagPaddingX;
             if (x > 0 && x + chipWidth > width) {
@@ -247,7 +247,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Links.
     {
         bool first = true;
-        for (const QString &entry : node.links) {
+        for (const QString &entry : node.links()) {
             const auto display = linkDisplay(entry);
             if (!display)
                 continue;
@@ -331,20 +331,20 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     }
 
     // Goal box.
-    if (node.goal && !node.goal->isEmpty()) {
+    if (node.goal() && !node.goal()->isEmpty()) {
         nextSection(false);
         QFont font = Theme::textFont(12);
         font.setItalic(true);
         const qreal inset = kGoalPadding + 1;
-        layout.m_goalLines =
-            wrapText(QStringLiteral("Goal: ") + *node.goal, font, width - 2 * inset, kGoalMaxLines);
+        layout.m_goalLines = wrapText(QStringLiteral("Goal: ") + *node.goal(), font,
+                                      width - 2 * inset, kGoalMaxLines);
         const qreal step = lineHeight(font);
         const QRectF box(left, y, width, step * layout.m_goalLines.size() + 2 * inset);
-        layout.m_items.append(Box{box, 8.0, CanvasPens::withAlpha(node.color, 20),
-                                  CanvasPens::withAlpha(node.color, 50), 1.0});
+        layout.m_items.append(Box{box, 8.0, CanvasPens::withAlpha(node.color(), 20),
+                                  CanvasPens::withAlpha(node.color(), 50), 1.0});
         qreal lineY = y + inset;
         for (const QString &line : std::as_const(layout.m_goalLines)) {
-            layout.addText(line, font, done ? CanvasPens::withAlpha(node.color, 150) : kWhite70,
+            layout.addText(line, font, done ? CanvasPens::withAlpha(node.color(), 150) : kWhite70,
                            {left + inset, lineY});
             lineY += step;
         }

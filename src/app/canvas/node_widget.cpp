@@ -121,7 +121,7 @@ void NodeWidget::paintDetailed(QPainter &painter, FaceImage face) const
     const NodeCardLayout &cardLayout = layout();
     const QRectF outer = footprint();
     const QRectF box = cardBox();
-    const Decoration look = decoration(m_selected, m_node.completed, m_node.color);
+    const Decoration look = decoration(m_selected, m_node.completed(), m_node.color());
 
     painter.save();
     CanvasPens::prepare(painter);
@@ -212,7 +212,7 @@ void NodeWidget::paintSimple(QPainter &painter) const
 {
     // Measuring is the costly part of a card; the simple look does without it.
     const QRectF box = boxOfHeight(m_layout ? m_layout->cardHeight() : kNominalCardHeight);
-    const Decoration look = decoration(m_selected, m_node.completed, m_node.color);
+    const Decoration look = decoration(m_selected, m_node.completed(), m_node.color());
     painter.save();
     CanvasPens::prepare(painter);
     painter.setBrush(look.fill);
@@ -239,14 +239,14 @@ void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node
 {
     const QRectF box(position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
                      QSizeF(NodeCardLayout::kCardWidth, kNominalCardHeight));
-    const Decoration look = decoration(selected, node.completed, node.color);
+    const Decoration look = decoration(selected, node.completed(), node.color());
     rasterizer.box(box, look.fill.rgba(), look.blend, look.border.rgba(),
                    NodeCardLayout::kBorderWidth);
 }
 
 int NodeWidget::dependencyChipAt(QPointF canvasPoint) const
 {
-    if (m_node.dependencies.isEmpty())
+    if (m_node.dependencies().isEmpty())
         return -1;
     return layout().dependencyChipAt(canvasPoint - cardBox().topLeft());
 }
@@ -255,16 +255,16 @@ void NodeWidget::handlePanUpdate(QPointF movement)
 {
     m_localPosition += movement;
     if (m_callbacks.drag)
-        m_callbacks.drag(m_node.id, m_localPosition);
+        m_callbacks.drag(m_node.id(), m_localPosition);
 }
 
 void NodeWidget::handlePanEnd()
 {
     // The canvas relies on this order: the end first, then one more drag with the same point.
     if (m_callbacks.dragEnd)
-        m_callbacks.dragEnd(m_node.id, m_localPosition);
+        m_callbacks.dragEnd(m_node.id(), m_localPosition);
     if (m_callbacks.drag)
-        m_callbacks.drag(m_node.id, m_localPosition);
+        m_callbacks.drag(m_node.id(), m_localPosition);
 }
 
 void NodeWidget::handleNodeTap()

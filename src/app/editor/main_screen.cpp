@@ -410,7 +410,7 @@ void MainScreen::deleteNode(const QString &id)
     QList<NodeModel> nodes;
     bool found = false;
     for (const NodeModel &node : store.state().nodes) {
-        if (node.id == id)
+        if (node.id() == id)
             found = true;
         else
             nodes.append(node);
@@ -425,14 +425,14 @@ void MainScreen::completeNode(const NodeModel &node)
     NodeStore &store = nodeStoreProvider();
     const QList<NodeModel> &current = store.state().nodes;
     const auto stored = std::find_if(current.cbegin(), current.cend(),
-                                     [&](const NodeModel &n) { return n.id == node.id; });
+                                     [&](const NodeModel &n) { return n.id() == node.id(); });
     if (stored == current.cend())
         return;
     NodeModel changed = *stored;
-    changed.completed = node.completed;
+    changed.setCompleted(node.completed());
     QList<NodeModel> nodes = current;
     for (NodeModel &n : nodes) {
-        if (n.id == node.id)
+        if (n.id() == node.id())
             n = changed;
     }
     store.setState(NodeState{nodes});
@@ -444,14 +444,14 @@ void MainScreen::updateNodePosition(const QString &id, QPointF position)
     const QPointF clamped = clampedNodePosition(position);
     const QList<NodeModel> &current = store.state().nodes;
     const auto stored = std::find_if(current.cbegin(), current.cend(),
-                                     [&](const NodeModel &n) { return n.id == id; });
+                                     [&](const NodeModel &n) { return n.id() == id; });
     if (stored == current.cend())
         return;
     NodeModel moved = *stored;
-    moved.position = clamped;
+    moved.setPosition(clamped);
     QList<NodeModel> nodes = current;
     for (NodeModel &n : nodes) {
-        if (n.id == id)
+        if (n.id() == id)
             n = moved;
     }
     store.setState(NodeState{nodes});

@@ -11,12 +11,12 @@ QList<LinkModel> LinkModel::fromNodes(const QList<NodeModel> &nodes)
     QSet<QString> ids;
     ids.reserve(nodes.size());
     for (const NodeModel &node : nodes)
-        ids.insert(node.id);
+        ids.insert(node.id());
     QList<LinkModel> links;
     for (const NodeModel &node : nodes) {
-        for (const QString &dependency : node.dependencies) {
+        for (const QString &dependency : node.dependencies()) {
             if (ids.contains(dependency))
-                links.append(LinkModel{dependency, node.id});
+                links.append(LinkModel{dependency, node.id()});
         }
     }
     return links;

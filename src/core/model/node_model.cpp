@@ -8,12 +8,25 @@ namespace nodara {
 namespace {
 
 enum NodeKey : size_t {
-    Id, Title, Body, Position, Color, Dependencies, Tags, Links, DependsOn, Completed, Goal, Url,
-    StartDate, EndDate, NodeKeyCount
+    Id,
+    Title,
+    Body,
+    Position,
+    Color,
+    Dependencies,
+    Tags,
+    Links,
+    DependsOn,
+    Completed,
+    Goal,
+    Url,
+    StartDate,
+    EndDate,
+    NodeKeyCount
 };
 constexpr std::array<std::string_view, NodeKeyCount> kNodeKeys = {
-    "id", "title", "body", "position", "color", "dependencies", "tags", "links", "dependsOn",
-    "completed", "goal", "url", "startDate", "endDate"};
+    "id",    "title",     "body",      "position", "color", "dependencies", "tags",
+    "links", "dependsOn", "completed", "goal",     "url",   "startDate",    "endDate"};
 
 constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
@@ -57,21 +70,43 @@ QPointF readPosition(const JsonFields &fields)
 
 } // namespace
 
+NodeModel::NodeModel()
+{
+    // Default nodes share one record until a setter detaches them.
+    static const QSharedDataPointer<NodeData> kDefault(new NodeData);
+    d = kDefault;
+}
+
+NodeModel NodeModel::withPosition(QPointF position) const
+{
+    NodeModel copy = *this;
+    copy.setPosition(position);
+    return copy;
+}
+
+NodeModel NodeModel::withCompleted(bool completed) const
+{
+    NodeModel copy = *this;
+    copy.setCompleted(completed);
+    return copy;
+}
+
 NodeModel NodeModel::empty()
 {
     NodeModel node;
-    node.id = QStringLiteral("unknown");
-    node.title = QStringLiteral("Unknown");
-    node.color = 0xFF9E9E9E;
+    node.setId(QStringLiteral("unknown"));
+    node.setTitle(QStringLiteral("Unknown"));
+    node.setColor(0xFF9E9E9E);
     return node;
 }
 
 std::optional<qint64> NodeModel::totalDays() const
 {
-    if (!startDate || !endDate)
+    if (!d->startDate || !d->endDate)
         return std::nullopt;
     const qint64 days =
-        (endDate->microsecondsSinceEpoch() - startDate->microsecondsSinceEpoch()) / kMicrosPerDay;
+        (d->endDate->microsecondsSinceEpoch() - d->startDate->microsecondsSinceEpoch()) /
+        kMicrosPerDay;
     return days < 0 ? 0 : days + 1;
 }
 
@@ -111,10 +146,10 @@ NodeModel NodeModel::fromJson(const simdjson::dom::element &object)
 {
     const JsonFields fields(object, kNodeKeys);
     NodeModel node;
-    node.id = fields.sharedString(Id);
-    node.title = fields.string(Title);
-    node.body = fields.string(Body);
-    node.position = readPosition(fields);
+    node.setId(fields.sharedString(Id));
+    node.setTitle(fields.string(Title));
+    node.setBody(fields.string(Body));
+    node.setPosition(readPosition(fields));
 
     // Only an integral JSON number is a colour; the low 32 bits carry it.
     const simdjson::dom::element &color = fields.element(Color);
@@ -123,21 +158,21 @@ NodeModel NodeModel::fromJson(const simdjson::dom::element &object)
     if (fields.isAbsent(Color))
         fields.fail(Color, "an integer");
     else if (!color.get_int64().get(signedColor))
-        node.color = quint32(quint64(signedColor));
+        node.setColor(quint32(quint64(signedColor)));
     else if (!color.get_uint64().get(unsignedColor))
-        node.color = quint32(unsignedColor);
+        node.setColor(quint32(unsignedColor));
     else
         fields.fail(Color, "an integer");
 
-    node.dependencies = fields.sharedStringList(Dependencies);
-    node.tags = fields.sharedStringList(Tags);
-    node.links = fields.stringList(Links);
-    node.dependsOn = fields.optionalString(DependsOn);
-    node.completed = fields.optionalBool(Completed);
-    node.goal = fields.optionalString(Goal);
-    node.url = fields.optionalString(Url);
-    node.startDate = fields.lenientDateTime(StartDate);
-    node.endDate = fields.lenientDateTime(EndDate);
+    node.setDependencies(fields.sharedStringList(Dependencies));
+    node.setTags(fields.sharedStringList(Tags));
+    node.setLinks(fields.stringList(Links));
+    node.setDependsOn(fields.optionalString(DependsOn));
+    node.setCompleted(fields.optionalBool(Completed));
+    node.setGoal(fields.optionalString(Goal));
+    node.setUrl(fields.optionalString(Url));
+    node.setStartDate(fields.lenientDateTime(StartDate));
+    node.setEndDate(fields.lenientDateTime(EndDate));
     return node;
 }
 
@@ -145,55 +180,56 @@ void NodeModel::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
     writer.key("id");
-    writer.string(id);
+    writer.string(d->id);
     writer.key("title");
-    writer.string(title);
+    writer.string(d->title);
     writer.key("body");
-    writer.string(body);
+    writer.string(d->body);
     writer.key("position");
     writer.beginObject();
     writer.key("dx");
-    writer.number(position.x());
+    writer.number(d->position.x());
     writer.key("dy");
-    writer.number(position.y());
+    writer.number(d->position.y());
     writer.endObject();
     writer.key("color");
-    writer.unsignedInteger(color);
+    writer.unsignedInteger(d->color);
     writer.key("dependencies");
-    writeList(writer, dependencies);
+    writeList(writer, d->dependencies);
     writer.key("tags");
-    writeList(writer, tags);
+    writeList(writer, d->tags);
     writer.key("links");
-    writeList(writer, links);
+    writeList(writer, d->links);
     writer.key("dependsOn");
-    writeOptional(writer, dependsOn);
+    writeOptional(writer, d->dependsOn);
     writer.key("completed");
-    writer.boolean(completed);
+    writer.boolean(d->completed);
     writer.key("goal");
-    writeOptional(writer, goal);
+    writeOptional(writer, d->goal);
     writer.key("url");
-    writeOptional(writer, url);
+    writeOptional(writer, d->url);
     writer.key("startDate");
-    writeOptional(writer, startDate);
+    writeOptional(writer, d->startDate);
     writer.key("endDate");
-    writeOptional(writer, endDate);
+    writeOptional(writer, d->endDate);
     writer.endObject();
 }
 
 bool operator==(const NodeModel &a, const NodeModel &b)
 {
-    return a.id == b.id && a.title == b.title && a.body == b.body &&
-           a.position.x() == b.position.x() && a.position.y() == b.position.y() &&
-           a.color == b.color && a.dependencies == b.dependencies && a.tags == b.tags &&
-           a.links == b.links && a.dependsOn == b.dependsOn && a.completed == b.completed &&
-           a.goal == b.goal && a.url == b.url && a.startDate == b.startDate &&
-           a.endDate == b.endDate;
+    if (a.isSharedWith(b))
+        return true;
+    return a.id() == b.id() && a.title() == b.title() && a.body() == b.body() &&
+           a.position().x() == b.position().x() && a.position().y() == b.position().y() &&
+           a.color() == b.color() && a.dependencies() == b.dependencies() && a.tags() == b.tags() &&
+           a.links() == b.links() && a.dependsOn() == b.dependsOn() &&
+           a.completed() == b.completed() && a.goal() == b.goal() && a.url() == b.url() &&
+           a.startDate() == b.startDate() && a.endDate() == b.endDate();
 }
 
 namespace {
 
-template <typename T>
-size_t hashOptional(const std::optional<T> &value, size_t seed)
+template <typename T> size_t hashOptional(const std::optional<T> &value, size_t seed)
 {
     return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
 }
@@ -202,22 +238,21 @@ size_t hashOptional(const std::optional<T> &value, size_t seed)
 
 size_t qHash(const NodeModel &node, size_t seed)
 {
-    seed = qHashMulti(seed, node.id, node.title, node.body, node.position.x(), node.position.y(),
-                      node.color, node.completed);
-    seed = qHashRange(node.dependencies.begin(), node.dependencies.end(), seed);
-    seed = qHashRange(node.tags.begin(), node.tags.end(), seed);
-    seed = qHashRange(node.links.begin(), node.links.end(), seed);
-    seed = hashOptional(node.dependsOn, seed);
-    seed = hashOptional(node.goal, seed);
-    seed = hashOptional(node.url, seed);
-    seed = hashOptional(node.startDate, seed);
-    return hashOptional(node.endDate, seed);
+    seed = qHashMulti(seed, node.id(), node.title(), node.body(), node.position().x(),
+                      node.position().y(), node.color(), node.completed());
+    seed = qHashRange(node.dependencies().begin(), node.dependencies().end(), seed);
+    seed = qHashRange(node.tags().begin(), node.tags().end(), seed);
+    seed = qHashRange(node.links().begin(), node.links().end(), seed);
+    seed = hashOptional(node.dependsOn(), seed);
+    seed = hashOptional(node.goal(), seed);
+    seed = hashOptional(node.url(), seed);
+    seed = hashOptional(node.startDate(), seed);
+    return hashOptional(node.endDate(), seed);
 }
 
 namespace {
 
-template <typename T>
-void debugOptional(QDebug &debug, const std::optional<T> &value)
+template <typename T> void debugOptional(QDebug &debug, const std::optional<T> &value)
 {
     if (value)
         debug << *value;
@@ -230,20 +265,20 @@ void debugOptional(QDebug &debug, const std::optional<T> &value)
 QDebug operator<<(QDebug debug, const NodeModel &node)
 {
     QDebugStateSaver saver(debug);
-    debug.nospace() << "NodeModel(id: " << node.id << ", title: " << node.title
-                    << ", body: " << node.body << ", position: (" << node.position.x() << ", "
-                    << node.position.y() << "), color: 0x" << Qt::hex << node.color << Qt::dec
-                    << ", dependencies: " << node.dependencies << ", tags: " << node.tags
-                    << ", links: " << node.links << ", dependsOn: ";
-    debugOptional(debug, node.dependsOn);
-    debug << ", completed: " << node.completed << ", goal: ";
-    debugOptional(debug, node.goal);
+    debug.nospace() << "NodeModel(id: " << node.id() << ", title: " << node.title()
+                    << ", body: " << node.body() << ", position: (" << node.position().x() << ", "
+                    << node.position().y() << "), color: 0x" << Qt::hex << node.color() << Qt::dec
+                    << ", dependencies: " << node.dependencies() << ", tags: " << node.tags()
+                    << ", links: " << node.links() << ", dependsOn: ";
+    debugOptional(debug, node.dependsOn());
+    debug << ", completed: " << node.completed() << ", goal: ";
+    debugOptional(debug, node.goal());
     debug << ", url: ";
-    debugOptional(debug, node.url);
+    debugOptional(debug, node.url());
     debug << ", startDate: ";
-    debugOptional(debug, node.startDate);
+    debugOptional(debug, node.startDate());
     debug << ", endDate: ";
-    debugOptional(debug, node.endDate);
+    debugOptional(debug, node.endDate());
     debug << ')';
     return debug;
 }

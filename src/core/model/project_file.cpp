@@ -88,9 +88,9 @@ std::string ProjectFile::serialize(const ProjectModel &project)
         return total;
     };
     for (const NodeModel &node : project.nodes) {
-        bound += 400 + 3 * (size_t(node.id.size() + node.title.size() + node.body.size()) +
-                            units(node.dependencies) + units(node.tags) + units(node.links) +
-                            size_t(node.goal.value_or(QString()).size()));
+        bound += 400 + 3 * (size_t(node.id().size() + node.title().size() + node.body().size()) +
+                            units(node.dependencies()) + units(node.tags()) + units(node.links()) +
+                            size_t(node.goal().value_or(QString()).size()));
     }
     bound += size_t(project.commentBoxes.size()) * 160;
     for (const CommentBoxModel &box : project.commentBoxes)

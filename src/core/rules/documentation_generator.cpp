@@ -548,21 +548,23 @@ QList<NodeModel> DocumentationGenerator::getDocumentationNodes()
     nodes.reserve(table.size());
     for (const Entry &entry : table) {
         NodeModel node;
-        node.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        node.title = entry.title.toString();
-        node.body = entry.body;
-        node.position = entry.position;
-        node.color = entry.color;
+        node.setId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        node.setTitle(entry.title.toString());
+        node.setBody(entry.body);
+        node.setPosition(entry.position);
+        node.setColor(entry.color);
+        QList<QString> tags;
         for (const QStringView tag : entry.tags)
-            node.tags.append(tag.toString());
-        node.goal = entry.goal.toString();
-        idByTitle.insert(entry.title, node.id);
+            tags.append(tag.toString());
+        node.setTags(tags);
+        node.setGoal(entry.goal.toString());
+        idByTitle.insert(entry.title, node.id());
         nodes.append(std::move(node));
     }
     // Prerequisites are named by title in the table; the nodes refer to them by id.
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         if (!table[i].dependsOn.isEmpty())
-            nodes[i].dependencies.append(idByTitle.value(table[i].dependsOn));
+            nodes[i].setDependencies({idByTitle.value(table[i].dependsOn)});
     }
     return nodes;
 }

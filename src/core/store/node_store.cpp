@@ -78,7 +78,7 @@ void NodeStore::addNode(const NodeModel &node)
 {
     QList<NodeModel> nodes = m_state.nodes;
     const auto found = std::find_if(nodes.cbegin(), nodes.cend(),
-                                    [&](const NodeModel &n) { return n.id == node.id; });
+                                    [&](const NodeModel &n) { return n.id() == node.id(); });
     if (found == nodes.cend())
         nodes.append(node);
     else
@@ -93,9 +93,9 @@ void NodeStore::moveNodes(const QHash<QString, QPointF> &positions)
         return;
     QList<NodeModel> nodes = m_state.nodes;
     for (NodeModel &node : nodes) {
-        const auto it = positions.constFind(node.id);
+        const auto it = positions.constFind(node.id());
         if (it != positions.cend())
-            node.position = *it;
+            node.setPosition(*it);
     }
     setState(NodeState{std::move(nodes)});
     saveToStorage();
