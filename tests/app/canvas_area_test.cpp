@@ -1,4 +1,5 @@
 #include "canvas/canvas_area.h"
+#include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "editor/viewport_holder.h"
 #include "rules/viewport_transform.h"
@@ -150,7 +151,7 @@ TEST_F(CanvasAreaTest, GrabShowsACardWhereTheNodeIs)
     const QPoint inside(200, 160);
     const QPoint outside(200, 330);
     const QImage withNode = m_area->grab().toImage();
-    m_screen->deleteNode(QStringLiteral("a"));
+    m_screen->document()->deleteNode(QStringLiteral("a"));
     const QImage withoutNode = m_area->grab().toImage();
     const qreal dpr = withNode.devicePixelRatio();
     auto at = [dpr](const QImage &image, QPoint p) {

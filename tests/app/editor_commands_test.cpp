@@ -1,4 +1,5 @@
 #include "canvas/canvas_area.h"
+#include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
@@ -71,7 +72,7 @@ TEST_F(EditorCommandsTest, SingleMoveClampsIntoCanvasLessTheNodeBox)
     MainScreen &screen =
         open({makeNode(QStringLiteral("a"), {10, 10}), makeNode(QStringLiteral("b"), {20, 20})});
     for (const Case &c : cases) {
-        screen.updateNodePosition(QStringLiteral("a"), c.dropped);
+        screen.document()->moveNode(QStringLiteral("a"), c.dropped);
         EXPECT_EQ(positionOf(QStringLiteral("a")), c.stored)
             << c.dropped.x() << "," << c.dropped.y();
         EXPECT_EQ(positionOf(QStringLiteral("b")), QPointF(20, 20));
@@ -86,7 +87,7 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
         open({makeNode(QStringLiteral("a"), {0, 0}), makeNode(QStringLiteral("b"), {0, 0}),
               makeNode(QStringLiteral("c"), {0, 0}), makeNode(QStringLiteral("d"), {7, 7})});
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
-    screen.updateMultipleNodesPositions({{QStringLiteral("a"), {4900, 10}},
+    screen.document()->moveNodes({{QStringLiteral("a"), {4900, 10}},
                                          {QStringLiteral("b"), {-5, 4990}},
                                          {QStringLiteral("c"), {300, 400}},
                                          {QStringLiteral("ghost"), {1, 1}}});
@@ -104,8 +105,9 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
     EXPECT_EQ(stored.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("a"));
 
     states.clear();
-    screen.updateMultipleNodesPositions({});
+    screen.document()->moveNodes({});
     EXPECT_EQ(states.count(), 0);
+    EXPECT_EQ(screen.document()->history().count(), 1);
 }
 
 TEST_F(EditorCommandsTest, UnknownIdsChangeNothing)
@@ -113,22 +115,18 @@ TEST_F(EditorCommandsTest, UnknownIdsChangeNothing)
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {10, 10})});
     const QList<NodeModel> before = nodes();
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
-    screen.updateNodePosition(QStringLiteral("ghost"), {50, 50});
-    NodeModel ghost = makeNode(QStringLiteral("ghost"), {0, 0});
-    ghost.setCompleted(true);
-    screen.completeNode(ghost);
-    screen.deleteNode(QStringLiteral("ghost"));
+    screen.document()->moveNode(QStringLiteral("ghost"), {50, 50});
+    screen.document()->setNodeCompleted(QStringLiteral("ghost"), true);
+    screen.document()->deleteNode(QStringLiteral("ghost"));
     EXPECT_EQ(nodes(), before);
     EXPECT_EQ(states.count(), 0);
+    EXPECT_EQ(screen.document()->history().count(), 0);
 }
 
-TEST_F(EditorCommandsTest, CompleteTakesOnlyTheFlagFromTheArgument)
+TEST_F(EditorCommandsTest, CompleteChangesOnlyTheFlag)
 {
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {10, 10})});
-    NodeModel argument = makeNode(QStringLiteral("a"), {999, 999});
-    argument.setTitle(QStringLiteral("other title"));
-    argument.setCompleted(true);
-    screen.completeNode(argument);
+    screen.document()->setNodeCompleted(QStringLiteral("a"), true);
     ASSERT_EQ(nodes().size(), 1);
     EXPECT_TRUE(nodes().first().completed());
     EXPECT_EQ(nodes().first().title(), QStringLiteral("a"));
@@ -140,11 +138,11 @@ TEST_F(EditorCommandsTest, DeleteKeepsDependenciesAndConnectionsSkipTheMissingNo
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {0, 0}),
                                makeNode(QStringLiteral("b"), {300, 0}, {QStringLiteral("a")}),
                                makeNode(QStringLiteral("c"), {600, 0}, {QStringLiteral("b")})});
-    screen.deleteNode(QStringLiteral("a"));
+    screen.document()->deleteNode(QStringLiteral("a"));
     ASSERT_EQ(nodes().size(), 2);
     EXPECT_EQ(nodes().at(0).id(), QStringLiteral("b"));
     EXPECT_EQ(nodes().at(0).dependencies(), QList<QString>{QStringLiteral("a")});
-    const QList<LinkModel> links = MainScreen::getDependencyConnections(nodes());
+    const QList<LinkModel> links = LinkModel::fromNodes(nodes());
     EXPECT_EQ(links, (QList<LinkModel>{{QStringLiteral("b"), QStringLiteral("c")}}));
 }
 
@@ -154,32 +152,32 @@ TEST_F(EditorCommandsTest, ConnectionsPointFromPrerequisiteAndSkipMissingIds)
         makeNode(QStringLiteral("A"), {0, 0}),
         makeNode(QStringLiteral("B"), {0, 0}, {QStringLiteral("A"), QStringLiteral("missing")}),
     };
-    EXPECT_EQ(MainScreen::getDependencyConnections(list),
+    EXPECT_EQ(LinkModel::fromNodes(list),
               (QList<LinkModel>{{QStringLiteral("A"), QStringLiteral("B")}}));
 }
 
 TEST_F(EditorCommandsTest, CommentBoxesAddUpdateAndDelete)
 {
     MainScreen &screen = open({});
-    screen.addCommentAt({4990, 4990});
-    ASSERT_EQ(screen.commentBoxes().size(), 1);
-    CommentBoxModel box = screen.commentBoxes().first();
+    screen.document()->addCommentBox({4990, 4990});
+    ASSERT_EQ(screen.document()->commentBoxes().size(), 1);
+    CommentBoxModel box = screen.document()->commentBoxes().first();
     // Not clamped: the box may reach past the canvas edge.
     EXPECT_EQ(box.position, QPointF(4990, 4990));
 
     box.text = QStringLiteral("note");
-    screen.updateCommentBox(box);
-    EXPECT_EQ(screen.commentBoxes().first().text, QStringLiteral("note"));
+    screen.document()->updateCommentBox(box);
+    EXPECT_EQ(screen.document()->commentBoxes().first().text, QStringLiteral("note"));
 
     CommentBoxModel stranger = box;
     stranger.id = box.id + QStringLiteral("x");
-    screen.updateCommentBox(stranger);
-    EXPECT_EQ(screen.commentBoxes().size(), 1);
+    screen.document()->updateCommentBox(stranger);
+    EXPECT_EQ(screen.document()->commentBoxes().size(), 1);
 
-    screen.deleteCommentBox(stranger.id);
-    EXPECT_EQ(screen.commentBoxes().size(), 1);
-    screen.deleteCommentBox(box.id);
-    EXPECT_TRUE(screen.commentBoxes().isEmpty());
+    screen.document()->deleteCommentBox(stranger.id);
+    EXPECT_EQ(screen.document()->commentBoxes().size(), 1);
+    screen.document()->deleteCommentBox(box.id);
+    EXPECT_TRUE(screen.document()->commentBoxes().isEmpty());
 }
 
 } // namespace

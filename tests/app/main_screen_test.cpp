@@ -1,3 +1,4 @@
+#include "editor/editor_document.h"
 #include "editor/main_screen.h"
 
 #include "dashboard/home_screen.h"
@@ -283,9 +284,9 @@ TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
     // Before the first frame only the record and its comment boxes are taken over.
     EXPECT_FALSE(screen->isProjectInitialized());
     EXPECT_EQ(screen->project(), p);
-    EXPECT_EQ(screen->commentBoxes(), p.commentBoxes);
+    EXPECT_EQ(screen->document()->commentBoxes(), p.commentBoxes);
     EXPECT_EQ(nodeStoreProvider().state().nodes.size(), 1);
-    EXPECT_DOUBLE_EQ(screen->canvasWidth(), 5000);
+    EXPECT_DOUBLE_EQ(screen->document()->canvasSize().width(), 5000);
 
     int rebuilds = 0;
     QObject::connect(screen, &MainScreen::rebuilt, screen, [&rebuilds] { ++rebuilds; });
@@ -293,9 +294,9 @@ TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
     ASSERT_TRUE(waitFor([screen] { return screen->isProjectInitialized(); }));
 
     EXPECT_EQ(nodeStoreProvider().state().nodes, p.nodes);
-    EXPECT_DOUBLE_EQ(screen->canvasWidth(), 3000);
-    EXPECT_DOUBLE_EQ(screen->canvasHeight(), 2000);
-    EXPECT_EQ(screen->commentBoxes(), p.commentBoxes);
+    EXPECT_DOUBLE_EQ(screen->document()->canvasSize().width(), 3000);
+    EXPECT_DOUBLE_EQ(screen->document()->canvasSize().height(), 2000);
+    EXPECT_EQ(screen->document()->commentBoxes(), p.commentBoxes);
     EXPECT_GE(rebuilds, 1);
     // The node store's state is set, not stored.
     EXPECT_FALSE(store().contains(keys::nodes));

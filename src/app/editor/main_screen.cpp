@@ -1,6 +1,7 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
+#include "editor/editor_document.h"
 #include "dashboard/home_screen.h"
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
@@ -60,6 +61,22 @@ void setFill(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+enum class HistoryKey { none, undo, redo };
+
+// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo.
+HistoryKey historyKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
+                             Qt::MetaModifier);
+    if (event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier)
+        return HistoryKey::undo;
+    if ((event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+        (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier))
+        return HistoryKey::redo;
+    return HistoryKey::none;
+}
+
 double storedSideBarWidth()
 {
     if (!AppContext::hasInstance())
@@ -79,8 +96,8 @@ void warn(const QString &line)
 } // namespace
 
 MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
-    : QWidget(parent), m_project(project), m_commentBoxes(project.commentBoxes),
-      m_initialProject(project)
+    : QWidget(parent), m_project(project), m_initialProject(project),
+      m_document(new EditorDocument(nodeStoreProvider(), project.commentBoxes, this))
 {
     setObjectName(QStringLiteral("MainScreen"));
     setFill(this, Theme::background);
@@ -115,16 +132,19 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     row->addWidget(m_sideBarPlace);
     m_canvasArea = new CanvasArea(m_viewport, this);
     row->addWidget(m_canvasArea, 1);
-    connect(m_canvasArea->controller(), &CanvasController::nodeMoved, this,
-            &MainScreen::updateNodePosition);
-    connect(m_canvasArea->controller(), &CanvasController::nodesMoved, this,
-            &MainScreen::updateMultipleNodesPositions);
+    connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
+            &EditorDocument::moveNode);
+    connect(m_canvasArea->controller(), &CanvasController::nodesMoved, m_document,
+            &EditorDocument::moveNodes);
     column->addLayout(row, 1);
 
     m_savingLayer = new SavingLayer(this);
     m_savingLayer->hide();
 
-    connect(&nodeStoreProvider(), &NodeStore::stateChanged, this, &MainScreen::rebuild);
+    for (const auto changed : {&EditorDocument::nodesChanged, &EditorDocument::commentBoxesChanged,
+                               &EditorDocument::canvasSizeChanged, &EditorDocument::tagsChanged})
+        connect(m_document, changed, this, &MainScreen::rebuild);
+    connect(m_document, &EditorDocument::modifiedChanged, this, &MainScreen::showModified);
 
     m_firstFrame = new FrameWatcher(this, this);
     m_firstFrame->setNextFrameCallback([this] { initializeProject(); });
@@ -150,25 +170,22 @@ void MainScreen::rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
     setFill(m_canvasArea, m_canvasColor);
-    m_canvasArea->setCanvasSize(QSizeF(m_canvasWidth, m_canvasHeight));
+    m_canvasArea->setCanvasSize(m_document->canvasSize());
     m_canvasArea->setToolMode(m_toolMode);
     m_canvasArea->setShowGrid(m_showGrid);
     m_canvasArea->setAnimation(m_animation);
     m_canvasArea->setAnimationSpeed(m_animationSpeed);
     m_canvasArea->setCanvasColor(m_canvasColor);
     m_canvasArea->setBlurEffect(m_blurEffect);
-    m_canvasArea->setCommentBoxes(m_commentBoxes);
-    m_canvasArea->setNodes(nodeStoreProvider().state().nodes);
+    m_canvasArea->setCommentBoxes(m_document->commentBoxes());
+    m_canvasArea->setNodes(m_document->nodes());
     emit rebuilt();
 }
 
 void MainScreen::initializeProject()
 {
     m_project = m_initialProject;
-    m_canvasWidth = m_initialProject.canvasWidth;
-    m_canvasHeight = m_initialProject.canvasHeight;
-    nodeStoreProvider().setState(NodeState{m_initialProject.nodes});
-    m_commentBoxes = m_initialProject.commentBoxes;
+    m_document->load(m_initialProject);
 
     const std::optional<QJsonValue> stored =
         AppContext::instance().keyValueStore().value(keys::viewportMatrix(m_project.id));
@@ -180,8 +197,9 @@ void MainScreen::initializeProject()
         m_viewport->setValue(*restored.transform);
     } else {
         const QSize windowSize = window()->size();
+        const QSizeF canvas = m_document->canvasSize();
         m_viewport->setValue(ViewportTransform::defaultView(windowSize.width(), windowSize.height(),
-                                                            m_canvasWidth, m_canvasHeight));
+                                                            canvas.width(), canvas.height()));
     }
 
     m_initialized = true;
@@ -214,17 +232,14 @@ void MainScreen::startSave(std::function<void()> ended)
 
 void MainScreen::saveAfterPause()
 {
-    // The node list is the one current after the pause.
-    ProjectModel record = m_project;
-    record.nodes = nodeStoreProvider().state().nodes;
+    // The content is the one current after the pause.
+    ProjectModel record = m_document->applyTo(m_project);
     record.lastModified = DateTime::currentLocal();
-    record.canvasWidth = m_canvasWidth;
-    record.canvasHeight = m_canvasHeight;
-    record.commentBoxes = m_commentBoxes;
+    const int savedIndex = m_document->history().index();
 
     QPointer<MainScreen> self(this);
     if (record.filePath && !record.filePath->isEmpty()) {
-        writeSaved(self, record);
+        writeSaved(self, record, savedIndex);
         return;
     }
     FileDialogs *dialogs = Services::fileDialogs();
@@ -240,18 +255,20 @@ void MainScreen::saveAfterPause()
                                      {QString::fromLatin1(ProjectFile::extension)}};
     dialogs->chooseSaveLocation(QStringLiteral("Save Project"), {type},
                                 suggestedFileName(record.name),
-                                [self, record](std::optional<QString> path) mutable {
+                                [self, record,
+                                 savedIndex](std::optional<QString> path) mutable {
                                     // Cancelled: nothing is written and nothing is said.
                                     if (!path || path->isEmpty()) {
                                         endSave(self);
                                         return;
                                     }
                                     record.filePath = *path;
-                                    writeSaved(self, record);
+                                    writeSaved(self, record, savedIndex);
                                 });
 }
 
-void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record)
+void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record,
+                            int savedIndex)
 {
     std::optional<QString> error;
     try {
@@ -259,8 +276,12 @@ void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &rec
         if (!error) {
             // A project the library does not hold (the tutorial) leaves it unchanged.
             projectStoreProvider().updateProject(record);
-            if (screen)
+            if (screen) {
+                // Edits made while the file dialog was open are not in the file.
+                if (screen->m_document->history().index() == savedIndex)
+                    screen->m_document->markSaved();
                 screen->saveViewport();
+            }
         }
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
@@ -396,114 +417,30 @@ void MainScreen::editNode(const NodeModel &node)
     Q_UNUSED(node);
 }
 
-QPointF MainScreen::clampedNodePosition(QPointF position) const
+void MainScreen::showModified(bool modified)
 {
-    // A canvas smaller than a node's box leaves no range: the node then sits at the origin.
-    const double maxX = qMax(0.0, m_canvasWidth - 200);
-    const double maxY = qMax(0.0, m_canvasHeight - 150);
-    return {qBound(0.0, position.x(), maxX), qBound(0.0, position.y(), maxY)};
-}
-
-void MainScreen::deleteNode(const QString &id)
-{
-    NodeStore &store = nodeStoreProvider();
-    QList<NodeModel> nodes;
-    bool found = false;
-    for (const NodeModel &node : store.state().nodes) {
-        if (node.id() == id)
-            found = true;
-        else
-            nodes.append(node);
-    }
-    // Dependencies on the deleted node stay: connections skip ids that match no node.
-    if (found)
-        store.setState(NodeState{nodes});
-}
-
-void MainScreen::completeNode(const NodeModel &node)
-{
-    NodeStore &store = nodeStoreProvider();
-    const QList<NodeModel> &current = store.state().nodes;
-    const auto stored = std::find_if(current.cbegin(), current.cend(),
-                                     [&](const NodeModel &n) { return n.id() == node.id(); });
-    if (stored == current.cend())
-        return;
-    NodeModel changed = *stored;
-    changed.setCompleted(node.completed());
-    QList<NodeModel> nodes = current;
-    for (NodeModel &n : nodes) {
-        if (n.id() == node.id())
-            n = changed;
-    }
-    store.setState(NodeState{nodes});
-}
-
-void MainScreen::updateNodePosition(const QString &id, QPointF position)
-{
-    NodeStore &store = nodeStoreProvider();
-    const QPointF clamped = clampedNodePosition(position);
-    const QList<NodeModel> &current = store.state().nodes;
-    const auto stored = std::find_if(current.cbegin(), current.cend(),
-                                     [&](const NodeModel &n) { return n.id() == id; });
-    if (stored == current.cend())
-        return;
-    NodeModel moved = *stored;
-    moved.setPosition(clamped);
-    QList<NodeModel> nodes = current;
-    for (NodeModel &n : nodes) {
-        if (n.id() == id)
-            n = moved;
-    }
-    store.setState(NodeState{nodes});
-}
-
-void MainScreen::updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions)
-{
-    if (positions.isEmpty())
-        return;
-    QHash<QString, QPointF> clamped;
-    clamped.reserve(positions.size());
-    for (const auto &[id, position] : positions)
-        clamped.insert(id, clampedNodePosition(position));
-    nodeStoreProvider().moveNodes(clamped);
-}
-
-void MainScreen::addCommentAt(QPointF canvasPoint)
-{
-    m_commentBoxes.append(CommentBoxModel::empty(canvasPoint));
-    rebuild();
-}
-
-void MainScreen::updateCommentBox(const CommentBoxModel &box)
-{
-    QList<CommentBoxModel> boxes = m_commentBoxes;
-    for (CommentBoxModel &b : boxes) {
-        if (b.id == box.id)
-            b = box;
-    }
-    m_commentBoxes = boxes;
-    rebuild();
-}
-
-void MainScreen::deleteCommentBox(const QString &id)
-{
-    QList<CommentBoxModel> boxes;
-    for (const CommentBoxModel &b : std::as_const(m_commentBoxes)) {
-        if (b.id != id)
-            boxes.append(b);
-    }
-    m_commentBoxes = boxes;
-    rebuild();
-}
-
-QList<LinkModel> MainScreen::getDependencyConnections(const QList<NodeModel> &nodes)
-{
-    return LinkModel::fromNodes(nodes);
+    m_topBar->setUnsaved(modified);
 }
 
 bool MainScreen::handleKey(QKeyEvent *event, bool down)
 {
-    if (event->isAutoRepeat() || isTextInput(QApplication::focusWidget()))
+    // Text fields keep their own undo.
+    if (isTextInput(QApplication::focusWidget()))
+        return false;
+    if (const HistoryKey key = historyKey(*event); key != HistoryKey::none) {
+        if (!down)
+            return true;
+        // A modal dialog owns the keyboard: the canvas behind it does not change.
+        if (const Navigator *navigator = Navigator::instance();
+            navigator && navigator->isDialogOpen())
+            return true;
+        if (key == HistoryKey::undo)
+            m_document->history().undo();
+        else
+            m_document->history().redo();
+        return true;
+    }
+    if (event->isAutoRepeat())
         return false;
     switch (event->key()) {
     case Qt::Key_V:

@@ -19,14 +19,15 @@
 namespace nodara {
 
 class CanvasArea;
+class EditorDocument;
 class FrameWatcher;
 class SavingLayer;
 class TopBar;
 class ViewportHolder;
 
-// The editor screen: edits one project. It owns the project's working record, its comment
-// boxes, canvas size, viewport and display settings, loads the nodes into the node store on
-// entry, and saves the project to its file and the library on request.
+// The editor screen: edits one project. It owns the project's document (nodes, comment boxes,
+// canvas size, tags, with their undo history), the viewport and the display settings, loads
+// the project into the document on entry, and saves it to its file and the library on request.
 class MainScreen : public QWidget {
     Q_OBJECT
 
@@ -43,9 +44,11 @@ public:
     explicit MainScreen(const ProjectModel &project, QWidget *parent = nullptr);
     ~MainScreen() override;
 
-    // The editor's copy of the project record (name, status, id, tags, file path).
+    // The editor's copy of the project record (name, status, id, file path); what the user
+    // edits lives in the document.
     const ProjectModel &project() const { return m_project; }
-    const QList<CommentBoxModel> &commentBoxes() const { return m_commentBoxes; }
+    // The one edit path of the open project.
+    EditorDocument *document() const { return m_document; }
 
     CanvasToolMode toolMode() const { return m_toolMode; }
     // The tool mode to return to when the held Space key is released.
@@ -53,8 +56,6 @@ public:
     // Sets the tool mode and rebuilds: the top bar's switcher and the keyboard use it.
     void setToolMode(CanvasToolMode mode);
 
-    double canvasWidth() const { return m_canvasWidth; }
-    double canvasHeight() const { return m_canvasHeight; }
     // Shared with the canvas, the side bar and the zoom controls; owned by the screen.
     ViewportHolder *viewport() const { return m_viewport; }
 
@@ -96,18 +97,8 @@ public:
     void toggleMiniMap();
     void createNodeAt(QPointF canvasPoint);
 
-    // Commands on the nodes (through the node store) and the comment boxes. Unknown ids are
-    // ignored; dragged positions are clamped into the canvas less a node's box.
+    // Opens the node editor for `node` (closing the detail view that asked for it).
     void editNode(const NodeModel &node);
-    void deleteNode(const QString &id);
-    void completeNode(const NodeModel &node);
-    void updateNodePosition(const QString &id, QPointF position);
-    // The only command that writes to storage: the node list under "nodes", once.
-    void updateMultipleNodesPositions(const QList<QPair<QString, QPointF>> &positions);
-    void addCommentAt(QPointF canvasPoint);
-    void updateCommentBox(const CommentBoxModel &box);
-    void deleteCommentBox(const QString &id);
-    static QList<LinkModel> getDependencyConnections(const QList<NodeModel> &nodes);
 
 signals:
     // The screen's state changed; everything built from it reads it again.
@@ -124,26 +115,23 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Names as the editor's own operations know them.
-    ProjectModel m_project;
-    QList<CommentBoxModel> m_commentBoxes;
-
     void rebuild();
-    QPointF clampedNodePosition(QPointF position) const;
+    void showModified(bool modified);
     void startSave(std::function<void()> ended);
     void saveAfterPause();
     // Writes `record` to its file and the library; the screen may be gone by then.
-    static void writeSaved(QPointer<MainScreen> screen, const ProjectModel &record);
+    static void writeSaved(QPointer<MainScreen> screen, const ProjectModel &record,
+                           int savedIndex);
     static void endSave(QPointer<MainScreen> screen);
     void setSaving(bool saving);
     void leaveToDashboard();
     bool handleKey(QKeyEvent *event, bool down);
 
+    ProjectModel m_project;
     const ProjectModel m_initialProject;
+    EditorDocument *m_document = nullptr;
     CanvasToolMode m_toolMode = CanvasToolMode::select;
     std::optional<CanvasToolMode> m_heldToolMode;
-    double m_canvasWidth = kDefaultCanvasSize;
-    double m_canvasHeight = kDefaultCanvasSize;
     bool m_showGrid = true;
     bool m_animation = false;
     bool m_blurEffect = false;

@@ -3,6 +3,7 @@
 #include "editor/tool_mode_button.h"
 #include "shell/glyph_icon.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
@@ -63,6 +64,15 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     }
     m_save = buildActionButton(MaterialIcon::save, QStringLiteral("Save"), m_actions.save);
     m_exit = buildActionButton(MaterialIcon::exitToApp, QStringLiteral("Exit"), m_actions.exit);
+    m_unsavedDot = new QWidget(m_save);
+    m_unsavedDot->setObjectName(QStringLiteral("UnsavedDot"));
+    m_unsavedDot->setFixedSize(unsavedDotSize, unsavedDotSize);
+    m_unsavedDot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_unsavedDot->setStyleSheet(QStringLiteral("#UnsavedDot { background: %1; border-radius: %2px; }")
+                                    .arg(Theme::orange.name())
+                                    .arg(unsavedDotSize / 2));
+    m_unsavedDot->hide();
+    m_save->installEventFilter(this);
 
     // Each labelled button keeps a margin of its own on every side; icon buttons sit close.
     m_wideActions = new QWidget(this);
@@ -160,6 +170,30 @@ QToolButton *TopBar::buildIconButton(MaterialIcon glyph, const QString &tooltip,
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QToolButton::clicked, this, guarded(action));
     return button;
+}
+
+void TopBar::setUnsaved(bool unsaved)
+{
+    if (unsaved == m_unsaved)
+        return;
+    m_unsaved = unsaved;
+    m_save->setToolTip(unsaved ? unsavedText() : QString());
+    m_save->setAccessibleDescription(unsaved ? unsavedText() : QString());
+    placeUnsavedDot();
+    m_unsavedDot->setVisible(unsaved);
+}
+
+void TopBar::placeUnsavedDot()
+{
+    // In the button's top-right corner, inside its rounded edge.
+    m_unsavedDot->move(m_save->width() - unsavedDotSize - 4, 4);
+}
+
+bool TopBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_save && event->type() == QEvent::Resize)
+        placeUnsavedDot();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TopBar::changeToolMode(CanvasToolMode mode)

@@ -76,11 +76,23 @@ public:
     QList<QPushButton *> labelledActionButtons() const { return m_labelled; }
     QList<QToolButton *> iconActionButtons() const { return m_iconOnly; }
     QPushButton *saveButton() const { return m_save; }
+
+    // Marks the Save button while the project has changes since its last save: a small dot,
+    // and "Unsaved changes" as its tooltip and accessible description.
+    void setUnsaved(bool unsaved);
+    bool isUnsaved() const { return m_unsaved; }
+    // The dot on the Save button's corner.
+    QWidget *unsavedDot() const { return m_unsavedDot; }
     QPushButton *exitButton() const { return m_exit; }
 
     QSize sizeHint() const override;
 
+    // The text that marks unsaved changes.
+    static QString unsavedText() { return QStringLiteral("Unsaved changes"); }
+    static constexpr int unsavedDotSize = 8;
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -93,6 +105,7 @@ private:
     QToolButton *buildIconButton(MaterialIcon glyph, const QString &tooltip,
                                   const std::function<void()> &action);
     void changeToolMode(CanvasToolMode mode);
+    void placeUnsavedDot();
 
     Actions m_actions;
     CanvasToolMode m_toolMode = CanvasToolMode::select;
@@ -108,6 +121,8 @@ private:
     QList<QToolButton *> m_iconOnly;
     QPushButton *m_save = nullptr;
     QPushButton *m_exit = nullptr;
+    QWidget *m_unsavedDot = nullptr;
+    bool m_unsaved = false;
 };
 
 } // namespace nodara

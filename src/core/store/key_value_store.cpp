@@ -28,12 +28,15 @@ constexpr int kFlushDelayMs = 200;
 // Another running instance may hold the write lock for a moment.
 constexpr int kBusyTimeoutMs = 1000;
 
-void encode(const std::variant<QString, QJsonValue> &value, std::string &out)
+void encode(const std::variant<QString, QJsonValue, std::function<QString()>> &value,
+            std::string &out)
 {
     out.clear();
     JsonWriter writer(out);
     if (const auto *text = std::get_if<QString>(&value))
         writer.string(QStringView(*text));
+    else if (const auto *produce = std::get_if<std::function<QString()>>(&value))
+        writer.string(QStringView((*produce)()));
     else
         writer.value(std::get<QJsonValue>(value));
 }
@@ -164,6 +167,8 @@ std::optional<QJsonValue> KeyValueStore::value(const QString &key) const
         return std::nullopt;
     if (const auto *text = std::get_if<QString>(&*it))
         return QJsonValue(*text);
+    if (const auto *produce = std::get_if<Deferred>(&*it))
+        return QJsonValue((*produce)());
     return std::get<QJsonValue>(*it);
 }
 
@@ -174,6 +179,8 @@ std::optional<QString> KeyValueStore::text(const QString &key) const
         return std::nullopt;
     if (const auto *text = std::get_if<QString>(&*it))
         return *text;
+    if (const auto *produce = std::get_if<Deferred>(&*it))
+        return (*produce)();
     return std::nullopt;
 }
 
@@ -190,6 +197,12 @@ void KeyValueStore::setValue(const QString &key, const QJsonValue &value)
 void KeyValueStore::setText(const QString &key, const QString &text)
 {
     store(key, text);
+}
+
+void KeyValueStore::setTextLater(const QString &key, std::function<QString()> produce)
+{
+    if (produce)
+        store(key, std::move(produce));
 }
 
 std::optional<QString> KeyValueStore::setAside(const QString &key)
@@ -250,9 +263,12 @@ std::optional<QString> KeyValueStore::writeDirty()
     QString error;
     bool ok = true;
     for (const QString &key : std::as_const(m_dirty)) {
-        const auto it = m_values.constFind(key);
-        if (it == m_values.cend())
+        const auto it = m_values.find(key);
+        if (it == m_values.end())
             continue;
+        // Made once: what it captured is let go, and later reads share the text.
+        if (const auto *produce = std::get_if<Deferred>(&*it))
+            *it = (*produce)();
         const QByteArray keyUtf8 = key.toUtf8();
 
         if (m_unreadableRows.contains(key)) {

@@ -8,6 +8,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
+#include <functional>
+
 #include <optional>
 #include <variant>
 
@@ -63,6 +65,10 @@ public:
     void setValue(const QString &key, const QJsonValue &value);
     // Replaces the value under the key with a string value, sharing the text.
     void setText(const QString &key, const QString &text);
+    // Replaces the value under the key with a string value that `produce` makes only when it is
+    // read or written: a large value changed often is serialised once per flush, not per change.
+    // `produce` must capture what it serialises by value.
+    void setTextLater(const QString &key, std::function<QString()> produce);
 
     // Copies the value under the key to a new backup key named after the key and the current
     // UTC time, so that a value which cannot be read survives later writes to its key.
@@ -80,7 +86,8 @@ public:
 
 private:
     // Texts are kept as QString because QJsonValue would copy them on every read.
-    using Value = std::variant<QString, QJsonValue>;
+    using Deferred = std::function<QString()>;
+    using Value = std::variant<QString, QJsonValue, Deferred>;
 
     void open(const QString &folder);
     void load();

@@ -13,8 +13,8 @@ namespace nodara {
 class KeyValueStore;
 
 // The nodes of the project open in the editor: holds the current NodeState and tells observers
-// of every new state. addNode and moveNodes also write the list under "nodes", a scratch copy
-// that is read only when the store is created.
+// of every new state. addNode, moveNodes and writeScratchCopy also write the list under "nodes",
+// a scratch copy that is read only when the store is created.
 class NodeStore : public QObject {
     Q_OBJECT
 
@@ -32,13 +32,14 @@ public:
     // An empty map does nothing at all.
     void moveNodes(const QHash<QString, QPointF> &positions);
 
+    // Writes the current list under "nodes" (serialised when the key-value store flushes).
+    void writeScratchCopy();
+
 signals:
     // Emitted synchronously after each new state.
     void stateChanged();
 
 private:
-    void loadFromStorage();
-    void saveToStorage();
 
     KeyValueStore &m_store;
     NodeState m_state;

@@ -34,8 +34,6 @@ signals:
     void stateChanged();
 
 private:
-    void loadFromStorage();
-    void saveToStorage();
     void replaceState(QList<ProjectModel> projects);
 
     KeyValueStore &m_store;

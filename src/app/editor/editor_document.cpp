@@ -1,0 +1,430 @@
+#include "editor/editor_document.h"
+
+#include "rules/canvas_geometry.h"
+#include "store/node_store.h"
+
+#include <QtGui/QUndoCommand>
+
+#include <optional>
+#include <type_traits>
+
+namespace nodara {
+
+namespace {
+
+// Commands that merge with the one before them when they belong to the same session.
+enum MergeId { kCommentBoxEdit = 1, kCanvasSizeEdit, kTagsEdit };
+
+// One record's change in a list: inserted (no before), removed (no after) or replaced.
+template <typename Record>
+struct ListChange {
+    qsizetype index;
+    std::optional<Record> before;
+    std::optional<Record> after;
+};
+
+// Applies one command's changes, all of one kind with indices ascending, forwards or back.
+// Indices stay valid because the history is linear: a command is undone on exactly the list
+// its redo left, and redone on exactly the list it found.
+template <typename Record>
+void applyChanges(QList<Record> &list, const QList<ListChange<Record>> &changes, bool forwards)
+{
+    const auto from = [forwards](const ListChange<Record> &c) -> const std::optional<Record> & {
+        return forwards ? c.before : c.after;
+    };
+    const auto to = [forwards](const ListChange<Record> &c) -> const std::optional<Record> & {
+        return forwards ? c.after : c.before;
+    };
+    // Removals from the back keep the lower indices in place; insertions from the front put
+    // each record back where it was.
+    for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
+        if (from(*it) && !to(*it))
+            list.removeAt(it->index);
+    }
+    for (const ListChange<Record> &change : changes) {
+        if (!to(change))
+            continue;
+        if (from(change))
+            list[change.index] = *to(change);
+        else
+            list.insert(change.index, *to(change));
+    }
+}
+
+QString countedText(const QString &one, const QString &many, qsizetype count)
+{
+    return count == 1 ? one : many.arg(count);
+}
+
+} // namespace
+
+// The commands' way into the document's state.
+class DocumentCommand : public QUndoCommand {
+public:
+    DocumentCommand(EditorDocument &document, const QString &text)
+        : QUndoCommand(text), m_document(document)
+    {
+    }
+
+protected:
+    const QList<NodeModel> &nodes() const { return m_document.nodes(); }
+    const QList<CommentBoxModel> &commentBoxes() const { return m_document.commentBoxes(); }
+    void applyNodes(QList<NodeModel> nodes, bool writeScratchCopy = false)
+    {
+        m_document.applyNodes(std::move(nodes), writeScratchCopy);
+    }
+    void applyCommentBoxes(QList<CommentBoxModel> boxes)
+    {
+        m_document.applyCommentBoxes(std::move(boxes));
+    }
+    void applyCanvasSize(QSizeF size) { m_document.applyCanvasSize(size); }
+    void applyTags(QList<QString> tags) { m_document.applyTags(std::move(tags)); }
+    // Merging into a command the saved state ends with would change the saved state unseen.
+    bool mayMerge() const { return !m_document.history().isClean(); }
+
+    EditorDocument &m_document;
+};
+
+namespace {
+
+// Moves: only the indices with their old and new positions are kept (a record is ~320 bytes;
+// a position 16).
+class MoveNodesCommand : public DocumentCommand {
+public:
+    struct Move {
+        qsizetype index;
+        QPointF from;
+        QPointF to;
+    };
+
+    MoveNodesCommand(EditorDocument &document, QList<Move> moves, bool writeScratchCopy)
+        : DocumentCommand(document, countedText(QStringLiteral("Move node"),
+                                                QStringLiteral("Move %1 nodes"), moves.size())),
+          m_moves(std::move(moves)), m_writeScratchCopy(writeScratchCopy)
+    {
+    }
+
+    void redo() override { apply(true); }
+    void undo() override { apply(false); }
+
+private:
+    void apply(bool forwards)
+    {
+        QList<NodeModel> list = nodes();
+        for (const Move &move : std::as_const(m_moves))
+            list[move.index].setPosition(forwards ? move.to : move.from);
+        applyNodes(std::move(list), m_writeScratchCopy);
+    }
+
+    QList<Move> m_moves;
+    bool m_writeScratchCopy;
+};
+
+class NodeListCommand : public DocumentCommand {
+public:
+    NodeListCommand(EditorDocument &document, const QString &text,
+                    QList<ListChange<NodeModel>> changes)
+        : DocumentCommand(document, text), m_changes(std::move(changes))
+    {
+    }
+
+    void redo() override { apply(true); }
+    void undo() override { apply(false); }
+
+private:
+    void apply(bool forwards)
+    {
+        QList<NodeModel> list = nodes();
+        applyChanges(list, m_changes, forwards);
+        applyNodes(std::move(list));
+    }
+
+    QList<ListChange<NodeModel>> m_changes;
+};
+
+class CommentBoxCommand : public DocumentCommand {
+public:
+    CommentBoxCommand(EditorDocument &document, const QString &text,
+                      ListChange<CommentBoxModel> change, int session = 0)
+        : DocumentCommand(document, text), m_change(std::move(change)), m_session(session)
+    {
+    }
+
+    void redo() override { apply(true); }
+    void undo() override { apply(false); }
+    int id() const override { return m_session != 0 ? kCommentBoxEdit : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const CommentBoxCommand *>(other);
+        if (!mayMerge() || next->m_session != m_session || next->m_change.index != m_change.index)
+            return false;
+        m_change.after = next->m_change.after;
+        // Typed and typed away again: the step changes nothing.
+        setObsolete(m_change.after == m_change.before);
+        return true;
+    }
+
+private:
+    void apply(bool forwards)
+    {
+        QList<CommentBoxModel> boxes = commentBoxes();
+        applyChanges(boxes, {m_change}, forwards);
+        applyCommentBoxes(std::move(boxes));
+    }
+
+    ListChange<CommentBoxModel> m_change;
+    int m_session;
+};
+
+// A whole value (the canvas size, the tags) before and after; one dialog session merges.
+template <typename Value>
+class ValueCommand : public DocumentCommand {
+public:
+    ValueCommand(EditorDocument &document, const QString &text, int mergeId, int session,
+                 Value before, Value after)
+        : DocumentCommand(document, text), m_mergeId(mergeId), m_session(session),
+          m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+
+    void redo() override { apply(m_after); }
+    void undo() override { apply(m_before); }
+    int id() const override { return m_session != 0 ? m_mergeId : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const ValueCommand *>(other);
+        if (!mayMerge() || next->m_session != m_session)
+            return false;
+        m_after = next->m_after;
+        setObsolete(m_after == m_before);
+        return true;
+    }
+
+private:
+    void apply(const Value &value)
+    {
+        if constexpr (std::is_same_v<Value, QSizeF>)
+            applyCanvasSize(value);
+        else
+            applyTags(value);
+    }
+
+    int m_mergeId;
+    int m_session;
+    Value m_before;
+    Value m_after;
+};
+
+using CanvasSizeCommand = ValueCommand<QSizeF>;
+using TagsCommand = ValueCommand<QList<QString>>;
+
+bool sameSize(QSizeF a, QSizeF b)
+{
+    // Exact: QSizeF's operator== is fuzzy.
+    return a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
+EditorDocument::EditorDocument(NodeStore &nodes, QList<CommentBoxModel> commentBoxes,
+                               QObject *parent)
+    : QObject(parent), m_nodes(nodes), m_commentBoxes(std::move(commentBoxes))
+{
+    connect(&m_nodes, &NodeStore::stateChanged, this, &EditorDocument::onNodesReplaced);
+    connect(&m_history, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+EditorDocument::~EditorDocument() = default;
+
+void EditorDocument::load(const ProjectModel &project)
+{
+    m_history.clear();
+    m_commentBoxes = project.commentBoxes;
+    m_canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
+    m_tags = project.tags;
+    applyNodes(project.nodes, false);
+    emit commentBoxesChanged();
+    emit canvasSizeChanged();
+    emit tagsChanged();
+}
+
+ProjectModel EditorDocument::applyTo(ProjectModel project) const
+{
+    project.nodes = nodes();
+    project.commentBoxes = m_commentBoxes;
+    project.canvasWidth = m_canvasSize.width();
+    project.canvasHeight = m_canvasSize.height();
+    project.tags = m_tags;
+    return project;
+}
+
+const QList<NodeModel> &EditorDocument::nodes() const
+{
+    return m_nodes.state().nodes;
+}
+
+void EditorDocument::moveNode(const QString &id, QPointF position)
+{
+    // A single card's drag stays in memory.
+    pushMoves({{id, position}}, false);
+}
+
+void EditorDocument::moveNodes(const QList<QPair<QString, QPointF>> &positions)
+{
+    pushMoves(positions, true);
+}
+
+void EditorDocument::pushMoves(const QList<QPair<QString, QPointF>> &positions,
+                               bool writeScratchCopy)
+{
+    // One position per id, clamped; the last given wins.
+    QHash<QString, QPointF> target;
+    target.reserve(positions.size());
+    for (const auto &[id, position] : positions)
+        target.insert(id, clampNodePosition(position, m_canvasSize));
+    QList<MoveNodesCommand::Move> moves;
+    const QList<NodeModel> &list = nodes();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto it = target.constFind(list.at(i).id());
+        if (it == target.cend())
+            continue;
+        const QPointF from = list.at(i).position();
+        if (from.x() != it->x() || from.y() != it->y())
+            moves.append({i, from, *it});
+    }
+    if (moves.isEmpty())
+        return;
+    m_history.push(new MoveNodesCommand(*this, std::move(moves), writeScratchCopy));
+}
+
+void EditorDocument::deleteNode(const QString &id)
+{
+    QList<ListChange<NodeModel>> changes;
+    const QList<NodeModel> &list = nodes();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id() == id)
+            changes.append({i, list.at(i), std::nullopt});
+    }
+    if (!changes.isEmpty())
+        m_history.push(new NodeListCommand(*this, QStringLiteral("Delete node"), changes));
+}
+
+void EditorDocument::setNodeCompleted(const QString &id, bool completed)
+{
+    QList<ListChange<NodeModel>> changes;
+    const QList<NodeModel> &list = nodes();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id() == id && list.at(i).completed() != completed)
+            changes.append({i, list.at(i), list.at(i).withCompleted(completed)});
+    }
+    if (changes.isEmpty())
+        return;
+    m_history.push(new NodeListCommand(
+        *this, completed ? QStringLiteral("Complete node") : QStringLiteral("Reopen node"),
+        changes));
+}
+
+void EditorDocument::addNode(const NodeModel &node)
+{
+    m_history.push(new NodeListCommand(*this, QStringLiteral("Create node"),
+                                       {{nodes().size(), std::nullopt, node}}));
+}
+
+void EditorDocument::replaceNode(const NodeModel &node)
+{
+    const QList<NodeModel> &list = nodes();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id() != node.id())
+            continue;
+        if (!(list.at(i) == node))
+            m_history.push(
+                new NodeListCommand(*this, QStringLiteral("Edit node"), {{i, list.at(i), node}}));
+        return;
+    }
+}
+
+QString EditorDocument::addCommentBox(QPointF position)
+{
+    const CommentBoxModel box = CommentBoxModel::empty(position);
+    m_history.push(new CommentBoxCommand(*this, QStringLiteral("Add comment"),
+                                         {m_commentBoxes.size(), std::nullopt, box}));
+    return box.id;
+}
+
+void EditorDocument::updateCommentBox(const CommentBoxModel &box, int session)
+{
+    for (qsizetype i = 0; i < m_commentBoxes.size(); ++i) {
+        if (m_commentBoxes.at(i).id != box.id)
+            continue;
+        if (!(m_commentBoxes.at(i) == box))
+            m_history.push(new CommentBoxCommand(*this, QStringLiteral("Edit comment"),
+                                                 {i, m_commentBoxes.at(i), box}, session));
+        return;
+    }
+}
+
+void EditorDocument::deleteCommentBox(const QString &id)
+{
+    for (qsizetype i = 0; i < m_commentBoxes.size(); ++i) {
+        if (m_commentBoxes.at(i).id == id) {
+            m_history.push(new CommentBoxCommand(*this, QStringLiteral("Delete comment"),
+                                                 {i, m_commentBoxes.at(i), std::nullopt}));
+            return;
+        }
+    }
+}
+
+void EditorDocument::setCanvasSize(QSizeF size, int session)
+{
+    if (sameSize(size, m_canvasSize))
+        return;
+    m_history.push(new CanvasSizeCommand(*this, QStringLiteral("Resize canvas"), kCanvasSizeEdit,
+                                         session, m_canvasSize, size));
+}
+
+void EditorDocument::setTags(const QList<QString> &tags, int session)
+{
+    if (tags == m_tags)
+        return;
+    m_history.push(
+        new TagsCommand(*this, QStringLiteral("Edit tags"), kTagsEdit, session, m_tags, tags));
+}
+
+void EditorDocument::applyNodes(QList<NodeModel> nodes, bool writeScratchCopy)
+{
+    m_applying = true;
+    m_nodes.setState(NodeState{std::move(nodes)});
+    m_applying = false;
+    if (writeScratchCopy)
+        m_nodes.writeScratchCopy();
+}
+
+void EditorDocument::applyCommentBoxes(QList<CommentBoxModel> boxes)
+{
+    m_commentBoxes = std::move(boxes);
+    emit commentBoxesChanged();
+}
+
+void EditorDocument::applyCanvasSize(QSizeF size)
+{
+    m_canvasSize = size;
+    emit canvasSizeChanged();
+}
+
+void EditorDocument::applyTags(QList<QString> tags)
+{
+    m_tags = std::move(tags);
+    emit tagsChanged();
+}
+
+void EditorDocument::onNodesReplaced()
+{
+    // A list replaced behind the document's back (the tutorial feeding its nodes): the
+    // history's indices no longer describe it.
+    if (!m_applying)
+        m_history.clear();
+    emit nodesChanged();
+}
+
+} // namespace nodara

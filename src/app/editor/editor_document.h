@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/comment_box_model.h"
+#include "model/node_model.h"
+#include "model/project_model.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QPointF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtGui/QUndoStack>
+
+namespace nodara {
+
+class NodeStore;
+
+// What the user of an open project can change, and the one way to change it: the node list
+// (kept in the node store), the comment boxes, the canvas size and the project's tags. Each
+// user gesture is one command on the undo history; loading is not an edit and starts an empty,
+// unmodified history. Display settings (grid, colour, animation) are not the document's.
+class EditorDocument : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts with the comment boxes the screen shows before the project is loaded; the node
+    // store is left alone until load().
+    explicit EditorDocument(NodeStore &nodes, QList<CommentBoxModel> commentBoxes = {},
+                            QObject *parent = nullptr);
+    ~EditorDocument() override;
+
+    // Takes the project's nodes, comment boxes, canvas size and tags; the history starts empty.
+    void load(const ProjectModel &project);
+    // `project` with this document's content: the record Save writes.
+    ProjectModel applyTo(ProjectModel project) const;
+
+    const QList<NodeModel> &nodes() const;
+    const QList<CommentBoxModel> &commentBoxes() const { return m_commentBoxes; }
+    QSizeF canvasSize() const { return m_canvasSize; }
+    const QList<QString> &tags() const { return m_tags; }
+
+    QUndoStack &history() { return m_history; }
+    const QUndoStack &history() const { return m_history; }
+    // Changed since the last load or save.
+    bool isModified() const { return !m_history.isClean(); }
+    // What the document holds now is what the file holds.
+    void markSaved() { m_history.setClean(); }
+
+    // A new edit session: the edits made under one session merge into one command (one stay of
+    // the focus in a comment box, one opening of a dialog). Session 0 merges nothing.
+    int startSession() { return ++m_lastSession; }
+
+    // The commands. Each pushes one command, or nothing when it would change nothing (unknown
+    // ids, an unchanged value). Node positions are clamped into the canvas less a node's box.
+    void moveNode(const QString &id, QPointF position);
+    // A group drag: one command, which also writes the scratch copy of the node list.
+    void moveNodes(const QList<QPair<QString, QPointF>> &positions);
+    // Removes every node with the id. Dependencies on it stay: connections skip unknown ids.
+    void deleteNode(const QString &id);
+    void setNodeCompleted(const QString &id, bool completed);
+    void addNode(const NodeModel &node);
+    // Replaces the first node with the node's id.
+    void replaceNode(const NodeModel &node);
+    // Adds an empty comment box at the point; returns its id.
+    QString addCommentBox(QPointF position);
+    // Replaces the box with the same id; the changes of one session (typing) merge.
+    void updateCommentBox(const CommentBoxModel &box, int session = 0);
+    void deleteCommentBox(const QString &id);
+    void setCanvasSize(QSizeF size, int session = 0);
+    void setTags(const QList<QString> &tags, int session = 0);
+
+signals:
+    void nodesChanged();
+    void commentBoxesChanged();
+    void canvasSizeChanged();
+    void tagsChanged();
+    void modifiedChanged(bool modified);
+
+private:
+    friend class DocumentCommand;
+
+    void pushMoves(const QList<QPair<QString, QPointF>> &positions, bool writeScratchCopy);
+    void applyNodes(QList<NodeModel> nodes, bool writeScratchCopy);
+    void applyCommentBoxes(QList<CommentBoxModel> boxes);
+    void applyCanvasSize(QSizeF size);
+    void applyTags(QList<QString> tags);
+    void onNodesReplaced();
+
+    NodeStore &m_nodes;
+    QList<CommentBoxModel> m_commentBoxes;
+    QSizeF m_canvasSize{kDefaultCanvasSize, kDefaultCanvasSize};
+    QList<QString> m_tags;
+    QUndoStack m_history;
+    int m_lastSession = 0;
+    // The document itself is replacing the node list: not a change made behind its back.
+    bool m_applying = false;
+};
+
+} // namespace nodara
