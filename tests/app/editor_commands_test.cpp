@@ -88,9 +88,9 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
               makeNode(QStringLiteral("c"), {0, 0}), makeNode(QStringLiteral("d"), {7, 7})});
     QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
     screen.document()->moveNodes({{QStringLiteral("a"), {4900, 10}},
-                                         {QStringLiteral("b"), {-5, 4990}},
-                                         {QStringLiteral("c"), {300, 400}},
-                                         {QStringLiteral("ghost"), {1, 1}}});
+                                  {QStringLiteral("b"), {-5, 4990}},
+                                  {QStringLiteral("c"), {300, 400}},
+                                  {QStringLiteral("ghost"), {1, 1}}});
     EXPECT_EQ(states.count(), 1);
     EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(4800, 10));
     EXPECT_EQ(positionOf(QStringLiteral("b")), QPointF(0, 4850));

@@ -16,8 +16,7 @@ namespace {
 enum MergeId { kCommentBoxEdit = 1, kCanvasSizeEdit, kTagsEdit };
 
 // One record's change in a list: inserted (no before), removed (no after) or replaced.
-template <typename Record>
-struct ListChange {
+template <typename Record> struct ListChange {
     qsizetype index;
     std::optional<Record> before;
     std::optional<Record> after;
@@ -177,8 +176,7 @@ private:
 };
 
 // A whole value (the canvas size, the tags) before and after; one dialog session merges.
-template <typename Value>
-class ValueCommand : public DocumentCommand {
+template <typename Value> class ValueCommand : public DocumentCommand {
 public:
     ValueCommand(EditorDocument &document, const QString &text, int mergeId, int session,
                  Value before, Value after)

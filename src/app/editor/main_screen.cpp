@@ -1,8 +1,8 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
-#include "editor/editor_document.h"
 #include "dashboard/home_screen.h"
+#include "editor/editor_document.h"
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
 #include "editor/viewport_holder.h"
@@ -67,8 +67,8 @@ enum class HistoryKey { none, undo, redo };
 HistoryKey historyKey(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers =
-        event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
-                             Qt::MetaModifier);
+        event.modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     if (event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier)
         return HistoryKey::undo;
     if ((event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
@@ -255,8 +255,7 @@ void MainScreen::saveAfterPause()
                                      {QString::fromLatin1(ProjectFile::extension)}};
     dialogs->chooseSaveLocation(QStringLiteral("Save Project"), {type},
                                 suggestedFileName(record.name),
-                                [self, record,
-                                 savedIndex](std::optional<QString> path) mutable {
+                                [self, record, savedIndex](std::optional<QString> path) mutable {
                                     // Cancelled: nothing is written and nothing is said.
                                     if (!path || path->isEmpty()) {
                                         endSave(self);
@@ -267,8 +266,7 @@ void MainScreen::saveAfterPause()
                                 });
 }
 
-void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record,
-                            int savedIndex)
+void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record, int savedIndex)
 {
     std::optional<QString> error;
     try {

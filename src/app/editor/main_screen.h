@@ -120,8 +120,7 @@ private:
     void startSave(std::function<void()> ended);
     void saveAfterPause();
     // Writes `record` to its file and the library; the screen may be gone by then.
-    static void writeSaved(QPointer<MainScreen> screen, const ProjectModel &record,
-                           int savedIndex);
+    static void writeSaved(QPointer<MainScreen> screen, const ProjectModel &record, int savedIndex);
     static void endSave(QPointer<MainScreen> screen);
     void setSaving(bool saving);
     void leaveToDashboard();

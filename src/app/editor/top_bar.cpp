@@ -68,9 +68,10 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     m_unsavedDot->setObjectName(QStringLiteral("UnsavedDot"));
     m_unsavedDot->setFixedSize(unsavedDotSize, unsavedDotSize);
     m_unsavedDot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_unsavedDot->setStyleSheet(QStringLiteral("#UnsavedDot { background: %1; border-radius: %2px; }")
-                                    .arg(Theme::orange.name())
-                                    .arg(unsavedDotSize / 2));
+    m_unsavedDot->setStyleSheet(
+        QStringLiteral("#UnsavedDot { background: %1; border-radius: %2px; }")
+            .arg(Theme::orange.name())
+            .arg(unsavedDotSize / 2));
     m_unsavedDot->hide();
     m_save->installEventFilter(this);
 
@@ -143,7 +144,7 @@ QWidget *TopBar::buildToolModeSwitcher()
 }
 
 QPushButton *TopBar::buildActionButton(MaterialIcon glyph, const QString &label,
-                                        const std::function<void()> &action)
+                                       const std::function<void()> &action)
 {
     auto *button = new QPushButton(label, this);
     button->setProperty("role", QStringLiteral("raised"));
@@ -158,7 +159,7 @@ QPushButton *TopBar::buildActionButton(MaterialIcon glyph, const QString &label,
 }
 
 QToolButton *TopBar::buildIconButton(MaterialIcon glyph, const QString &tooltip,
-                                      const std::function<void()> &action)
+                                     const std::function<void()> &action)
 {
     auto *button = new QToolButton(this);
     button->setProperty("role", QStringLiteral("icon"));

@@ -101,9 +101,9 @@ private:
     QWidget *buildAppTitle();
     QWidget *buildToolModeSwitcher();
     QPushButton *buildActionButton(MaterialIcon glyph, const QString &label,
-                                    const std::function<void()> &action);
+                                   const std::function<void()> &action);
     QToolButton *buildIconButton(MaterialIcon glyph, const QString &tooltip,
-                                  const std::function<void()> &action);
+                                 const std::function<void()> &action);
     void changeToolMode(CanvasToolMode mode);
     void placeUnsavedDot();
 

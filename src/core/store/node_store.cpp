@@ -18,8 +18,7 @@ void NodeStore::writeScratchCopy()
 {
     StoredList::keepUnreadable(m_store, keys::nodes, m_keepUnreadable);
     // Serialised when the key-value store flushes: a burst of moves costs one serialisation.
-    m_store.setTextLater(keys::nodes,
-                         [nodes = m_state.nodes] { return StoredList::text(nodes); });
+    m_store.setTextLater(keys::nodes, [nodes = m_state.nodes] { return StoredList::text(nodes); });
 }
 
 void NodeStore::setState(NodeState state)

@@ -40,7 +40,6 @@ signals:
     void stateChanged();
 
 private:
-
     KeyValueStore &m_store;
     NodeState m_state;
     // Part of the stored list could not be read: it is set aside before the first write.

@@ -45,8 +45,7 @@ public:
     }
 
     // The JSON text of the records.
-    template <typename Record>
-    static QString text(const QList<Record> &records)
+    template <typename Record> static QString text(const QList<Record> &records)
     {
         std::string json;
         JsonWriter writer(json);

@@ -1,0 +1,338 @@
+#include "editor/editor_document.h"
+#include "editor/main_screen.h"
+#include "editor/top_bar.h"
+#include "model/project_file.h"
+#include "shell/alert_dialog.h"
+#include "shell/navigator.h"
+#include "store/app_context.h"
+#include "store/key_value_store.h"
+#include "store/node_store.h"
+#include "store/store_keys.h"
+#include "support/app/app_test.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace nodara;
+using namespace nodara::test;
+
+namespace {
+
+NodeModel makeNode(const QString &id, QPointF position, QList<QString> dependencies = {})
+{
+    NodeModel n;
+    n.setId(id);
+    n.setTitle(QStringLiteral("Title ") + id);
+    n.setBody(QStringLiteral("Body of ") + id);
+    n.setPosition(position);
+    n.setColor(0xFF2196F3);
+    n.setDependencies(std::move(dependencies));
+    n.setTags({QStringLiteral("tag")});
+    return n;
+}
+
+CommentBoxModel makeBox(const QString &id, const QString &text, QPointF position)
+{
+    CommentBoxModel box;
+    box.id = id;
+    box.text = text;
+    box.position = position;
+    return box;
+}
+
+// What the user can change, compared by value.
+struct Content {
+    QList<NodeModel> nodes;
+    QList<CommentBoxModel> boxes;
+    QSizeF canvasSize;
+    QList<QString> tags;
+
+    static Content of(const EditorDocument &document)
+    {
+        return {document.nodes(), document.commentBoxes(), document.canvasSize(), document.tags()};
+    }
+    friend bool operator==(const Content &a, const Content &b)
+    {
+        return a.nodes == b.nodes && a.boxes == b.boxes &&
+               a.canvasSize.width() == b.canvasSize.width() &&
+               a.canvasSize.height() == b.canvasSize.height() && a.tags == b.tags;
+    }
+};
+
+QByteArray withoutLastModified(QByteArray bytes)
+{
+    static const QRegularExpression lastModified(QStringLiteral("\"lastModified\":\"[^\"]*\""));
+    return QString::fromUtf8(bytes).replace(lastModified, QString()).toUtf8();
+}
+
+class EditorDocumentTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ProjectModel p = ProjectModel::create(QStringLiteral("Undo"));
+        p.canvasWidth = 4000;
+        p.canvasHeight = 3000;
+        p.tags = {QStringLiteral("plan")};
+        p.nodes = {makeNode(QStringLiteral("a"), {10, 10}),
+                   makeNode(QStringLiteral("b"), {300, 10}, {QStringLiteral("a")}),
+                   makeNode(QStringLiteral("c"), {600, 10}, {QStringLiteral("a")}),
+                   makeNode(QStringLiteral("d"), {900.5, 400.25})};
+        p.commentBoxes = {makeBox(QStringLiteral("1"), QStringLiteral("first"), {50, 600}),
+                          makeBox(QStringLiteral("2"), QStringLiteral("second"), {400, 600})};
+        m_file = m_dir.filePath(QStringLiteral("undo.nodx"));
+        p.filePath = m_file;
+        ASSERT_FALSE(ProjectFile::write(m_file, p));
+        QFile file(m_file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        m_loadedBytes = file.readAll();
+        const ProjectFile::ReadResult read = ProjectFile::read(m_file);
+        ASSERT_TRUE(std::holds_alternative<ProjectModel>(read));
+        m_loaded = std::get<ProjectModel>(read);
+    }
+
+    MainScreen &open()
+    {
+        Navigator &nav = bareNavigator({1280, 720});
+        m_screen = new MainScreen(m_loaded);
+        nav.replaceAll(m_screen);
+        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
+        return *m_screen;
+    }
+
+    void save()
+    {
+        QSignalSpy ended(m_screen.data(), &MainScreen::saveEnded);
+        m_screen->saveProject();
+        ASSERT_TRUE(waitFor([&ended] { return ended.count() == 1; }));
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    QString m_file;
+    QByteArray m_loadedBytes;
+    ProjectModel m_loaded;
+    QPointer<MainScreen> m_screen;
+};
+
+struct Sequence {
+    const char *name;
+    std::function<void(EditorDocument &)> run;
+    // One gesture, one command: merged typing and dialog sessions count once.
+    int commands;
+};
+
+TEST_F(EditorDocumentTest, UndoingEverySequenceRestoresTheLoadedProjectAndFile)
+{
+    const Sequence sequences[] = {
+        {"group drag, then deleting a node others depend on, then completing",
+         [](EditorDocument &d) {
+             d.moveNodes({{QStringLiteral("a"), {100, 100}},
+                          {QStringLiteral("b"), {-40, 9000}},
+                          {QStringLiteral("c"), {500, 500}}});
+             d.deleteNode(QStringLiteral("a"));
+             d.setNodeCompleted(QStringLiteral("c"), true);
+             d.moveNode(QStringLiteral("d"), {3999, 2999});
+         },
+         4},
+        {"typing in one box merges into one step",
+         [](EditorDocument &d) {
+             CommentBoxModel box = d.commentBoxes().at(1);
+             const int session = d.startSession();
+             for (const QString &text : {QStringLiteral("s"), QStringLiteral("se"),
+                                         QStringLiteral("sea"), QStringLiteral("sea view")}) {
+                 box.text = text;
+                 d.updateCommentBox(box, session);
+             }
+             const QString added = d.addCommentBox({700, 700});
+             d.deleteCommentBox(QStringLiteral("1"));
+             d.deleteCommentBox(added);
+         },
+         4},
+        {"dialog sessions, creating and editing",
+         [](EditorDocument &d) {
+             const int sizing = d.startSession();
+             d.setCanvasSize({3000, 2000}, sizing);
+             d.setCanvasSize({2500, 2200}, sizing);
+             const int tagging = d.startSession();
+             d.setTags({QStringLiteral("plan"), QStringLiteral("q3")}, tagging);
+             d.setTags({QStringLiteral("q3")}, tagging);
+             d.addNode(makeNode(QStringLiteral("e"), {40, 40}, {QStringLiteral("d")}));
+             NodeModel edited = d.nodes().at(1);
+             edited.setTitle(QStringLiteral("Renamed"));
+             edited.setGoal(QStringLiteral("Ship it"));
+             d.replaceNode(edited);
+             d.deleteNode(QStringLiteral("e"));
+         },
+         5},
+    };
+
+    for (const Sequence &sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        MainScreen &screen = open();
+        EditorDocument &document = *screen.document();
+        const Content loaded = Content::of(document);
+        ASSERT_EQ(loaded.nodes, m_loaded.nodes);
+
+        sequence.run(document);
+        EXPECT_EQ(document.history().count(), sequence.commands);
+        const Content edited = Content::of(document);
+        EXPECT_FALSE(edited == loaded);
+        EXPECT_TRUE(document.isModified());
+
+        while (document.history().canUndo())
+            document.history().undo();
+        EXPECT_TRUE(Content::of(document) == loaded);
+        EXPECT_FALSE(document.isModified());
+
+        while (document.history().canRedo())
+            document.history().redo();
+        EXPECT_TRUE(Content::of(document) == edited);
+
+        while (document.history().canUndo())
+            document.history().undo();
+        save();
+        EXPECT_EQ(withoutLastModified(fileBytes()), withoutLastModified(m_loadedBytes));
+        EXPECT_NE(fileBytes(), m_loadedBytes) << "every save sets lastModified";
+        ASSERT_TRUE(QFile::remove(m_file));
+        QFile restore(m_file);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
+        restore.write(m_loadedBytes);
+    }
+}
+
+TEST_F(EditorDocumentTest, LoadingAndTheStoreChangingBehindTheDocumentStartAnEmptyHistory)
+{
+    MainScreen &screen = open();
+    EditorDocument &document = *screen.document();
+    EXPECT_EQ(document.history().count(), 0);
+    EXPECT_FALSE(document.isModified());
+
+    document.setNodeCompleted(QStringLiteral("a"), true);
+    ASSERT_EQ(document.history().count(), 1);
+    // The tutorial feed writes the store itself: the old commands' places no longer hold.
+    nodeStoreProvider().addNode(makeNode(QStringLiteral("fed"), {0, 0}));
+    EXPECT_EQ(document.history().count(), 0);
+    EXPECT_EQ(document.nodes().size(), 5);
+}
+
+TEST_F(EditorDocumentTest, GroupMovesWriteTheScratchListWhenTheStoreFlushesAndUndoWritesItBack)
+{
+    MainScreen &screen = open();
+    EditorDocument &document = *screen.document();
+    document.moveNodes({{QStringLiteral("a"), {70, 80}}, {QStringLiteral("b"), {90, 100}}});
+    store().flush();
+    // A new store reads the scratch list as it was written.
+    auto storedPositionOfA = [this] {
+        const NodeStore reread(store());
+        for (const NodeModel &n : reread.state().nodes) {
+            if (n.id() == QStringLiteral("a"))
+                return n.position();
+        }
+        return QPointF(-1, -1);
+    };
+    EXPECT_EQ(storedPositionOfA(), QPointF(70, 80));
+    document.history().undo();
+    EXPECT_EQ(storedPositionOfA(), QPointF(10, 10));
+}
+
+TEST_F(EditorDocumentTest, SavingMarksTheProjectSavedAndUndoMakesItUnsavedAgain)
+{
+    MainScreen &screen = open();
+    EditorDocument &document = *screen.document();
+    TopBar *bar = screen.topBar();
+    EXPECT_FALSE(bar->unsavedDot()->isVisible());
+    EXPECT_TRUE(bar->saveButton()->toolTip().isEmpty());
+
+    document.setNodeCompleted(QStringLiteral("b"), true);
+    EXPECT_TRUE(bar->unsavedDot()->isVisible());
+    EXPECT_EQ(bar->saveButton()->toolTip(), QStringLiteral("Unsaved changes"));
+    EXPECT_EQ(bar->saveButton()->accessibleDescription(), QStringLiteral("Unsaved changes"));
+
+    save();
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(bar->unsavedDot()->isVisible());
+    // The file holds the completion; undoing it after the save is a change again.
+    document.history().undo();
+    EXPECT_TRUE(document.isModified());
+    EXPECT_TRUE(bar->unsavedDot()->isVisible());
+    document.history().redo();
+    EXPECT_FALSE(document.isModified());
+
+    // Typing after a save does not merge into the saved step.
+    CommentBoxModel box = document.commentBoxes().first();
+    const int session = document.startSession();
+    box.text = QStringLiteral("x");
+    document.updateCommentBox(box, session);
+    save();
+    box.text = QStringLiteral("xy");
+    document.updateCommentBox(box, session);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(document.history().count(), 3);
+}
+
+TEST_F(EditorDocumentTest, HistoryKeysActOnlyWhenNoTextFieldOrDialogHasTheKeyboard)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool textFocused;
+        bool dialogOpen;
+        // Completed after the keys: undone (false) or still done (true).
+        bool completedAfter;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z undoes", Qt::Key_Z, Qt::ControlModifier, false, false, false},
+        {"Ctrl+Z in a text field", Qt::Key_Z, Qt::ControlModifier, true, false, true},
+        {"Ctrl+Z under a dialog", Qt::Key_Z, Qt::ControlModifier, false, true, true},
+        {"Z alone", Qt::Key_Z, Qt::NoModifier, false, false, true},
+        {"Ctrl+Alt+Z", Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MainScreen &screen = open();
+        EditorDocument &document = *screen.document();
+        document.setNodeCompleted(QStringLiteral("a"), true);
+        QWidget *target = &screen;
+        auto *field = new QLineEdit(&screen);
+        if (c.textFocused)
+            target = field;
+        if (c.dialogOpen)
+            Navigator::instance()->showDialog(new AlertDialog(QStringLiteral("Open")));
+        press(target, c.key, c.modifiers);
+        EXPECT_EQ(document.nodes().first().completed(), c.completedAfter);
+        if (c.dialogOpen)
+            Navigator::instance()->closeTopDialog();
+    }
+
+    // Both redo keys redo.
+    MainScreen &screen = open();
+    EditorDocument &document = *screen.document();
+    document.setNodeCompleted(QStringLiteral("a"), true);
+    document.setNodeCompleted(QStringLiteral("b"), true);
+    press(&screen, Qt::Key_Z, Qt::ControlModifier);
+    press(&screen, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(document.nodes().at(0).completed());
+    press(&screen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(document.nodes().at(0).completed());
+    press(&screen, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(document.nodes().at(1).completed());
+}
+
+} // namespace
