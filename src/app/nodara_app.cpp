@@ -1,8 +1,13 @@
-#include "shell/nodara_app.h"
+#include "nodara_app.h"
 
+#include "dashboard/home_screen.h"
+#include "editor/main_screen.h"
+#include "model/project_model.h"
 #include "shell/navigator.h"
-#include "shell/splash_screen.h"
+#include "shell/route_names.h"
 #include "shell/theme.h"
+#include "welcome/onboarding_screen.h"
+#include "welcome/splash_screen.h"
 
 #include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
@@ -27,7 +32,21 @@ NodaraApp::NodaraApp(QWidget *parent) : QWidget(parent)
     setPalette(palette);
 
     m_navigator = new Navigator(this);
-    m_navigator->replaceAll(new SplashScreen);
+    registerRoutes(*m_navigator);
+    m_navigator->replaceAll(routes::splash);
+}
+
+void NodaraApp::registerRoutes(Navigator &navigator)
+{
+    navigator.registerRoute(routes::splash, [](const QVariant &) { return new SplashScreen; });
+    navigator.registerRoute(routes::onboarding,
+                            [](const QVariant &) { return new OnboardingScreen; });
+    navigator.registerRoute(routes::dashboard, [](const QVariant &) { return new HomeScreen; });
+    navigator.registerRoute(routes::editor, [](const QVariant &argument) -> QWidget * {
+        if (argument.metaType() != QMetaType::fromType<ProjectModel>())
+            return nullptr;
+        return new MainScreen(argument.value<ProjectModel>());
+    });
 }
 
 } // namespace nodara

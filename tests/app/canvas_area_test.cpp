@@ -1,6 +1,6 @@
 #include "canvas/canvas_area.h"
+#include "canvas/viewport_holder.h"
 #include "editor/main_screen.h"
-#include "editor/viewport_holder.h"
 #include "rules/viewport_transform.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
