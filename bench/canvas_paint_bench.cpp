@@ -10,7 +10,7 @@
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/paint_thread.h"
-#include "editor/viewport_holder.h"
+#include "canvas/viewport_holder.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
 #include "shell/theme.h"

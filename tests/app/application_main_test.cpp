@@ -1,15 +1,15 @@
-#include "shell/application_main.h"
+#include "application_main.h"
 
+#include "nodara_app.h"
 #include "platform/services.h"
 #include "platform/view_window_manager.h"
+#include "running_application.h"
 #include "shell/navigator.h"
-#include "shell/nodara_app.h"
-#include "shell/running_application.h"
-#include "shell/splash_screen.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
+#include "welcome/splash_screen.h"
 
 #include "support/app/fake_window_manager.h"
 

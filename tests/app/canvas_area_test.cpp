@@ -1,7 +1,7 @@
 #include "canvas/canvas_area.h"
+#include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
-#include "editor/viewport_holder.h"
 #include "rules/viewport_transform.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"

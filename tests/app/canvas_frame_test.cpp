@@ -8,7 +8,7 @@
 #include "canvas/node_widget.h"
 #include "canvas/overview_rasterizer.h"
 #include "canvas/paint_thread.h"
-#include "editor/viewport_holder.h"
+#include "canvas/viewport_holder.h"
 #include "rules/viewport_transform.h"
 
 #include <QtCore/QCoreApplication>

@@ -16,6 +16,7 @@
 #include "store/project_store.h"
 
 #include "support/app/app_test.h"
+#include "support/app/warning_log.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
@@ -60,35 +61,6 @@ public:
         requests.append({QStringLiteral("folder"), title, {}, QString()});
         done(answer);
     }
-};
-
-// Collects the warnings written while it exists.
-class WarningLog {
-public:
-    WarningLog()
-    {
-        messages().clear();
-        m_previous = qInstallMessageHandler(&WarningLog::handle);
-    }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    WarningLog(const WarningLog &) = delete;
-    WarningLog &operator=(const WarningLog &) = delete;
-
-    QStringList lines() const { return messages(); }
-
-private:
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            messages().append(message);
-    }
-
-    QtMessageHandler m_previous = nullptr;
 };
 
 struct ShownBanner {

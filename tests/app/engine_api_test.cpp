@@ -1,12 +1,12 @@
 #include "engine/engine.h"
 
+#include "nodara_app.h"
 #include "platform/file_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/service_names.h"
 #include "platform/services.h"
 #include "platform/window_manager.h"
 #include "shell/delays.h"
-#include "shell/nodara_app.h"
 #include "store/app_context.h"
 
 #include "support/app/app_test.h"

@@ -1,11 +1,11 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
 
+#include "canvas/viewport_holder.h"
 #include "dashboard/home_screen.h"
 #include "editor/saving_layer.h"
 #include "editor/tool_mode_button.h"
 #include "editor/top_bar.h"
-#include "editor/viewport_holder.h"
 #include "model/project_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/services.h"

@@ -4,9 +4,11 @@
 #include "shell/modal_barrier.h"
 
 #include "support/app/app_test.h"
+#include "support/app/warning_log.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -89,6 +91,79 @@ TEST_F(NavigatorTest, SlideFromTheRightStartsAtTheRightEdgeAndEndsInPlace)
     EXPECT_EQ(incoming->x(), 800);
     nav.finishTransition();
     EXPECT_EQ(incoming->geometry(), QRect(0, 0, 800, 600));
+}
+
+struct RouteCase {
+    const char *name;
+    QWidget *(Navigator::*open)(const QString &, const QVariant &, ScreenTransition);
+    int screensAfter; // from two screens, one pushed over the other
+};
+
+void PrintTo(const RouteCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NavigatorRouteTest : public AppTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(NavigatorRouteTest, OpensTheScreenItsRouteBuildsForTheArgument)
+{
+    const RouteCase c = GetParam();
+    Delays::setTimeScale(1);
+    Navigator &nav = bareNavigator({800, 600});
+    QVariantList arguments;
+    nav.registerRoute(QStringLiteral("label"), [&](const QVariant &argument) {
+        arguments.append(argument);
+        return new QLabel(argument.toString());
+    });
+    QPointer<QWidget> bottom = new QWidget;
+    nav.replaceAll(bottom);
+    nav.push(new QWidget);
+
+    QWidget *screen = (nav.*c.open)(QStringLiteral("label"), QStringLiteral("hello"),
+                                    ScreenTransition::slideFromRightFade(1000));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(arguments, QVariantList{QStringLiteral("hello")}) << "built once, for the argument";
+    EXPECT_EQ(nav.currentScreen(), screen);
+    EXPECT_EQ(qobject_cast<QLabel *>(screen)->text(), QStringLiteral("hello"));
+    EXPECT_EQ(nav.screenCount(), c.screensAfter);
+    EXPECT_EQ(screen->x(), 800) << "it comes in with the transition asked for";
+    nav.finishTransition();
+    EXPECT_EQ(screen->geometry(), QRect(0, 0, 800, 600));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, NavigatorRouteTest,
+    ::testing::Values(RouteCase{"replace", &Navigator::replace, 2},
+                      RouteCase{"replaceAll", &Navigator::replaceAll, 1},
+                      RouteCase{"push", &Navigator::push, 3}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(NavigatorTest, AnUnknownRouteOrARefusedArgumentLeavesTheScreensAsTheyAre)
+{
+    Navigator &nav = bareNavigator();
+    // A route for numbers only; a later registration of the name replaces an earlier one.
+    nav.registerRoute(QStringLiteral("number"), [](const QVariant &) { return new QWidget; });
+    nav.registerRoute(QStringLiteral("number"), [](const QVariant &argument) -> QWidget * {
+        return argument.typeId() == QMetaType::Int ? new QLabel : nullptr;
+    });
+    QPointer<QWidget> screen = new QWidget;
+    nav.replaceAll(screen);
+
+    {
+        WarningLog warnings;
+        EXPECT_EQ(nav.replace(QStringLiteral("nowhere")), nullptr);
+        EXPECT_EQ(nav.push(QStringLiteral("number"), QStringLiteral("seven")), nullptr);
+        EXPECT_EQ(nav.replaceAll(QStringLiteral("number")), nullptr);
+        EXPECT_EQ(nav.currentScreen(), screen);
+        EXPECT_EQ(nav.screenCount(), 1);
+        ASSERT_EQ(warnings.lines().size(), 3);
+        EXPECT_TRUE(warnings.lines().at(0).contains(QStringLiteral("\"nowhere\"")));
+        EXPECT_TRUE(warnings.lines().at(1).contains(QStringLiteral("\"number\"")));
+    }
+
+    EXPECT_NE(qobject_cast<QLabel *>(nav.push(QStringLiteral("number"), 7)), nullptr);
+    EXPECT_EQ(nav.screenCount(), 2);
 }
 
 struct DismissCase {

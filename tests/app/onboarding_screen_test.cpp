@@ -1,4 +1,4 @@
-#include "shell/onboarding_screen.h"
+#include "welcome/onboarding_screen.h"
 
 #include "dashboard/home_screen.h"
 #include "shell/banner.h"
@@ -8,15 +8,15 @@
 #include "shell/growing_dots_spinner.h"
 #include "shell/modal_barrier.h"
 #include "shell/navigator.h"
-#include "shell/onboard_page.h"
-#include "shell/page_indicator.h"
-#include "shell/page_view.h"
-#include "shell/splash_screen.h"
 #include "shell/svg_image.h"
 #include "shell/wave_spinner.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
+#include "welcome/onboard_page.h"
+#include "welcome/page_indicator.h"
+#include "welcome/page_view.h"
+#include "welcome/splash_screen.h"
 
 #include "support/app/app_test.h"
 

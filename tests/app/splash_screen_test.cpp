@@ -1,12 +1,12 @@
-#include "shell/splash_screen.h"
+#include "welcome/splash_screen.h"
 
 #include "dashboard/home_screen.h"
+#include "nodara_app.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
-#include "shell/nodara_app.h"
-#include "shell/onboarding_screen.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
+#include "welcome/onboarding_screen.h"
 
 #include "support/app/app_test.h"
 

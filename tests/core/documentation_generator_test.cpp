@@ -1,21 +1,15 @@
 #include "rules/documentation_generator.h"
 
 #include "model/link_model.h"
-#include "store/key_value_store.h"
-#include "store/node_store.h"
 
 #include "support/json_test_support.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 using namespace nodara;
 
@@ -237,126 +231,6 @@ TEST(DocumentationGenerator, BodiesFollowTheTutorialShape)
         const bool sectioned = firstHeading.match(nodes[i].body()).hasMatch();
         EXPECT_EQ(sectioned, !listLengths.contains(i));
     }
-}
-
-// Timers driven by the test: actions run in the order of their due time, ties in the order
-// they were scheduled.
-class FakeTimers {
-public:
-    DocumentationGenerator::Schedule schedule()
-    {
-        return [this](int delayMs, std::function<void()> action) {
-            m_delays.push_back(delayMs);
-            m_pending.push_back({m_now + delayMs, m_sequence++, std::move(action)});
-        };
-    }
-
-    bool runNext()
-    {
-        if (m_pending.empty())
-            return false;
-        auto next = std::min_element(
-            m_pending.begin(), m_pending.end(), [](const Pending &a, const Pending &b) {
-                return std::pair(a.due, a.sequence) < std::pair(b.due, b.sequence);
-            });
-        Pending due = std::move(*next);
-        m_pending.erase(next);
-        m_now = due.due;
-        due.action();
-        return true;
-    }
-
-    void runAll()
-    {
-        while (runNext()) {
-        }
-    }
-
-    const std::vector<int> &delays() const { return m_delays; }
-    size_t pendingCount() const { return m_pending.size(); }
-
-private:
-    struct Pending {
-        int due;
-        int sequence;
-        std::function<void()> action;
-    };
-
-    int m_now = 0;
-    int m_sequence = 0;
-    std::vector<Pending> m_pending;
-    std::vector<int> m_delays;
-};
-
-class LoadDocumentation : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_kv = std::make_unique<KeyValueStore>(m_dir.path());
-        m_nodes = std::make_unique<NodeStore>(*m_kv);
-        NodeModel leftover;
-        leftover.setId(QStringLiteral("leftover"));
-        leftover.setTitle(QStringLiteral("From an earlier project"));
-        m_nodes->addNode(leftover);
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<KeyValueStore> m_kv;
-    std::unique_ptr<NodeStore> m_nodes;
-    FakeTimers m_timers;
-};
-
-TEST_F(LoadDocumentation, EmptiesTheStoreThenAddsOneNodeEveryFiveMilliseconds)
-{
-    const QList<NodeModel> nodes =
-        DocumentationGenerator::loadDocumentation(*m_nodes, m_timers.schedule());
-    ASSERT_EQ(nodes.size(), 31);
-    EXPECT_TRUE(m_nodes->state().nodes.isEmpty());
-    EXPECT_EQ(m_timers.pendingCount(), 1u) << "one queued task schedules the nodes";
-
-    ASSERT_TRUE(m_timers.runNext());
-    std::vector<int> expected{0};
-    for (int i = 0; i < 31; ++i)
-        expected.push_back(i * DocumentationGenerator::kNodeIntervalMs);
-    EXPECT_EQ(m_timers.delays(), expected);
-    EXPECT_EQ(expected.back(), 150);
-
-    // The editor replaces the working list after its first frame, before the first node lands.
-    m_nodes->setState(NodeState{});
-    ASSERT_TRUE(m_timers.runNext());
-    EXPECT_EQ(titlesOf(m_nodes->state().nodes), QStringList{kTitles.first()});
-
-    m_timers.runAll();
-    EXPECT_EQ(m_nodes->state().nodes, nodes);
-    // Each addition also wrote the working list under "nodes".
-    NodeStore reloaded(*m_kv);
-    EXPECT_EQ(reloaded.state().nodes, nodes);
-}
-
-TEST_F(LoadDocumentation, DropsPendingNodesWhenTheStoreIsGone)
-{
-    DocumentationGenerator::loadDocumentation(*m_nodes, m_timers.schedule());
-    m_timers.runNext();
-    m_nodes.reset();
-    m_timers.runAll();
-    // Nothing reached the stored list, which still holds what the old store wrote.
-    NodeStore reloaded(*m_kv);
-    ASSERT_EQ(reloaded.state().nodes.size(), 1);
-    EXPECT_EQ(reloaded.state().nodes.first().id(), QStringLiteral("leftover"));
-}
-
-TEST_F(LoadDocumentation, TwoRunsGiveDifferentIds)
-{
-    const QList<NodeModel> first =
-        DocumentationGenerator::loadDocumentation(*m_nodes, m_timers.schedule());
-    m_timers.runAll();
-    const QList<NodeModel> second =
-        DocumentationGenerator::loadDocumentation(*m_nodes, m_timers.schedule());
-    m_timers.runAll();
-    ASSERT_EQ(m_nodes->state().nodes.size(), 31);
-    EXPECT_EQ(m_nodes->state().nodes, second);
-    EXPECT_NE(first.first().id(), second.first().id());
 }
 
 } // namespace

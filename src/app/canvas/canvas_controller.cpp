@@ -1,6 +1,6 @@
 #include "canvas_controller.h"
 
-#include "editor/viewport_holder.h"
+#include "canvas/viewport_holder.h"
 #include "rules/canvas_geometry.h"
 
 #include <QtGui/QGuiApplication>

@@ -2,7 +2,6 @@
 
 #include "dashboard/project_name_dialog.h"
 #include "dashboard/tutorial_feed.h"
-#include "editor/main_screen.h"
 #include "model/project_file.h"
 #include "model/read_error.h"
 #include "platform/services.h"
@@ -12,6 +11,7 @@
 #include "shell/busy_indicator.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
+#include "shell/route_names.h"
 #include "store/app_context.h"
 #include "store/node_store.h"
 #include "store/project_store.h"
@@ -100,7 +100,7 @@ void createProjectAt(const QPointer<QWidget> &dashboard, const QString &name,
         return;
     }
     if (isShown(dashboard)) {
-        Navigator::instance()->push(new MainScreen(project),
+        Navigator::instance()->push(routes::editor, QVariant::fromValue(project),
                                     ScreenTransition::fade(ProjectOperations::createFadeMs));
     }
 }
@@ -144,8 +144,11 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
     Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project] {
         closeBusyIndicator();
         Navigator *navigator = Navigator::instance();
-        auto *editor = new MainScreen(project);
-        navigator->replace(editor, ScreenTransition::fade(ProjectOperations::importFadeMs));
+        QWidget *editor =
+            navigator->replace(routes::editor, QVariant::fromValue(project),
+                               ScreenTransition::fade(ProjectOperations::importFadeMs));
+        if (!editor)
+            return;
         showBanner(editor, QStringLiteral("Mind map imported!"),
                    ProjectOperations::openedBannerMs,
                    BannerIcon{MaterialIcon::sentimentSatisfied});
@@ -218,8 +221,11 @@ void ProjectOperations::openProject(const ProjectModel &project)
     BusyIndicator::show();
     Delays::after(busyWaitMs, navigator, [project] {
         closeBusyIndicator();
-        auto *editor = new MainScreen(libraryEntry(project));
-        Navigator::instance()->replace(editor, ScreenTransition::fade(openFadeMs));
+        QWidget *editor = Navigator::instance()->replace(
+            routes::editor, QVariant::fromValue(libraryEntry(project)),
+            ScreenTransition::fade(openFadeMs));
+        if (!editor)
+            return;
         showBanner(editor, QStringLiteral("Mind map opened!"), openedBannerMs,
                    BannerIcon{MaterialIcon::sentimentSatisfied});
     });
@@ -300,7 +306,7 @@ void ProjectOperations::createDocumentationProject()
     if (!navigator)
         return;
     // Not added to the library: saving it later writes the file only.
-    navigator->replace(new MainScreen(ProjectModel::create(tutorialName)));
+    navigator->replace(routes::editor, QVariant::fromValue(ProjectModel::create(tutorialName)));
 }
 
 } // namespace nodara

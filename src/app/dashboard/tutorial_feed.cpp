@@ -17,8 +17,8 @@ QList<NodeModel> TutorialFeed::start(NodeStore &store)
     auto *feed = new TutorialFeed(store);
     const QPointer<TutorialFeed> guard(feed);
     const QPointer<NodeStore> target(&store);
-    const QList<NodeModel> nodes = DocumentationGenerator::loadDocumentation(
-        store, [guard, target](int delayMs, std::function<void()> action) {
+    const QList<NodeModel> nodes =
+        load(store, [guard, target](int delayMs, std::function<void()> action) {
             if (guard && !guard->m_released) {
                 guard->schedule(delayMs, std::move(action));
                 return;
@@ -29,6 +29,22 @@ QList<NodeModel> TutorialFeed::start(NodeStore &store)
     // Connected only now: emptying the store above is not the editor's replacement.
     connect(&store, &NodeStore::stateChanged, feed, &TutorialFeed::release,
             Qt::SingleShotConnection);
+    return nodes;
+}
+
+QList<NodeModel> TutorialFeed::load(NodeStore &store, const Schedule &scheduler)
+{
+    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    store.setState(NodeState{});
+    QPointer<NodeStore> target(&store);
+    scheduler(0, [nodes, target, scheduler] {
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            scheduler(int(i) * kNodeIntervalMs, [node = nodes[i], target] {
+                if (target)
+                    target->addNode(node);
+            });
+        }
+    });
     return nodes;
 }
 

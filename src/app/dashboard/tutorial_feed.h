@@ -20,8 +20,20 @@ class TutorialFeed : public QObject {
     Q_OBJECT
 
 public:
+    // The pause between two tutorial nodes arriving on the canvas.
+    static constexpr int kNodeIntervalMs = 5;
+
+    // Runs an action once after a delay in milliseconds, on the caller's event loop. Actions
+    // with equal delays must run in the order they were scheduled.
+    using Schedule = std::function<void(int delayMs, std::function<void()> action)>;
+
     // Empties the store and starts the feed. Returns the nodes that will arrive, in order.
     static QList<NodeModel> start(NodeStore &store);
+
+    // Empties the store's working list, then, from one task queued through `scheduler`, hands
+    // node i of a new tutorial list to addNode after i × 5 ms, in list order. Returns the nodes
+    // that will arrive. Nodes still pending when the store is destroyed are dropped.
+    static QList<NodeModel> load(NodeStore &store, const Schedule &scheduler);
 
 private:
     struct Held {

@@ -1,12 +1,10 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
-#include "dashboard/home_screen.h"
+#include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
-#include "editor/viewport_holder.h"
-#include "engine/frame_watcher.h"
 #include "model/project_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/services.h"
@@ -15,7 +13,9 @@
 #include "shell/alert_dialog.h"
 #include "shell/banner.h"
 #include "shell/delays.h"
+#include "shell/frame_watcher.h"
 #include "shell/navigator.h"
+#include "shell/route_names.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
@@ -370,7 +370,7 @@ void MainScreen::leaveToDashboard()
     if (m_leaving || !navigator)
         return;
     m_leaving = true;
-    navigator->replaceAll(new HomeScreen, ScreenTransition::fade(exitTransitionMs));
+    navigator->replaceAll(routes::dashboard, {}, ScreenTransition::fade(exitTransitionMs));
 }
 
 void MainScreen::addOrEditTag()

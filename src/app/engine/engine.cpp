@@ -1,12 +1,12 @@
 #include "engine/engine.h"
 
+#include "application_main.h"
 #include "engine/engine_view.h"
-#include "engine/frame_watcher.h"
 #include "platform/services.h"
 #include "platform/view_window_manager.h"
-#include "shell/application_main.h"
+#include "running_application.h"
 #include "shell/assets.h"
-#include "shell/running_application.h"
+#include "shell/frame_watcher.h"
 #include "shell/theme.h"
 
 #include <QtCore/QDir>

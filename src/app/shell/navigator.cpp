@@ -4,6 +4,7 @@
 #include "shell/modal_barrier.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -94,6 +95,54 @@ bool Navigator::pop()
     restack();
     emit currentScreenChanged(currentScreen());
     return true;
+}
+
+void Navigator::registerRoute(const QString &name, RouteFactory factory)
+{
+    m_routes.insert(name, std::move(factory));
+}
+
+QWidget *Navigator::replace(const QString &route, const QVariant &argument,
+                            ScreenTransition transition)
+{
+    QWidget *screen = build(route, argument);
+    if (screen)
+        replace(screen, transition);
+    return screen;
+}
+
+QWidget *Navigator::replaceAll(const QString &route, const QVariant &argument,
+                               ScreenTransition transition)
+{
+    QWidget *screen = build(route, argument);
+    if (screen)
+        replaceAll(screen, transition);
+    return screen;
+}
+
+QWidget *Navigator::push(const QString &route, const QVariant &argument,
+                         ScreenTransition transition)
+{
+    QWidget *screen = build(route, argument);
+    if (screen)
+        push(screen, transition);
+    return screen;
+}
+
+QWidget *Navigator::build(const QString &route, const QVariant &argument) const
+{
+    // Without a root the screen would have no owner; the widget-taking methods ignore it too.
+    if (!m_root)
+        return nullptr;
+    const auto factory = m_routes.constFind(route);
+    if (factory == m_routes.cend() || !*factory) {
+        qWarning().noquote() << QStringLiteral("No route named \"%1\"").arg(route);
+        return nullptr;
+    }
+    QWidget *screen = (*factory)(argument);
+    if (!screen)
+        qWarning().noquote() << QStringLiteral("The route \"%1\" refused its argument").arg(route);
+    return screen;
 }
 
 void Navigator::show(QWidget *screen, ScreenTransition transition, QList<QWidget *> leaving,

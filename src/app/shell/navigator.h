@@ -3,10 +3,14 @@
 #include "shell/dialog_options.h"
 #include "shell/screen_transition.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <QtCore/QVariant>
+
+#include <functional>
 
 class QVariantAnimation;
 class QWidget;
@@ -21,10 +25,17 @@ class ModalBarrier;
 //
 // Screens, dialogs and overlays become children of the root and are owned by it; a screen or
 // dialog that leaves is deleted.
+//
+// The navigator knows no screen: it builds them through routes registered by name, so that a
+// screen can ask for another without including it.
 class Navigator : public QObject {
     Q_OBJECT
 
 public:
+    // Builds a route's screen for the argument its caller hands over (e.g. the project to open).
+    // Returns nullptr when the argument does not suit the route.
+    using RouteFactory = std::function<QWidget *(const QVariant &argument)>;
+
     explicit Navigator(QWidget *root);
     ~Navigator() override;
 
@@ -46,6 +57,18 @@ public:
     void push(QWidget *screen, ScreenTransition transition = {});
     // Closes the top screen unless it is the only one. Returns whether it did.
     bool pop();
+
+    // Makes `factory` build the screens of the route `name`, in place of any earlier one.
+    void registerRoute(const QString &name, RouteFactory factory);
+    // As above, with the screen the route `route` builds for `argument`. Each returns that
+    // screen, or nullptr (with a warning, and the screens unchanged) when the route is unknown
+    // or refuses the argument.
+    QWidget *replace(const QString &route, const QVariant &argument = {},
+                     ScreenTransition transition = {});
+    QWidget *replaceAll(const QString &route, const QVariant &argument = {},
+                        ScreenTransition transition = {});
+    QWidget *push(const QString &route, const QVariant &argument = {},
+                  ScreenTransition transition = {});
 
     // Opens `content` as a modal dialog over the current screen. Returns its layer.
     ModalBarrier *showDialog(QWidget *content, DialogOptions options = {});
@@ -75,6 +98,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *build(const QString &route, const QVariant &argument) const;
     void show(QWidget *screen, ScreenTransition transition, QList<QWidget *> leaving,
               QWidget *covered);
     void restack();
@@ -83,6 +107,7 @@ private:
     bool isInsideTopDialog(QObject *object) const;
 
     QPointer<QWidget> m_root;
+    QHash<QString, RouteFactory> m_routes;
     QList<QPointer<QWidget>> m_screens; // bottom to top
     QList<QPointer<ModalBarrier>> m_dialogs;
     QList<QPointer<QWidget>> m_overlays;

@@ -1,9 +1,6 @@
 #include "documentation_generator.h"
 
-#include "store/node_store.h"
-
 #include <QtCore/QHash>
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
@@ -566,23 +563,6 @@ QList<NodeModel> DocumentationGenerator::getDocumentationNodes()
         if (!table[i].dependsOn.isEmpty())
             nodes[i].setDependencies({idByTitle.value(table[i].dependsOn)});
     }
-    return nodes;
-}
-
-QList<NodeModel> DocumentationGenerator::loadDocumentation(NodeStore &store,
-                                                           const Schedule &schedule)
-{
-    const QList<NodeModel> nodes = getDocumentationNodes();
-    store.setState(NodeState{});
-    QPointer<NodeStore> target(&store);
-    schedule(0, [nodes, target, schedule] {
-        for (qsizetype i = 0; i < nodes.size(); ++i) {
-            schedule(int(i) * kNodeIntervalMs, [node = nodes[i], target] {
-                if (target)
-                    target->addNode(node);
-            });
-        }
-    });
     return nodes;
 }
 

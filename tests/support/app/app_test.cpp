@@ -1,9 +1,9 @@
 #include "support/app/app_test.h"
 
+#include "nodara_app.h"
 #include "platform/services.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
-#include "shell/nodara_app.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 
@@ -15,6 +15,11 @@ namespace nodara::test {
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void registerAppRoutes(Navigator &navigator)
+{
+    NodaraApp::registerRoutes(navigator);
 }
 
 AppTest::AppTest() = default;
@@ -66,6 +71,7 @@ Navigator &AppTest::bareNavigator(QSize size)
     m_root = std::make_unique<QWidget>();
     m_root->resize(size);
     auto *navigator = new Navigator(m_root.get());
+    registerAppRoutes(*navigator);
     m_root->show();
     return *navigator;
 }

@@ -22,6 +22,10 @@ namespace nodara::test {
 // Processes events until `condition` holds or `timeoutMs` passed; returns whether it held.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 
+// Gives `navigator` the application's routes, as NodaraApp does, so that the screens on a
+// navigator of a test's own can lead to one another.
+void registerAppRoutes(Navigator &navigator);
+
 // A fixture for screens and flows: a key-value store in a temporary folder made the current
 // context, pauses and animations at time scale 0, and a fake window manager.
 class AppTest : public ::testing::Test {
@@ -36,7 +40,8 @@ protected:
     // Mounts the application root as a shown top-level widget of the given size.
     NodaraApp &mountApp(QSize size = {1280, 720});
     Navigator &navigator();
-    // A shown top-level widget holding its own navigator, for screens tested on their own.
+    // A shown top-level widget holding its own navigator with the application's routes, for
+    // screens tested on their own.
     Navigator &bareNavigator(QSize size = {1280, 720});
 
     template <typename Screen> Screen *current();

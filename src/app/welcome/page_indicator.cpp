@@ -1,4 +1,4 @@
-#include "shell/page_indicator.h"
+#include "welcome/page_indicator.h"
 
 #include "shell/theme.h"
 

@@ -1,6 +1,6 @@
-#include "shell/running_application.h"
+#include "running_application.h"
 
-#include "shell/nodara_app.h"
+#include "nodara_app.h"
 #include "store/app_context.h"
 
 namespace nodara {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/onboard_page_data.h"
+#include "welcome/onboard_page_data.h"
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QList>

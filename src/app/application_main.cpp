@@ -1,9 +1,9 @@
-#include "shell/application_main.h"
+#include "application_main.h"
 
+#include "nodara_app.h"
 #include "platform/services.h"
 #include "platform/window_manager.h"
-#include "shell/nodara_app.h"
-#include "shell/running_application.h"
+#include "running_application.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 

@@ -1,4 +1,4 @@
-#include "shell/onboard_page.h"
+#include "welcome/onboard_page.h"
 
 #include "shell/assets.h"
 #include "shell/delays.h"

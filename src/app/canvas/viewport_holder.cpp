@@ -1,4 +1,4 @@
-#include "editor/viewport_holder.h"
+#include "canvas/viewport_holder.h"
 
 namespace nodara {
 

@@ -1,9 +1,8 @@
-#include "shell/splash_screen.h"
+#include "welcome/splash_screen.h"
 
-#include "dashboard/home_screen.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
-#include "shell/onboarding_screen.h"
+#include "shell/route_names.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
@@ -61,9 +60,8 @@ void SplashScreen::navigateToNextScreen()
     const std::optional<QJsonValue> seen =
         AppContext::instance().keyValueStore().value(keys::seenOnboarding);
     const bool seenOnboarding = seen && seen->isBool() && seen->toBool();
-    QWidget *next = seenOnboarding ? static_cast<QWidget *>(new HomeScreen)
-                                   : static_cast<QWidget *>(new OnboardingScreen);
-    navigator->replace(next, ScreenTransition::fade(transitionMs));
+    navigator->replace(seenOnboarding ? routes::dashboard : routes::onboarding, {},
+                       ScreenTransition::fade(transitionMs));
 }
 
 void SplashScreen::paintEvent(QPaintEvent *)

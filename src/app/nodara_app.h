@@ -7,7 +7,8 @@ namespace nodara {
 class Navigator;
 
 // The application root: the dark theme as the only theme, English (United States) as the
-// only locale, the navigator that every screen reaches, and the splash screen first.
+// only locale, the navigator that every screen reaches with the routes to the screens, and the
+// splash screen first.
 class NodaraApp : public QWidget {
     Q_OBJECT
 
@@ -15,6 +16,9 @@ public:
     static QString title() { return QStringLiteral("Nodara"); }
 
     explicit NodaraApp(QWidget *parent = nullptr);
+
+    // Registers the routes of routes:: on `navigator`, each to its screen.
+    static void registerRoutes(Navigator &navigator);
 
     Navigator &navigator() const { return *m_navigator; }
 

@@ -1,6 +1,5 @@
-#include "shell/onboarding_screen.h"
+#include "welcome/onboarding_screen.h"
 
-#include "dashboard/home_screen.h"
 #include "shell/banner.h"
 #include "shell/busy_indicator.h"
 #include "shell/dancing_square_spinner.h"
@@ -8,14 +7,15 @@
 #include "shell/filled_button.h"
 #include "shell/growing_dots_spinner.h"
 #include "shell/navigator.h"
-#include "shell/onboard_page.h"
-#include "shell/page_indicator.h"
-#include "shell/page_view.h"
+#include "shell/route_names.h"
 #include "shell/theme.h"
 #include "shell/wave_spinner.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
+#include "welcome/onboard_page.h"
+#include "welcome/page_indicator.h"
+#include "welcome/page_view.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
@@ -185,9 +185,10 @@ void OnboardingScreen::skip()
             return;
         if (navigator->isDialogOpen())
             navigator->closeTopDialog();
-        auto *home = new HomeScreen;
-        navigator->replace(home, ScreenTransition::slideFromRightFade(homeTransitionMs));
-        showBanner(home, QStringLiteral("Welcome!"));
+        QWidget *home = navigator->replace(
+            routes::dashboard, {}, ScreenTransition::slideFromRightFade(homeTransitionMs));
+        if (home)
+            showBanner(home, QStringLiteral("Welcome!"));
     });
 }
 

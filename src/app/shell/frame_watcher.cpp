@@ -1,4 +1,4 @@
-#include "engine/frame_watcher.h"
+#include "shell/frame_watcher.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>

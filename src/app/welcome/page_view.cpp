@@ -1,4 +1,4 @@
-#include "shell/page_view.h"
+#include "welcome/page_view.h"
 
 #include <QtCore/QVariantAnimation>
 

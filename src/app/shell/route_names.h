@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtCore/QString>
+
+// The names of the navigator's routes. NodaraApp registers a screen under each; a screen asks
+// for the next one by name, so that no screen constructs another.
+namespace nodara::routes {
+
+inline const QString splash = QStringLiteral("splash");
+inline const QString onboarding = QStringLiteral("onboarding");
+inline const QString dashboard = QStringLiteral("dashboard");
+// Takes the ProjectModel to open as its argument.
+inline const QString editor = QStringLiteral("editor");
+
+} // namespace nodara::routes
