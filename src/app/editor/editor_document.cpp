@@ -5,6 +5,8 @@
 
 #include <QtGui/QUndoCommand>
 
+#include <algorithm>
+
 #include <optional>
 #include <type_traits>
 
@@ -66,11 +68,13 @@ public:
     }
 
 protected:
-    const QList<NodeModel> &nodes() const { return m_document.nodes(); }
     const QList<CommentBoxModel> &commentBoxes() const { return m_document.commentBoxes(); }
-    void applyNodes(QList<NodeModel> nodes, bool writeScratchCopy = false)
+    // Changes the node list in place; `reordered` when records come or go.
+    template <typename Change>
+    void changeNodes(Change &&change, bool reordered, bool writeScratchCopy = false)
     {
-        m_document.applyNodes(std::move(nodes), writeScratchCopy);
+        m_document.changeNodes(std::function<void(QList<NodeModel> &)>(change), reordered,
+                               writeScratchCopy);
     }
     void applyCommentBoxes(QList<CommentBoxModel> boxes)
     {
@@ -109,10 +113,12 @@ public:
 private:
     void apply(bool forwards)
     {
-        QList<NodeModel> list = nodes();
-        for (const Move &move : std::as_const(m_moves))
-            list[move.index].setPosition(forwards ? move.to : move.from);
-        applyNodes(std::move(list), m_writeScratchCopy);
+        changeNodes(
+            [&](QList<NodeModel> &list) {
+                for (const Move &move : std::as_const(m_moves))
+                    list[move.index].setPosition(forwards ? move.to : move.from);
+            },
+            false, m_writeScratchCopy);
     }
 
     QList<Move> m_moves;
@@ -133,9 +139,9 @@ public:
 private:
     void apply(bool forwards)
     {
-        QList<NodeModel> list = nodes();
-        applyChanges(list, m_changes, forwards);
-        applyNodes(std::move(list));
+        const bool reordered = !m_changes.first().before || !m_changes.first().after;
+        changeNodes([&](QList<NodeModel> &list) { applyChanges(list, m_changes, forwards); },
+                    reordered);
     }
 
     QList<ListChange<NodeModel>> m_changes;
@@ -241,7 +247,7 @@ void EditorDocument::load(const ProjectModel &project)
     m_commentBoxes = project.commentBoxes;
     m_canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
     m_tags = project.tags;
-    applyNodes(project.nodes, false);
+    changeNodes([&project](QList<NodeModel> &nodes) { nodes = project.nodes; }, true, false);
     emit commentBoxesChanged();
     emit canvasSizeChanged();
     emit tagsChanged();
@@ -283,14 +289,16 @@ void EditorDocument::pushMoves(const QList<QPair<QString, QPointF>> &positions,
         target.insert(id, clampNodePosition(position, m_canvasSize));
     QList<MoveNodesCommand::Move> moves;
     const QList<NodeModel> &list = nodes();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const auto it = target.constFind(list.at(i).id());
-        if (it == target.cend())
-            continue;
-        const QPointF from = list.at(i).position();
-        if (from.x() != it->x() || from.y() != it->y())
-            moves.append({i, from, *it});
+    for (auto it = target.cbegin(); it != target.cend(); ++it) {
+        for (const qsizetype i : indicesOf(it.key())) {
+            const QPointF from = list.at(i).position();
+            if (from.x() != it->x() || from.y() != it->y())
+                moves.append({i, from, *it});
+        }
     }
+    // In list order, as a scan would give them.
+    std::sort(moves.begin(), moves.end(),
+              [](const auto &a, const auto &b) { return a.index < b.index; });
     if (moves.isEmpty())
         return;
     m_history.push(new MoveNodesCommand(*this, std::move(moves), writeScratchCopy));
@@ -300,10 +308,8 @@ void EditorDocument::deleteNode(const QString &id)
 {
     QList<ListChange<NodeModel>> changes;
     const QList<NodeModel> &list = nodes();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).id() == id)
-            changes.append({i, list.at(i), std::nullopt});
-    }
+    for (const qsizetype i : indicesOf(id))
+        changes.append({i, list.at(i), std::nullopt});
     if (!changes.isEmpty())
         m_history.push(new NodeListCommand(*this, QStringLiteral("Delete node"), changes));
 }
@@ -312,8 +318,8 @@ void EditorDocument::setNodeCompleted(const QString &id, bool completed)
 {
     QList<ListChange<NodeModel>> changes;
     const QList<NodeModel> &list = nodes();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).id() == id && list.at(i).completed() != completed)
+    for (const qsizetype i : indicesOf(id)) {
+        if (list.at(i).completed() != completed)
             changes.append({i, list.at(i), list.at(i).withCompleted(completed)});
     }
     if (changes.isEmpty())
@@ -331,15 +337,13 @@ void EditorDocument::addNode(const NodeModel &node)
 
 void EditorDocument::replaceNode(const NodeModel &node)
 {
-    const QList<NodeModel> &list = nodes();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).id() != node.id())
-            continue;
-        if (!(list.at(i) == node))
-            m_history.push(
-                new NodeListCommand(*this, QStringLiteral("Edit node"), {{i, list.at(i), node}}));
+    const QList<qsizetype> found = indicesOf(node.id());
+    if (found.isEmpty())
         return;
-    }
+    const NodeModel &current = nodes().at(found.first());
+    if (!(current == node))
+        m_history.push(new NodeListCommand(*this, QStringLiteral("Edit node"),
+                                           {{found.first(), current, node}}));
 }
 
 QString EditorDocument::addCommentBox(QPointF position)
@@ -389,13 +393,31 @@ void EditorDocument::setTags(const QList<QString> &tags, int session)
         new TagsCommand(*this, QStringLiteral("Edit tags"), kTagsEdit, session, m_tags, tags));
 }
 
-void EditorDocument::applyNodes(QList<NodeModel> nodes, bool writeScratchCopy)
+void EditorDocument::changeNodes(const std::function<void(QList<NodeModel> &)> &change,
+                                 bool reordered, bool writeScratchCopy)
 {
+    if (reordered)
+        m_indexById.reset();
     m_applying = true;
-    m_nodes.setState(NodeState{std::move(nodes)});
+    m_nodes.changeNodes(change);
     m_applying = false;
     if (writeScratchCopy)
         m_nodes.writeScratchCopy();
+}
+
+QList<qsizetype> EditorDocument::indicesOf(const QString &id) const
+{
+    // Built once per order of the list: a scan of 100k records costs milliseconds in cache
+    // misses alone.
+    if (!m_indexById) {
+        const QList<NodeModel> &list = nodes();
+        m_indexById.emplace();
+        m_indexById->reserve(list.size());
+        for (qsizetype i = list.size() - 1; i >= 0; --i)
+            m_indexById->insert(list.at(i).id(), i);
+    }
+    // A multi-hash gives the latest insertion first: inserted from the back, that is list order.
+    return m_indexById->values(id);
 }
 
 void EditorDocument::applyCommentBoxes(QList<CommentBoxModel> boxes)
@@ -420,8 +442,10 @@ void EditorDocument::onNodesReplaced()
 {
     // A list replaced behind the document's back (the tutorial feeding its nodes): the
     // history's indices no longer describe it.
-    if (!m_applying)
+    if (!m_applying) {
         m_history.clear();
+        m_indexById.reset();
+    }
     emit nodesChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "model/node_model.h"
 #include "model/project_model.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
@@ -11,6 +12,9 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QUndoStack>
+
+#include <functional>
+#include <optional>
 
 namespace nodara {
 
@@ -81,7 +85,10 @@ private:
     friend class DocumentCommand;
 
     void pushMoves(const QList<QPair<QString, QPointF>> &positions, bool writeScratchCopy);
-    void applyNodes(QList<NodeModel> nodes, bool writeScratchCopy);
+    void changeNodes(const std::function<void(QList<NodeModel> &)> &change, bool reordered,
+                     bool writeScratchCopy);
+    // Every index of a node with the id, in list order.
+    QList<qsizetype> indicesOf(const QString &id) const;
     void applyCommentBoxes(QList<CommentBoxModel> boxes);
     void applyCanvasSize(QSizeF size);
     void applyTags(QList<QString> tags);
@@ -95,6 +102,8 @@ private:
     int m_lastSession = 0;
     // The document itself is replacing the node list: not a change made behind its back.
     bool m_applying = false;
+    // Node indices by id, while the list keeps its order.
+    mutable std::optional<QMultiHash<QString, qsizetype>> m_indexById;
 };
 
 } // namespace nodara

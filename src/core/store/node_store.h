@@ -26,6 +26,13 @@ public:
 
     // Replaces the state whole and tells the observers; writes nothing.
     void setState(NodeState state);
+    // Changes the node list in place and tells the observers; writes nothing. The list is
+    // copied first only while an observer holds it, so the copies observers keep never change.
+    template <typename Change> void changeNodes(Change &&change)
+    {
+        change(m_state.nodes);
+        emit stateChanged();
+    }
     // Replaces the first node with the same id in place, or appends the node.
     void addNode(const NodeModel &node);
     // Moves each node whose id is a key to the mapped position; ids of no node are ignored.
