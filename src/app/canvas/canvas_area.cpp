@@ -269,8 +269,8 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
                                m_controller->dragPositions())
             .paint(painter, visible);
 
-    // Cards: a footprint reaches 8 units past the nominal box, and a card may be taller than
-    // its nominal 150 units, so look a little wider than the view.
+    // Cards: a footprint reaches a margin past the nominal box, and a card may be taller than
+    // the nominal box, so look a little wider than the view.
     if (rasterizer && NodeWidget::isTiny(scale)) {
         // The base layer holds the others.
         CanvasBaseLayer::paintTinyCards(*rasterizer, visible, scene, true);

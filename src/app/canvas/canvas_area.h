@@ -5,6 +5,8 @@
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/node_model.h"
+#include "model/project_model.h"
+#include "shell/theme.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
@@ -136,11 +138,11 @@ private:
     ViewportHolder *m_viewport;
     CanvasController *m_controller;
     QList<CommentBoxModel> m_commentBoxes;
-    QSizeF m_canvasSize{5000, 5000};
+    QSizeF m_canvasSize = defaultCanvasSize();
     bool m_showGrid = true;
     bool m_blurEffect = false;
     bool m_culling = true;
-    QColor m_canvasColor = QColor::fromRgba(0xFF0F1013);
+    QColor m_canvasColor = Theme::defaultCanvas;
 
     QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;

@@ -4,6 +4,7 @@
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
 #include "model/node_model.h"
+#include "model/project_model.h"
 #include "rules/node_spatial_index.h"
 
 #include <QtCore/QHash>
@@ -173,7 +174,7 @@ private:
     ViewportHolder *m_viewport;
     QList<NodeModel> m_nodes;
     QList<CommentBoxModel> m_commentBoxes;
-    QSizeF m_canvasSize{5000, 5000};
+    QSizeF m_canvasSize = defaultCanvasSize();
     QSizeF m_viewSize;
     QSizeF m_windowSize;
     CanvasToolMode m_toolMode = CanvasToolMode::select;

@@ -4,6 +4,7 @@
 #include "canvas/canvas_pens.h"
 #include "canvas/card_shadow.h"
 #include "canvas/overview_rasterizer.h"
+#include "rules/canvas_geometry.h"
 #include "shell/theme.h"
 
 #include <QtGui/QPainterPath>
@@ -14,14 +15,14 @@ namespace nodara {
 
 namespace {
 // Until a card is measured, the simple level of detail draws it at the nominal box's height.
-constexpr qreal kNominalCardHeight = 150.0 - 2 * NodeCardLayout::kMargin;
+constexpr qreal kNominalCardHeight = kNodeHeight - 2 * NodeCardLayout::kMargin;
 } // namespace
 
 NodeWidget::Decoration NodeWidget::decoration(bool selected, bool done, quint32 nodeColor)
 {
     const QColor color = QColor::fromRgba(nodeColor);
     Decoration result;
-    result.fill = done ? QColor::fromRgba(0x32000000) : CanvasPens::withAlpha(color, 10);
+    result.fill = done ? Theme::doneCardFill : CanvasPens::withAlpha(color, 10);
     result.blend = done ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_Darken;
     if (selected)
         result.border = Theme::cyanAccent;

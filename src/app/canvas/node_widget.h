@@ -24,7 +24,6 @@ class OverviewRasterizer;
 // callbacks.
 class NodeWidget {
 public:
-    static constexpr qreal kCardWidth = 200.0;
     // Below this scale the card is drawn without text: fill and border only.
     static constexpr qreal kDetailScale = 0.35;
     static constexpr qreal kShadowBlurRadius = 20.0;
@@ -86,7 +85,10 @@ public:
     // into the frame's pixels, without a card object (at that size a measured card's height
     // makes no difference worth measuring for).
     static constexpr qreal kTinyCardPixels = 24;
-    static bool isTiny(qreal deviceScale) { return kCardWidth * deviceScale < kTinyCardPixels; }
+    static bool isTiny(qreal deviceScale)
+    {
+        return NodeCardLayout::kCardWidth * deviceScale < kTinyCardPixels;
+    }
     static void paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
                           bool selected);
 

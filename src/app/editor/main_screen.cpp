@@ -52,14 +52,6 @@ bool isTextInput(const QWidget *widget)
     return false;
 }
 
-void setFill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
 double storedSideBarWidth()
 {
     if (!AppContext::hasInstance())
@@ -83,7 +75,7 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
       m_initialProject(project)
 {
     setObjectName(QStringLiteral("MainScreen"));
-    setFill(this, Theme::background);
+    Theme::fillBackground(this, Theme::background);
     // The screen is the one focus node of the editor: its keys switch the tools.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -111,7 +103,7 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     m_sideBarPlace = new QWidget(this);
     m_sideBarPlace->setObjectName(QStringLiteral("SideBarPlace"));
     m_sideBarPlace->setFixedWidth(qMax(0, qRound(storedSideBarWidth())));
-    setFill(m_sideBarPlace, Theme::black54);
+    Theme::fillBackground(m_sideBarPlace, Theme::black54);
     row->addWidget(m_sideBarPlace);
     m_canvasArea = new CanvasArea(m_viewport, this);
     row->addWidget(m_canvasArea, 1);
@@ -149,7 +141,7 @@ void MainScreen::setToolMode(CanvasToolMode mode)
 void MainScreen::rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
-    setFill(m_canvasArea, m_canvasColor);
+    Theme::fillBackground(m_canvasArea, m_canvasColor);
     m_canvasArea->setCanvasSize(QSizeF(m_canvasWidth, m_canvasHeight));
     m_canvasArea->setToolMode(m_toolMode);
     m_canvasArea->setShowGrid(m_showGrid);
