@@ -40,7 +40,8 @@ CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 } // namespace
 
 CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
-    : QWidget(parent), m_viewport(viewport), m_controller(new CanvasController(viewport, this))
+    : QWidget(parent), m_viewport(viewport), m_controller(new CanvasController(viewport, this)),
+      m_cardCallbacks(std::make_shared<NodeWidget::Callbacks>())
 {
     setObjectName(QStringLiteral("CanvasArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -59,6 +60,12 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
             [this] { ++m_selectionRevision; });
     connect(m_controller, &CanvasController::cursorChanged, this,
             [this](Qt::CursorShape shape) { setCursor(shape); });
+    // The controller tells a click from a drag; the card reports it.
+    connect(m_controller, &CanvasController::nodeTapped, this, [this](const QString &id) {
+        if (const QList<int> indices = m_controller->indicesOf(id); !indices.isEmpty())
+            cardFor(indices.first()).handleTap();
+    });
+    m_cardCallbacks->locate = [this](const QString &id) { m_controller->locateNode(id); };
     connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
     setCursor(m_controller->cursorShape());
     m_controller->setDrawnCards([this](int index) -> std::optional<QRectF> {
@@ -157,6 +164,12 @@ void CanvasArea::setBlurEffect(bool on)
     update();
 }
 
+void CanvasArea::setCardCallbacks(NodeWidget::Callbacks callbacks)
+{
+    callbacks.locate = std::move(m_cardCallbacks->locate);
+    *m_cardCallbacks = std::move(callbacks);
+}
+
 QTransform CanvasArea::viewTransform() const
 {
     const ViewportTransform &m = m_viewport->value();
@@ -191,9 +204,7 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     std::shared_ptr<NodeWidget> &card = m_cards[node.id];
     if (!card) {
         card = std::make_shared<NodeWidget>(node, m_controller->effectivePosition(nodeIndex));
-        NodeWidget::Callbacks callbacks;
-        callbacks.locate = [this](const QString &id) { m_controller->locateNode(id); };
-        card->setCallbacks(std::move(callbacks));
+        card->setCallbacks(m_cardCallbacks);
     }
     // The card measures itself again only when the node value or its dependencies change.
     card->update(node, m_firstById, m_controller->effectivePosition(nodeIndex),

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_widget.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/node_model.h"
@@ -25,7 +26,6 @@ class QWheelEvent;
 
 namespace nodara {
 
-class NodeWidget;
 class ViewportHolder;
 
 // The editor's drawing surface: forwards pointer and wheel input to its CanvasController and
@@ -55,6 +55,9 @@ public:
     void setAnimationSpeed(double seconds);
     void setCanvasColor(const QColor &color);
     void setBlurEffect(bool on);
+    // What the cards report: taps, and the detail view's and context menu's requests. Locating a
+    // dependency stays with the canvas, whatever `callbacks.locate` holds.
+    void setCardCallbacks(NodeWidget::Callbacks callbacks);
 
     CanvasController *controller() const { return m_controller; }
     // Maps with this many nodes keep their base layer (see CanvasBaseLayer) between frames.
@@ -143,6 +146,8 @@ private:
     bool m_blurEffect = false;
     bool m_culling = true;
     QColor m_canvasColor = Theme::defaultCanvas;
+    // Shared by every card, so that new callbacks reach the cards already built.
+    std::shared_ptr<NodeWidget::Callbacks> m_cardCallbacks;
 
     QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
