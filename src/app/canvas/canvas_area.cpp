@@ -85,9 +85,8 @@ CanvasArea::~CanvasArea()
 
 void CanvasArea::setNodes(const QList<NodeModel> &nodes)
 {
-    // The controller ignores the list object it already holds; so do the lookups here.
-    if (nodes.constData() == m_controller->nodes().constData() &&
-        nodes.size() == m_controller->nodes().size())
+    // The controller ignores a list equal to the one it holds; so do the lookups here.
+    if (nodes == m_controller->nodes())
         return;
     m_controller->setNodes(nodes);
     ++m_revision;
@@ -112,6 +111,9 @@ void CanvasArea::setNodes(const QList<NodeModel> &nodes)
 
 void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 {
+    // QList compares its shared data first: the list already held costs nothing.
+    if (boxes == m_commentBoxes)
+        return;
     m_commentBoxes = boxes;
     m_controller->setCommentBoxes(boxes);
     update();
@@ -119,6 +121,9 @@ void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 
 void CanvasArea::setCanvasSize(QSizeF size)
 {
+    // Exact: QSizeF's own comparison is fuzzy.
+    if (size.width() == m_canvasSize.width() && size.height() == m_canvasSize.height())
+        return;
     ++m_revision;
     m_canvasSize = size;
     m_controller->setCanvasSize(size);
@@ -127,12 +132,16 @@ void CanvasArea::setCanvasSize(QSizeF size)
 
 void CanvasArea::setToolMode(CanvasToolMode mode)
 {
+    if (mode == m_controller->toolMode())
+        return;
     m_controller->setToolMode(mode);
     setCursor(m_controller->cursorShape());
 }
 
 void CanvasArea::setShowGrid(bool on)
 {
+    if (on == m_showGrid)
+        return;
     ++m_revision;
     m_showGrid = on;
     update();
@@ -140,6 +149,8 @@ void CanvasArea::setShowGrid(bool on)
 
 void CanvasArea::setAnimation(bool on)
 {
+    if (on == m_controller->animation())
+        return;
     m_controller->setAnimation(on);
     syncFrameTimer();
     update();
@@ -147,12 +158,16 @@ void CanvasArea::setAnimation(bool on)
 
 void CanvasArea::setAnimationSpeed(double seconds)
 {
+    if (seconds == m_controller->animationSpeed())
+        return;
     m_controller->setAnimationSpeed(seconds);
     syncFrameTimer();
 }
 
 void CanvasArea::setCanvasColor(const QColor &color)
 {
+    if (color == m_canvasColor)
+        return;
     ++m_revision;
     m_canvasColor = color;
     update();
@@ -160,7 +175,18 @@ void CanvasArea::setCanvasColor(const QColor &color)
 
 void CanvasArea::setBlurEffect(bool on)
 {
+    if (on == m_blurEffect)
+        return;
     m_blurEffect = on;
+    update();
+}
+
+void CanvasArea::setCullingEnabled(bool on)
+{
+    if (on == m_culling)
+        return;
+    m_culling = on;
+    ++m_revision;
     update();
 }
 
@@ -379,6 +405,7 @@ void CanvasArea::adoptPendingBase()
     // The worker posts its news just before it hands the image over.
     m_base = m_pendingBase->get();
     m_pendingBase.reset();
+    ++m_baseLayersDrawn;
 }
 
 void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
@@ -443,6 +470,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
             }
             PaintThread::run(
                 [&] { m_base = drawBase(now, scale, need, m_revision, m_selectionRevision); });
+            ++m_baseLayersDrawn;
         } else if (!m_pendingBase) {
             // A pan keeps the scale: draw a margin around the view, so that the next frames
             // only copy. After a zoom only the view, as the next frame may well zoom again.

@@ -45,7 +45,8 @@ public:
     explicit CanvasArea(ViewportHolder *viewport, QWidget *parent = nullptr);
     ~CanvasArea() override;
 
-    // Inputs from the editor, given anew at every rebuild.
+    // Inputs from the editor, given anew at every rebuild. A value equal to the one held changes
+    // nothing: no redraw, and the kept base layer stays.
     void setNodes(const QList<NodeModel> &nodes);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
@@ -65,11 +66,7 @@ public:
 
     // Painting everything, visible or not, every frame: the reference for measuring the
     // culling and the base layer.
-    void setCullingEnabled(bool on)
-    {
-        m_culling = on;
-        ++m_revision;
-    }
+    void setCullingEnabled(bool on);
     bool isFrameTimerActive() const { return m_frameTimer.isActive(); }
     // Cards built so far (one per node id that has been visible).
     qsizetype cardCount() const { return m_cards.size(); }
@@ -77,6 +74,8 @@ public:
     QTransform viewTransform() const;
     // A large map's base layer is being drawn in the background.
     bool isDrawingBase() const { return m_pendingBase.has_value(); }
+    // How many base layers have been drawn so far (at once or in the background).
+    int baseLayersDrawn() const { return m_baseLayersDrawn; }
     // The wheel's vertical scroll in logical pixels (positive scrolls down).
     static double wheelScrollPixels(const QWheelEvent &event);
     // Paints one whole frame of the canvas, no base layer kept, at `viewSize` logical pixels.
@@ -157,6 +156,7 @@ private:
     QImage m_frame;
     BaseLayer m_base;
     std::optional<std::future<BaseLayer>> m_pendingBase;
+    int m_baseLayersDrawn = 0;
     // Counts the changes to what the base layer shows.
     quint64 m_revision = 1;
     quint64 m_selectionRevision = 1;

@@ -44,9 +44,9 @@ class CanvasController : public QObject {
 public:
     explicit CanvasController(ViewportHolder *viewport, QObject *parent = nullptr);
 
-    // Inputs from the editor.
-    // A new list drops the connection cache and rebuilds the lookups; drag positions and the
-    // selection stay. Passing the list object already held changes nothing.
+    // Inputs from the editor. A value equal to the one held changes nothing and signals nothing
+    // (most of these only store it). A new node list drops the connection cache and rebuilds the
+    // lookups; drag positions and the selection stay.
     void setNodes(const QList<NodeModel> &nodes);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
@@ -70,6 +70,8 @@ public:
     const QList<NodeModel> &nodes() const { return m_nodes; }
     CanvasToolMode toolMode() const { return m_toolMode; }
     QSizeF canvasSize() const { return m_canvasSize; }
+    bool animation() const { return m_animation; }
+    double animationSpeed() const { return m_animationSpeed; }
 
     // Pointer and wheel input.
     void pointerDown(const CanvasPointerEvent &event);
