@@ -2,7 +2,8 @@
 // and 100k nodes, at scale 1 (centred on the map) and at the scale that fits the whole map, and
 // one drag step of one node on the 10k map. Each frame is also painted with culling off, which
 // is what drawing every item costs: the ratio says how much the culling and the levels of
-// detail save.
+// detail save. And a tool switch on the 10k map, which gives the canvas all the editor's inputs
+// again, only the tool mode new: compared with a whole fresh frame.
 
 #include "bench_main.h"
 #include "project_generator.h"
@@ -15,6 +16,7 @@
 #include "rules/viewport_transform.h"
 #include "shell/theme.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -39,6 +41,7 @@ struct Size {
 };
 constexpr std::array kSizes = {Size{1000, "1k"}, Size{10000, "10k"}, Size{100000, "100k"}};
 constexpr Size kDragSize = kSizes[1];
+constexpr Size kToolSwitchSize = kSizes[1];
 
 // Scale 1; the smallest scale the wheel reaches (0.1 on these maps); the whole map in view.
 enum class View { scale1, wheelLimit, fitAll };
@@ -210,6 +213,51 @@ void dragStep(benchmark::State &state, bool culling)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The frame as the widget shows it once a base layer drawn in the background is in.
+const QImage &settledFrame(Scene &canvas)
+{
+    const QImage *frame = &canvas.paint();
+    while (canvas.area->isDrawingBase()) {
+        QThread::msleep(1);
+        frame = &canvas.paint();
+    }
+    return *frame;
+}
+
+// What a tool switch (V or H) costs on the 10k map at the wheel's limit (10 %), with a base layer
+// kept: the editor's rebuild gives the canvas every input again, all unchanged but the tool mode,
+// which alternates; then the frame, with any base layer that the inputs made it draw again.
+void toolSwitch(benchmark::State &state)
+{
+    Scene &canvas = scene(kToolSwitchSize.nodes);
+    CanvasArea &area = *canvas.area;
+    canvas.look(View::wheelLimit);
+    (void)settledFrame(canvas);
+    const QSizeF canvasSize(canvas.project.canvasWidth, canvas.project.canvasHeight);
+    const double animationSpeed = area.controller()->animationSpeed();
+    const int drawn = area.baseLayersDrawn();
+    bool pan = false;
+    for (auto _ : state) {
+        pan = !pan;
+        area.setToolMode(pan ? CanvasToolMode::pan : CanvasToolMode::select);
+        area.setCanvasSize(canvasSize);
+        area.setShowGrid(true);
+        area.setAnimation(false);
+        area.setAnimationSpeed(animationSpeed);
+        area.setCanvasColor(Theme::defaultCanvas);
+        area.setBlurEffect(false);
+        area.setCommentBoxes(canvas.project.commentBoxes);
+        area.setNodes(canvas.project.nodes);
+        benchmark::DoNotOptimize(settledFrame(canvas).constBits());
+    }
+    saveFrame(canvas.paint(), "tool_switch/10k");
+    area.setToolMode(CanvasToolMode::select);
+    state.counters["seconds_per_frame"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Unchanged inputs keep the base layer: this stays 0.
+    state.counters["base_layers_drawn"] = area.baseLayersDrawn() - drawn;
+}
+
 void registerBenchmarks()
 {
     for (const Size &size : kSizes) {
@@ -232,6 +280,9 @@ void registerBenchmarks()
                                  [](benchmark::State &s) { dragStep(s, false); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("tool_switch/10k", toolSwitch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 void summarize(const BenchResults &results, BenchSummary &summary)
@@ -240,23 +291,29 @@ void summarize(const BenchResults &results, BenchSummary &summary)
     summary.addGoal("100k nodes: a frame at 16 ms or less at any zoom");
     summary.addGoal("paint = a whole frame, nothing kept; pan = a step of a pan as the widget "
                     "paints it; ratio = this frame / the same frame painted with culling off");
-    const auto add = [&](const std::string &figure, const std::string &culled,
-                         const std::string &unculled) {
-        const auto ours = results.counter(culled, "seconds_per_frame");
-        const auto all = results.counter(unculled, "seconds_per_frame");
-        if (ours && all)
-            summary.addFigure(figure, *ours * 1000.0, "ms", *ours / *all, "culling off");
+    summary.addGoal("10k nodes at 10 %, a base layer kept: a tool switch (the editor's inputs "
+                    "given again, the frame after them) under 1 ms; ratio = this / a whole fresh "
+                    "frame of the same view");
+    const auto add = [&](const std::string &figure, const std::string &measured,
+                         const std::string &reference, const char *referenceName) {
+        const auto ours = results.counter(measured, "seconds_per_frame");
+        const auto theirs = results.counter(reference, "seconds_per_frame");
+        if (ours && theirs)
+            summary.addFigure(figure, *ours * 1000.0, "ms", *ours / *theirs, referenceName);
     };
     for (const Size &size : kSizes) {
         for (View view : kViews) {
             const std::string figure = std::string(size.label) + '_' + label(view);
             const std::string reference = frameName(size, view, Mode::unculled);
-            add("paint_" + figure, frameName(size, view, Mode::fresh), reference);
-            add("pan_" + figure, frameName(size, view, Mode::pan), reference);
-            add("zoom_" + figure, frameName(size, view, Mode::zoom), reference);
+            add("paint_" + figure, frameName(size, view, Mode::fresh), reference, "culling off");
+            add("pan_" + figure, frameName(size, view, Mode::pan), reference, "culling off");
+            add("zoom_" + figure, frameName(size, view, Mode::zoom), reference, "culling off");
         }
     }
-    add(std::string("drag_step_") + kDragSize.label, "drag_step/10k", "drag_step_unculled/10k");
+    add(std::string("drag_step_") + kDragSize.label, "drag_step/10k", "drag_step_unculled/10k",
+        "culling off");
+    add(std::string("tool_switch_") + kToolSwitchSize.label, "tool_switch/10k",
+        frameName(kToolSwitchSize, View::wheelLimit, Mode::fresh), "a fresh whole frame");
 }
 
 } // namespace

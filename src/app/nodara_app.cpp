@@ -26,10 +26,7 @@ NodaraApp::NodaraApp(QWidget *parent) : QWidget(parent)
     setLocale(english);
 
     // Shows the background between screens, e.g. before the first one is laid out.
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::background);
-    setPalette(palette);
+    Theme::fillBackground(this, Theme::background);
 
     m_navigator = new Navigator(this);
     registerRoutes(*m_navigator);

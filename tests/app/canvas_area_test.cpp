@@ -1,7 +1,9 @@
 #include "canvas/canvas_area.h"
+#include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
+#include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
@@ -103,6 +105,41 @@ TEST_F(CanvasAreaTest, MarqueeSelectsTheNodesItOverlaps)
     // A click on empty canvas clears it.
     drag({1000, 50}, {});
     EXPECT_TRUE(m_area->controller()->selectedIds().isEmpty());
+}
+
+// Cards report through the callbacks the canvas hands them, cards built earlier included: a
+// click is a tap with the card's node, a drag is none; a double click on a dependency's chip
+// locates the dependency whatever the editor's callbacks hold.
+TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
+{
+    QList<NodeModel> nodes = nodeStoreProvider().state().nodes;
+    nodes[1].setDependencies({QStringLiteral("a")});
+    nodeStoreProvider().setState(NodeState{nodes});
+    (void)m_area->grab();
+    ASSERT_EQ(m_area->cardCount(), 2);
+    QList<QString> tapped;
+    NodeWidget::Callbacks callbacks;
+    callbacks.tap = [&](const NodeModel &node) { tapped.append(node.title()); };
+    callbacks.locate = [&](const QString &id) { tapped.append(QStringLiteral("locate ") + id); };
+    m_area->setCardCallbacks(callbacks);
+
+    drag({150, 150}, {});
+    drag({650, 420}, {});
+    drag({150, 150}, {{180, 155}, {220, 165}});
+    drag({1000, 50}, {});
+    EXPECT_EQ(tapped, (QList<QString>{QStringLiteral("Node a"), QStringLiteral("Node b")}));
+
+    // Where b's card shows its chip, as a card of its own measures it.
+    NodeWidget probe(nodes[1], nodes[1].position());
+    probe.update(nodes[1], {{nodes[0].id(), nodes[0]}, {nodes[1].id(), nodes[1]}},
+                 nodes[1].position(), false, false);
+    ASSERT_EQ(probe.layout().dependencyChips().size(), 1);
+    const QPointF chip =
+        probe.cardBox().topLeft() + probe.layout().dependencyChips().first().rect.center();
+    send(QEvent::MouseButtonDblClick, view().mapToView(chip), Qt::LeftButton, Qt::LeftButton);
+    const QPointF a = positionOf(QStringLiteral("a"));
+    EXPECT_EQ(view(), locateTransform(a, 1, m_area->window()->size()));
+    EXPECT_EQ(tapped.size(), 2);
 }
 
 TEST_F(CanvasAreaTest, RightButtonDragPansByTheScaledMovement)

@@ -1,5 +1,6 @@
 // How the canvas paints its frames: the pixel rasterizer against QPainter's own drawing, the
-// visible stretches of a connection, the backdrop blur and the paint thread.
+// visible stretches of a connection, the backdrop blur, the kept base layer, what the editor's
+// inputs redraw, and the paint thread.
 #include "canvas/backdrop_blur.h"
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
@@ -15,11 +16,15 @@
 #include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace nodara {
 namespace {
@@ -383,6 +388,168 @@ TEST_F(CanvasBaseLayer, ADraggedNodeTakesItsConnectionsAlong)
     EXPECT_EQ(differences(dragged, wholeFrame()), 0);
     controller.pointerUp({{420, 260}, Qt::NoButton, 48});
 }
+
+// The editor gives the canvas all its inputs again at every rebuild (a tool switch, the minimap
+// flag). A value equal to the one held draws nothing: no paint, no signal, and the kept base
+// layer stays; a new value redraws what shows it.
+struct SetterCase {
+    const char *name;
+    // Gives the area the value it holds, as a new object where the value has one.
+    std::function<void(CanvasArea &)> same;
+    std::function<void(CanvasArea &)> changed;
+    enum Redraw {
+        // A new base layer, then the frame.
+        base,
+        // The frame over the kept base layer (cards, markers), or the whole frame.
+        frame,
+        // Nothing shows it (the cursor, the markers' speed while they are off).
+        none
+    } redraw;
+    // Whether the area holds the new value, for those that draw nothing.
+    std::function<bool(CanvasArea &)> holdsNew = nullptr;
+};
+
+void PrintTo(const SetterCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+QList<NodeModel> withMovedNode(QList<NodeModel> nodes)
+{
+    nodes[0].setPosition(nodes[0].position() + QPointF(40, 0));
+    return nodes;
+}
+
+const QList<CommentBoxModel> kBoxes = {{QStringLiteral("1"), QStringLiteral("Note"), {820, 620}}};
+
+class CanvasSetters : public CanvasBaseLayer, public ::testing::WithParamInterface<SetterCase> {
+protected:
+    // Counts the paint events the area receives.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+
+    CanvasSetters()
+    {
+        m_area.setCommentBoxes(kBoxes);
+        look(1, {-700, -500});
+        m_area.show();
+        m_area.installEventFilter(&m_counter);
+        QObject::connect(m_area.controller(), &CanvasController::changed, m_area.controller(),
+                         [this] { ++m_signals; });
+        QObject::connect(m_area.controller(), &CanvasController::cursorChanged, m_area.controller(),
+                         [this] { ++m_signals; });
+    }
+
+    // Delivers the posted paint requests, and a base layer drawn in the background with them.
+    void settle()
+    {
+        do {
+            QCoreApplication::processEvents();
+        } while (m_area.isDrawingBase());
+        QCoreApplication::processEvents();
+    }
+
+    PaintCounter m_counter;
+    int m_signals = 0;
+};
+
+TEST_P(CanvasSetters, AnUnchangedValueKeepsTheBaseLayerANewOneRedraws)
+{
+    const SetterCase &c = GetParam();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_area));
+    settle();
+    ASSERT_GT(m_counter.paints, 0);
+    ASSERT_GT(m_area.baseLayersDrawn(), 0);
+    const int drawn = m_area.baseLayersDrawn();
+    m_counter.paints = 0;
+    m_signals = 0;
+
+    c.same(m_area);
+    settle();
+    EXPECT_EQ(m_counter.paints, 0);
+    EXPECT_EQ(m_signals, 0);
+    (void)m_area.renderFrame(kView, 1.0);
+    EXPECT_EQ(m_area.baseLayersDrawn(), drawn);
+    EXPECT_FALSE(m_area.isDrawingBase());
+
+    c.changed(m_area);
+    settle();
+    switch (c.redraw) {
+    case SetterCase::base:
+        EXPECT_GT(m_counter.paints, 0);
+        EXPECT_GT(m_area.baseLayersDrawn(), drawn);
+        break;
+    case SetterCase::frame:
+        EXPECT_GT(m_counter.paints, 0);
+        EXPECT_EQ(m_area.baseLayersDrawn(), drawn);
+        break;
+    case SetterCase::none:
+        EXPECT_EQ(m_counter.paints, 0);
+        EXPECT_EQ(m_area.baseLayersDrawn(), drawn);
+        ASSERT_TRUE(c.holdsNew);
+        EXPECT_TRUE(c.holdsNew(m_area));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CanvasSetters,
+    ::testing::Values(
+        SetterCase{"nodesTheListHeld", [](CanvasArea &a) { a.setNodes(a.controller()->nodes()); },
+                   [](CanvasArea &a) { a.setNodes(withMovedNode(a.controller()->nodes())); },
+                   SetterCase::base},
+        SetterCase{"nodesAnEqualList",
+                   [](CanvasArea &a) {
+                       QList<NodeModel> copy = a.controller()->nodes();
+                       copy.detach();
+                       a.setNodes(copy);
+                   },
+                   [](CanvasArea &a) { a.setNodes(withMovedNode(a.controller()->nodes())); },
+                   SetterCase::base},
+        SetterCase{"commentBoxes",
+                   [](CanvasArea &a) {
+                       QList<CommentBoxModel> copy = kBoxes;
+                       copy.detach();
+                       a.setCommentBoxes(copy);
+                   },
+                   [](CanvasArea &a) {
+                       QList<CommentBoxModel> moved = kBoxes;
+                       moved[0].position += QPointF(10, 10);
+                       a.setCommentBoxes(moved);
+                   },
+                   SetterCase::frame},
+        SetterCase{"canvasSize",
+                   [](CanvasArea &a) {
+                       a.setCanvasSize({10000, 7000});
+                   },
+                   [](CanvasArea &a) {
+                       a.setCanvasSize({10000, 8000});
+                   },
+                   SetterCase::base},
+        SetterCase{"toolMode", [](CanvasArea &a) { a.setToolMode(CanvasToolMode::select); },
+                   [](CanvasArea &a) { a.setToolMode(CanvasToolMode::pan); }, SetterCase::none,
+                   [](CanvasArea &a) { return a.controller()->toolMode() == CanvasToolMode::pan; }},
+        SetterCase{"showGrid", [](CanvasArea &a) { a.setShowGrid(true); },
+                   [](CanvasArea &a) { a.setShowGrid(false); }, SetterCase::base},
+        SetterCase{"animation", [](CanvasArea &a) { a.setAnimation(false); },
+                   [](CanvasArea &a) { a.setAnimation(true); }, SetterCase::frame},
+        SetterCase{"animationSpeed", [](CanvasArea &a) { a.setAnimationSpeed(3.0); },
+                   [](CanvasArea &a) { a.setAnimationSpeed(5.0); }, SetterCase::none,
+                   [](CanvasArea &a) { return a.controller()->animationSpeed() == 5.0; }},
+        SetterCase{"canvasColor", [](CanvasArea &a) { a.setCanvasColor(QColor(15, 16, 19)); },
+                   [](CanvasArea &a) { a.setCanvasColor(QColor(40, 16, 19)); }, SetterCase::base},
+        SetterCase{"blurEffect", [](CanvasArea &a) { a.setBlurEffect(false); },
+                   [](CanvasArea &a) { a.setBlurEffect(true); }, SetterCase::frame},
+        SetterCase{"culling", [](CanvasArea &a) { a.setCullingEnabled(true); },
+                   [](CanvasArea &a) { a.setCullingEnabled(false); }, SetterCase::frame}),
+    [](const ::testing::TestParamInfo<SetterCase> &info) { return std::string(info.param.name); });
 
 // A card keeps an image of its face (border and content) for the scale and sub-pixel offset it
 // was drawn at; drawn again it looks as drawn afresh, moved by whole pixels it moves, and a

@@ -80,8 +80,8 @@ protected:
         m_kv = std::make_unique<KeyValueStore>(m_dir.path());
         m_nodes = std::make_unique<NodeStore>(*m_kv);
         NodeModel leftover;
-        leftover.id = QStringLiteral("leftover");
-        leftover.title = QStringLiteral("From an earlier project");
+        leftover.setId(QStringLiteral("leftover"));
+        leftover.setTitle(QStringLiteral("From an earlier project"));
         m_nodes->addNode(leftover);
     }
 

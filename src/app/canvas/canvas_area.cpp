@@ -40,7 +40,8 @@ CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 } // namespace
 
 CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
-    : QWidget(parent), m_viewport(viewport), m_controller(new CanvasController(viewport, this))
+    : QWidget(parent), m_viewport(viewport), m_controller(new CanvasController(viewport, this)),
+      m_cardCallbacks(std::make_shared<NodeWidget::Callbacks>())
 {
     setObjectName(QStringLiteral("CanvasArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -59,6 +60,12 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
             [this] { ++m_selectionRevision; });
     connect(m_controller, &CanvasController::cursorChanged, this,
             [this](Qt::CursorShape shape) { setCursor(shape); });
+    // The controller tells a click from a drag; the card reports it.
+    connect(m_controller, &CanvasController::nodeTapped, this, [this](const QString &id) {
+        if (const QList<int> indices = m_controller->indicesOf(id); !indices.isEmpty())
+            cardFor(indices.first()).handleTap();
+    });
+    m_cardCallbacks->locate = [this](const QString &id) { m_controller->locateNode(id); };
     connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
     setCursor(m_controller->cursorShape());
     m_controller->setDrawnCards([this](int index) -> std::optional<QRectF> {
@@ -78,9 +85,8 @@ CanvasArea::~CanvasArea()
 
 void CanvasArea::setNodes(const QList<NodeModel> &nodes)
 {
-    // The controller ignores the list object it already holds; so do the lookups here.
-    if (nodes.constData() == m_controller->nodes().constData() &&
-        nodes.size() == m_controller->nodes().size())
+    // The controller ignores a list equal to the one it holds; so do the lookups here.
+    if (nodes == m_controller->nodes())
         return;
     m_controller->setNodes(nodes);
     ++m_revision;
@@ -105,6 +111,9 @@ void CanvasArea::setNodes(const QList<NodeModel> &nodes)
 
 void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 {
+    // QList compares its shared data first: the list already held costs nothing.
+    if (boxes == m_commentBoxes)
+        return;
     m_commentBoxes = boxes;
     m_controller->setCommentBoxes(boxes);
     update();
@@ -112,6 +121,9 @@ void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 
 void CanvasArea::setCanvasSize(QSizeF size)
 {
+    // Exact: QSizeF's own comparison is fuzzy.
+    if (size.width() == m_canvasSize.width() && size.height() == m_canvasSize.height())
+        return;
     ++m_revision;
     m_canvasSize = size;
     m_controller->setCanvasSize(size);
@@ -120,12 +132,16 @@ void CanvasArea::setCanvasSize(QSizeF size)
 
 void CanvasArea::setToolMode(CanvasToolMode mode)
 {
+    if (mode == m_controller->toolMode())
+        return;
     m_controller->setToolMode(mode);
     setCursor(m_controller->cursorShape());
 }
 
 void CanvasArea::setShowGrid(bool on)
 {
+    if (on == m_showGrid)
+        return;
     ++m_revision;
     m_showGrid = on;
     update();
@@ -133,6 +149,8 @@ void CanvasArea::setShowGrid(bool on)
 
 void CanvasArea::setAnimation(bool on)
 {
+    if (on == m_controller->animation())
+        return;
     m_controller->setAnimation(on);
     syncFrameTimer();
     update();
@@ -140,12 +158,16 @@ void CanvasArea::setAnimation(bool on)
 
 void CanvasArea::setAnimationSpeed(double seconds)
 {
+    if (seconds == m_controller->animationSpeed())
+        return;
     m_controller->setAnimationSpeed(seconds);
     syncFrameTimer();
 }
 
 void CanvasArea::setCanvasColor(const QColor &color)
 {
+    if (color == m_canvasColor)
+        return;
     ++m_revision;
     m_canvasColor = color;
     update();
@@ -153,8 +175,25 @@ void CanvasArea::setCanvasColor(const QColor &color)
 
 void CanvasArea::setBlurEffect(bool on)
 {
+    if (on == m_blurEffect)
+        return;
     m_blurEffect = on;
     update();
+}
+
+void CanvasArea::setCullingEnabled(bool on)
+{
+    if (on == m_culling)
+        return;
+    m_culling = on;
+    ++m_revision;
+    update();
+}
+
+void CanvasArea::setCardCallbacks(NodeWidget::Callbacks callbacks)
+{
+    callbacks.locate = std::move(m_cardCallbacks->locate);
+    *m_cardCallbacks = std::move(callbacks);
 }
 
 QTransform CanvasArea::viewTransform() const
@@ -191,9 +230,7 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     std::shared_ptr<NodeWidget> &card = m_cards[node.id()];
     if (!card) {
         card = std::make_shared<NodeWidget>(node, m_controller->effectivePosition(nodeIndex));
-        NodeWidget::Callbacks callbacks;
-        callbacks.locate = [this](const QString &id) { m_controller->locateNode(id); };
-        card->setCallbacks(std::move(callbacks));
+        card->setCallbacks(m_cardCallbacks);
     }
     // The card measures itself again only when the node value or its dependencies change.
     card->update(node, m_firstById, m_controller->effectivePosition(nodeIndex),
@@ -269,8 +306,8 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
                                m_controller->dragPositions())
             .paint(painter, visible);
 
-    // Cards: a footprint reaches 8 units past the nominal box, and a card may be taller than
-    // its nominal 150 units, so look a little wider than the view.
+    // Cards: a footprint reaches a margin past the nominal box, and a card may be taller than
+    // the nominal box, so look a little wider than the view.
     if (rasterizer && NodeWidget::isTiny(scale)) {
         // The base layer holds the others.
         CanvasBaseLayer::paintTinyCards(*rasterizer, visible, scene, true);
@@ -368,6 +405,7 @@ void CanvasArea::adoptPendingBase()
     // The worker posts its news just before it hands the image over.
     m_base = m_pendingBase->get();
     m_pendingBase.reset();
+    ++m_baseLayersDrawn;
 }
 
 void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
@@ -432,6 +470,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
             }
             PaintThread::run(
                 [&] { m_base = drawBase(now, scale, need, m_revision, m_selectionRevision); });
+            ++m_baseLayersDrawn;
         } else if (!m_pendingBase) {
             // A pan keeps the scale: draw a margin around the view, so that the next frames
             // only copy. After a zoom only the view, as the next frame may well zoom again.

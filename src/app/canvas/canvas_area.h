@@ -2,9 +2,12 @@
 
 #include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_widget.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/node_model.h"
+#include "model/project_model.h"
+#include "shell/theme.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
@@ -23,7 +26,6 @@ class QWheelEvent;
 
 namespace nodara {
 
-class NodeWidget;
 class ViewportHolder;
 
 // The editor's drawing surface: forwards pointer and wheel input to its CanvasController and
@@ -43,7 +45,8 @@ public:
     explicit CanvasArea(ViewportHolder *viewport, QWidget *parent = nullptr);
     ~CanvasArea() override;
 
-    // Inputs from the editor, given anew at every rebuild.
+    // Inputs from the editor, given anew at every rebuild. A value equal to the one held changes
+    // nothing: no redraw, and the kept base layer stays.
     void setNodes(const QList<NodeModel> &nodes);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
@@ -53,6 +56,9 @@ public:
     void setAnimationSpeed(double seconds);
     void setCanvasColor(const QColor &color);
     void setBlurEffect(bool on);
+    // What the cards report: taps, and the detail view's and context menu's requests. Locating a
+    // dependency stays with the canvas, whatever `callbacks.locate` holds.
+    void setCardCallbacks(NodeWidget::Callbacks callbacks);
 
     CanvasController *controller() const { return m_controller; }
     // Maps with this many nodes keep their base layer (see CanvasBaseLayer) between frames.
@@ -60,11 +66,7 @@ public:
 
     // Painting everything, visible or not, every frame: the reference for measuring the
     // culling and the base layer.
-    void setCullingEnabled(bool on)
-    {
-        m_culling = on;
-        ++m_revision;
-    }
+    void setCullingEnabled(bool on);
     bool isFrameTimerActive() const { return m_frameTimer.isActive(); }
     // Cards built so far (one per node id that has been visible).
     qsizetype cardCount() const { return m_cards.size(); }
@@ -72,6 +74,8 @@ public:
     QTransform viewTransform() const;
     // A large map's base layer is being drawn in the background.
     bool isDrawingBase() const { return m_pendingBase.has_value(); }
+    // How many base layers have been drawn so far (at once or in the background).
+    int baseLayersDrawn() const { return m_baseLayersDrawn; }
     // The wheel's vertical scroll in logical pixels (positive scrolls down).
     static double wheelScrollPixels(const QWheelEvent &event);
     // Paints one whole frame of the canvas, no base layer kept, at `viewSize` logical pixels.
@@ -136,11 +140,13 @@ private:
     ViewportHolder *m_viewport;
     CanvasController *m_controller;
     QList<CommentBoxModel> m_commentBoxes;
-    QSizeF m_canvasSize{5000, 5000};
+    QSizeF m_canvasSize = defaultCanvasSize();
     bool m_showGrid = true;
     bool m_blurEffect = false;
     bool m_culling = true;
-    QColor m_canvasColor = QColor::fromRgba(0xFF0F1013);
+    QColor m_canvasColor = Theme::defaultCanvas;
+    // Shared by every card, so that new callbacks reach the cards already built.
+    std::shared_ptr<NodeWidget::Callbacks> m_cardCallbacks;
 
     QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
@@ -150,6 +156,7 @@ private:
     QImage m_frame;
     BaseLayer m_base;
     std::optional<std::future<BaseLayer>> m_pendingBase;
+    int m_baseLayersDrawn = 0;
     // Counts the changes to what the base layer shows.
     quint64 m_revision = 1;
     quint64 m_selectionRevision = 1;

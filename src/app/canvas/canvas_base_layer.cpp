@@ -103,8 +103,11 @@ void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRect
 {
     if (moving && scene.live.isEmpty())
         return;
-    // A card's box lies within its footprint: 8 units around 200 x 150.
-    const QRectF area = visible.isNull() ? QRectF() : visible.adjusted(-216, -166, 0, 0);
+    // A card's box lies within its footprint: the margin around the nominal node box.
+    constexpr qreal kMargin = NodeCardLayout::kMargin;
+    const QRectF area = visible.isNull() ? QRectF()
+                                         : visible.adjusted(-(kNodeWidth + 2 * kMargin),
+                                                            -(kNodeHeight + 2 * kMargin), 0, 0);
     for (int index = 0; index < scene.nodes.size(); ++index) {
         const bool live = !scene.live.isEmpty() && scene.live.at(index);
         if (live != moving)
@@ -121,7 +124,7 @@ void CanvasBaseLayer::paintHint(QPainter &painter, QSizeF canvasSize)
 {
     const QString text = QStringLiteral("Right-click to\ncreate a node");
     painter.setFont(Theme::textFont(600));
-    painter.setPen(kHintColor);
+    painter.setPen(Theme::grey);
     const QFontMetricsF metrics(painter.font());
     const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text);
     const QRectF area(0, 0, canvasSize.width(), canvasSize.height() - 2000);

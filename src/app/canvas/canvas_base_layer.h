@@ -43,8 +43,6 @@ struct CanvasScene {
 // dragged and their connections, which are drawn over it frame by frame.
 class CanvasBaseLayer {
 public:
-    static inline const QColor kHintColor = QColor::fromRgba(0xFF9E9E9E);
-
     // The part of the canvas in view when the painter's world transform is set to the canvas's
     // and the device shows `deviceSize` pixels under `outside`; empty when nothing is.
     static QRectF visibleCanvas(const QPainter &painter, const QTransform &outside,

@@ -26,7 +26,8 @@ CanvasController::CanvasController(ViewportHolder *viewport, QObject *parent)
 
 void CanvasController::setNodes(const QList<NodeModel> &nodes)
 {
-    if (nodes.isSharedWith(m_nodes) && nodes.size() == m_nodes.size())
+    // QList compares its shared data first: the list already held costs nothing.
+    if (nodes == m_nodes)
         return;
     m_nodes = nodes;
     m_connections.reset();

@@ -4,6 +4,7 @@
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
 #include "model/node_model.h"
+#include "model/project_model.h"
 #include "rules/node_spatial_index.h"
 
 #include <QtCore/QHash>
@@ -43,9 +44,9 @@ class CanvasController : public QObject {
 public:
     explicit CanvasController(ViewportHolder *viewport, QObject *parent = nullptr);
 
-    // Inputs from the editor.
-    // A new list drops the connection cache and rebuilds the lookups; drag positions and the
-    // selection stay. Passing the list object already held changes nothing.
+    // Inputs from the editor. A value equal to the one held changes nothing and signals nothing
+    // (most of these only store it). A new node list drops the connection cache and rebuilds the
+    // lookups; drag positions and the selection stay.
     void setNodes(const QList<NodeModel> &nodes);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
@@ -69,6 +70,8 @@ public:
     const QList<NodeModel> &nodes() const { return m_nodes; }
     CanvasToolMode toolMode() const { return m_toolMode; }
     QSizeF canvasSize() const { return m_canvasSize; }
+    bool animation() const { return m_animation; }
+    double animationSpeed() const { return m_animationSpeed; }
 
     // Pointer and wheel input.
     void pointerDown(const CanvasPointerEvent &event);
@@ -173,7 +176,7 @@ private:
     ViewportHolder *m_viewport;
     QList<NodeModel> m_nodes;
     QList<CommentBoxModel> m_commentBoxes;
-    QSizeF m_canvasSize{5000, 5000};
+    QSizeF m_canvasSize = defaultCanvasSize();
     QSizeF m_viewSize;
     QSizeF m_windowSize;
     CanvasToolMode m_toolMode = CanvasToolMode::select;

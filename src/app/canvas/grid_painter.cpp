@@ -1,6 +1,7 @@
 #include "canvas/grid_painter.h"
 
 #include "canvas/canvas_pens.h"
+#include "shell/theme.h"
 
 #include <QtGui/QPainter>
 
@@ -10,7 +11,6 @@
 namespace nodara {
 
 namespace {
-const QColor kGridColor = QColor::fromRgba(0x1AFFFFFF);
 // Below this on-screen spacing the lines blur into an even haze; one fill draws it.
 constexpr double kMinScreenSpacing = 3.0;
 } // namespace
@@ -36,8 +36,8 @@ void GridPainter::paint(QPainter &painter, const QRectF &visible) const
         const double coverage = 2.0 * kLineWidth / kSpacing;
         painter.fillRect(
             area.intersected(layer),
-            CanvasPens::withAlpha(kGridColor,
-                                  std::max(1, int(std::lround(kGridColor.alpha() * coverage)))));
+            CanvasPens::withAlpha(
+                Theme::white10, std::max(1, int(std::lround(Theme::white10.alpha() * coverage)))));
         painter.restore();
         return;
     }
@@ -46,10 +46,10 @@ void GridPainter::paint(QPainter &painter, const QRectF &visible) const
     // skips the stroker.
     const double firstX = std::max(0.0, std::ceil((area.left() - half) / kSpacing)) * kSpacing;
     for (double x = firstX; x < width && x - half <= area.right(); x += kSpacing)
-        painter.fillRect(QRectF(x - half, 0.0, kLineWidth, height), kGridColor);
+        painter.fillRect(QRectF(x - half, 0.0, kLineWidth, height), Theme::white10);
     const double firstY = std::max(0.0, std::ceil((area.top() - half) / kSpacing)) * kSpacing;
     for (double y = firstY; y < height && y - half <= area.bottom(); y += kSpacing)
-        painter.fillRect(QRectF(0.0, y - half, width, kLineWidth), kGridColor);
+        painter.fillRect(QRectF(0.0, y - half, width, kLineWidth), Theme::white10);
     painter.restore();
 }
 

@@ -30,8 +30,6 @@ constexpr qreal kChipPaddingX = 8.0;
 constexpr qreal kChipPaddingY = 4.0;
 constexpr qreal kGoalPadding = 8.0;
 
-const QColor kWhite70 = QColor::fromRgba(0xB3FFFFFF);
-const QColor kWhite10 = QColor::fromRgba(0x1AFFFFFF);
 const QString kEllipsis = QString(QChar(0x2026));
 
 QColor white(int alpha)
@@ -214,7 +212,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         layout.m_bodyLines = wrapText(node.body(), font, width, kBodyMaxLines);
         const qreal step = lineHeight(font);
         for (const QString &line : std::as_const(layout.m_bodyLines)) {
-            layout.addText(line, font, done ? white(100) : kWhite70, {left, y});
+            layout.addText(line, font, done ? white(100) : Theme::white70, {left, y});
             y += step;
         }
     }
@@ -236,7 +234,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             const QRectF rect(left + x, y, chipWidth, chipHeight);
             layout.m_tagChips.append({tag, rect});
             layout.m_items.append(
-                Box{rect, chipHeight / 2, done ? white(50) : kWhite10, QColor(), 0.0});
+                Box{rect, chipHeight / 2, done ? white(50) : Theme::white10, QColor(), 0.0});
             layout.addText(text, font, done ? white(100) : Theme::white,
                            {rect.left() + kTagPaddingX, rect.top() + kTagPaddingY});
             x += chipWidth + kChipSpacing;
@@ -344,7 +342,8 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
                                   CanvasPens::withAlpha(node.color(), 50), 1.0});
         qreal lineY = y + inset;
         for (const QString &line : std::as_const(layout.m_goalLines)) {
-            layout.addText(line, font, done ? CanvasPens::withAlpha(node.color(), 150) : kWhite70,
+            layout.addText(line, font,
+                           done ? CanvasPens::withAlpha(node.color(), 150) : Theme::white70,
                            {left + inset, lineY});
             lineY += step;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/node_model.h"
+#include "rules/canvas_geometry.h"
 #include "shell/theme.h"
 
 #include <QtCore/QHash>
@@ -24,7 +25,8 @@ namespace nodara {
 // painted, so a frame never lays out text. Coordinates are relative to the card box's top-left.
 class NodeCardLayout {
 public:
-    static constexpr qreal kCardWidth = 200.0;
+    // A card is as wide as every rule's node box.
+    static constexpr qreal kCardWidth = kNodeWidth;
     static constexpr qreal kPadding = 12.0;
     static constexpr qreal kContentWidth = kCardWidth - 2 * kPadding;
     // The transparent margin around the card box inside the clipped footprint.

@@ -4,6 +4,7 @@
 #include "canvas/canvas_pens.h"
 #include "canvas/card_shadow.h"
 #include "canvas/overview_rasterizer.h"
+#include "rules/canvas_geometry.h"
 #include "shell/theme.h"
 
 #include <QtGui/QPainterPath>
@@ -14,14 +15,14 @@ namespace nodara {
 
 namespace {
 // Until a card is measured, the simple level of detail draws it at the nominal box's height.
-constexpr qreal kNominalCardHeight = 150.0 - 2 * NodeCardLayout::kMargin;
+constexpr qreal kNominalCardHeight = kNodeHeight - 2 * NodeCardLayout::kMargin;
 } // namespace
 
 NodeWidget::Decoration NodeWidget::decoration(bool selected, bool done, quint32 nodeColor)
 {
     const QColor color = QColor::fromRgba(nodeColor);
     Decoration result;
-    result.fill = done ? QColor::fromRgba(0x32000000) : CanvasPens::withAlpha(color, 10);
+    result.fill = done ? Theme::doneCardFill : CanvasPens::withAlpha(color, 10);
     result.blend = done ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_Darken;
     if (selected)
         result.border = Theme::cyanAccent;
@@ -33,18 +34,14 @@ NodeWidget::Decoration NodeWidget::decoration(bool selected, bool done, quint32 
     return result;
 }
 
-NodeWidget::NodeWidget(const NodeModel &node, QPointF position)
-    : m_node(node), m_positionInput(position), m_localPosition(position)
+NodeWidget::NodeWidget(const NodeModel &node, QPointF position) : m_node(node), m_position(position)
 {
 }
 
 void NodeWidget::update(const NodeModel &node, const QHash<QString, NodeModel> &firstById,
                         QPointF position, bool selected, bool blurEffect)
 {
-    if (position != m_positionInput) {
-        m_positionInput = position;
-        m_localPosition = position;
-    }
+    m_position = position;
     m_selected = selected;
     m_blurEffect = blurEffect;
     // The canvas makes a new map for every new node list: the same map means the same
@@ -85,7 +82,7 @@ const NodeCardLayout &NodeWidget::layout() const
 
 QRectF NodeWidget::footprint() const
 {
-    return QRectF(m_localPosition, layout().footprintSize());
+    return QRectF(m_position, layout().footprintSize());
 }
 
 QRectF NodeWidget::paintBounds() const
@@ -93,7 +90,7 @@ QRectF NodeWidget::paintBounds() const
     if (m_layout)
         return footprint();
     const qreal margin = NodeCardLayout::kMargin;
-    return QRectF(m_localPosition,
+    return QRectF(m_position,
                   QSizeF(NodeCardLayout::kCardWidth + 2 * margin, kNominalCardHeight + 2 * margin));
 }
 
@@ -104,7 +101,7 @@ QRectF NodeWidget::cardBox() const
 
 QRectF NodeWidget::boxOfHeight(qreal height) const
 {
-    return QRectF(m_localPosition + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
+    return QRectF(m_position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
                   QSizeF(NodeCardLayout::kCardWidth, height));
 }
 
@@ -251,26 +248,10 @@ int NodeWidget::dependencyChipAt(QPointF canvasPoint) const
     return layout().dependencyChipAt(canvasPoint - cardBox().topLeft());
 }
 
-void NodeWidget::handlePanUpdate(QPointF movement)
+void NodeWidget::handleTap() const
 {
-    m_localPosition += movement;
-    if (m_callbacks.drag)
-        m_callbacks.drag(m_node.id(), m_localPosition);
-}
-
-void NodeWidget::handlePanEnd()
-{
-    // The canvas relies on this order: the end first, then one more drag with the same point.
-    if (m_callbacks.dragEnd)
-        m_callbacks.dragEnd(m_node.id(), m_localPosition);
-    if (m_callbacks.drag)
-        m_callbacks.drag(m_node.id(), m_localPosition);
-}
-
-void NodeWidget::handleNodeTap()
-{
-    if (m_callbacks.tap)
-        m_callbacks.tap();
+    if (m_callbacks && m_callbacks->tap)
+        m_callbacks->tap(m_node);
 }
 
 bool NodeWidget::handleDoubleClick(QPointF canvasPoint)
@@ -279,8 +260,8 @@ bool NodeWidget::handleDoubleClick(QPointF canvasPoint)
     if (index < 0)
         return false;
     const auto &chip = layout().dependencyChips().at(index);
-    if (chip.found && m_callbacks.locate)
-        m_callbacks.locate(chip.id);
+    if (chip.found && m_callbacks && m_callbacks->locate)
+        m_callbacks->locate(chip.id);
     return true;
 }
 

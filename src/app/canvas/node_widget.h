@@ -20,26 +20,27 @@ class OverviewRasterizer;
 
 // One node's card on the canvas. Not a widget, so thousands stay cheap: it keeps its measured
 // layout across redraws (measured again only when the node or its dependencies change), paints
-// itself, answers hit tests on its dependency chips and turns gestures into the canvas's
-// callbacks.
+// itself, answers hit tests on its dependency chips and reports what the user asks of it through
+// its callbacks. The canvas controller moves dragged cards; the card only draws where it is told.
 class NodeWidget {
 public:
-    static constexpr qreal kCardWidth = 200.0;
     // Below this scale the card is drawn without text: fill and border only.
     static constexpr qreal kDetailScale = 0.35;
     static constexpr qreal kShadowBlurRadius = 20.0;
     // The backdrop blur's strength when the blur effect is on.
     static constexpr qreal kBlurSigma = 5.0;
 
+    // What a card reports, the one way it does. Each call names the card's node, so every card
+    // of a canvas shares one set. Empty functions are skipped.
     struct Callbacks {
-        std::function<void()> edit;
-        std::function<void()> remove;
-        std::function<void(bool)> toggleCompletion;
-        std::function<void(const QString &, QPointF)> drag;
-        std::function<void(const QString &, QPointF)> dragEnd;
-        std::function<void(const QString &)> locate;
-        // A click on the card (opens the detail view).
-        std::function<void()> tap;
+        // A click on the card: opens its detail view.
+        std::function<void(const NodeModel &node)> tap;
+        // The detail view's and the context menu's requests for the card's node.
+        std::function<void(const NodeModel &node)> edit;
+        std::function<void(const QString &id)> remove;
+        std::function<void(const NodeModel &node, bool completed)> toggleCompletion;
+        // A double click on the chip of a dependency that exists: bring that node into view.
+        std::function<void(const QString &id)> locate;
     };
 
     // The card box's look for its state.
@@ -57,11 +58,15 @@ public:
     // The inputs of a redraw. `firstById` maps each id to the first node with that id.
     void update(const NodeModel &node, const QHash<QString, NodeModel> &firstById, QPointF position,
                 bool selected, bool blurEffect);
-    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    void setCallbacks(std::shared_ptr<const Callbacks> callbacks)
+    {
+        m_callbacks = std::move(callbacks);
+    }
 
     const NodeModel &node() const { return m_node; }
     bool isSelected() const { return m_selected; }
-    QPointF localPosition() const { return m_localPosition; }
+    // The card's top-left corner in canvas units: the node's effective position.
+    QPointF position() const { return m_position; }
     // The clipped footprint, canvas coordinates: the card box with 8 units around it. Measures
     // the card if needed.
     QRectF footprint() const;
@@ -86,7 +91,10 @@ public:
     // into the frame's pixels, without a card object (at that size a measured card's height
     // makes no difference worth measuring for).
     static constexpr qreal kTinyCardPixels = 24;
-    static bool isTiny(qreal deviceScale) { return kCardWidth * deviceScale < kTinyCardPixels; }
+    static bool isTiny(qreal deviceScale)
+    {
+        return NodeCardLayout::kCardWidth * deviceScale < kTinyCardPixels;
+    }
     static void paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
                           bool selected);
 
@@ -97,12 +105,8 @@ public:
     // The dependency chip under a canvas point, or -1.
     int dependencyChipAt(QPointF canvasPoint) const;
 
-    void handlePanStart() {}
-    // Moves the card by the pointer's movement (canvas units) and reports the new position.
-    void handlePanUpdate(QPointF movement);
-    // Reports the drag's end, then one more drag with the same point.
-    void handlePanEnd();
-    void handleNodeTap();
+    // A click on the card (the canvas controller tells a click from a drag): reports a tap.
+    void handleTap() const;
     // A double click: on a chip of a found dependency, asks the canvas to locate it. Returns
     // whether the point was on a chip (which then does not count as a click on the card).
     bool handleDoubleClick(QPointF canvasPoint);
@@ -137,11 +141,10 @@ private:
     QHash<QString, NodeModel> m_firstById;
     QList<NodeCardLayout::Dependency> m_dependencies;
     bool m_dependenciesResolved = false;
-    QPointF m_positionInput;
-    QPointF m_localPosition;
+    QPointF m_position;
     bool m_selected = false;
     bool m_blurEffect = false;
-    Callbacks m_callbacks;
+    std::shared_ptr<const Callbacks> m_callbacks;
     mutable std::shared_ptr<const NodeCardLayout> m_layout;
 };
 

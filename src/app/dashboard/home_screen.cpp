@@ -34,17 +34,6 @@ constexpr int kEmptyIconSize = 80;
 constexpr int kEmptyHeadingPixelSize = 24;
 constexpr int kEmptyTextPixelSize = 16;
 
-QLabel *label(const QString &text, const QFont &font, const QColor &color)
-{
-    auto *result = new QLabel(text);
-    result->setFont(font);
-    result->setTextFormat(Qt::PlainText);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, color);
-    result->setPalette(palette);
-    return result;
-}
-
 QPushButton *button(const QString &text, const QString &role, std::optional<MaterialIcon> icon)
 {
     auto *result = new QPushButton(text);
@@ -65,10 +54,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_operations(this)
 {
     setObjectName(QStringLiteral("HomeScreen"));
     setAccessibleName(QStringLiteral("Projects"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::background);
-    setPalette(palette);
+    Theme::fillBackground(this, Theme::background);
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("HomePage"));
@@ -118,12 +104,12 @@ QWidget *HomeScreen::buildHeader()
     layout->setSpacing(kHeaderGap);
     QFont titleFont = Theme::productFont(titlePixelSize, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, titleLetterSpacing);
-    QLabel *title = label(QStringLiteral("Nodara Studio"), titleFont, Theme::white);
+    QLabel *title = Theme::label(QStringLiteral("Nodara Studio"), titleFont, Theme::white);
     title->setObjectName(QStringLiteral("DashboardTitle"));
     title->setAccessibleName(title->text());
     layout->addWidget(title);
-    layout->addWidget(label(QStringLiteral("My Projects Overview"),
-                            Theme::textFont(subtitlePixelSize), Theme::greyLight));
+    layout->addWidget(Theme::label(QStringLiteral("My Projects Overview"),
+                                   Theme::textFont(subtitlePixelSize), Theme::greyLight));
     return header;
 }
 
@@ -198,18 +184,19 @@ QWidget *HomeScreen::buildEmptyState()
     layout->setSpacing(0);
     layout->addStretch(1);
 
-    QLabel *icon = label(Theme::glyph(MaterialIcon::folderOpen), Theme::iconFont(kEmptyIconSize),
-                         Theme::greyLight);
+    QLabel *icon = Theme::label(Theme::glyph(MaterialIcon::folderOpen),
+                                Theme::iconFont(kEmptyIconSize), Theme::greyLight);
     icon->setAccessibleName(QString());
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    layout->addWidget(label(QStringLiteral("No Mind Maps Found"),
-                            Theme::textFont(kEmptyHeadingPixelSize, QFont::Bold), Theme::grey),
+    layout->addWidget(Theme::label(QStringLiteral("No Mind Maps Found"),
+                                   Theme::textFont(kEmptyHeadingPixelSize, QFont::Bold),
+                                   Theme::grey),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    QLabel *text = label(QStringLiteral("Looks like you haven't created or imported any "
-                                        "projects yet."),
-                         Theme::textFont(kEmptyTextPixelSize), Theme::grey);
+    QLabel *text = Theme::label(QStringLiteral("Looks like you haven't created or imported any "
+                                               "projects yet."),
+                                Theme::textFont(kEmptyTextPixelSize), Theme::grey);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);

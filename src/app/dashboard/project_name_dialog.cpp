@@ -23,9 +23,7 @@ ProjectNameDialog::ProjectNameDialog(const QString &title, const QString &confir
     const QString labelText = QStringLiteral("Project Name");
     auto *label = new QLabel(labelText);
     label->setFont(Theme::textFont(kLabelPixelSize, QFont::Medium));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::greyLight);
-    label->setPalette(palette);
+    Theme::setTextColor(label, Theme::greyLight);
     addBody(label);
 
     m_field = new QLineEdit(text);

@@ -41,17 +41,6 @@ QWidget *paddedCell(QWidget *content)
     return cell;
 }
 
-QLabel *coloredLabel(const QString &text, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 // "1 Nodes" too: the count is shown as a figure, not a phrase.
 QString nodeCountText(const ProjectModel &project)
 {
@@ -187,12 +176,12 @@ QWidget *ProjectTable::nodesCell(const ProjectModel &project)
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kNodesIconGap);
-    auto *icon = coloredLabel(Theme::glyph(MaterialIcon::layers), Theme::iconFont(kNodesIconSize),
+    auto *icon = Theme::label(Theme::glyph(MaterialIcon::layers), Theme::iconFont(kNodesIconSize),
                               Theme::grey);
     icon->setAccessibleName(QString());
     layout->addWidget(icon);
     auto *count =
-        coloredLabel(nodeCountText(project), Theme::textFont(cellPixelSize), Theme::white);
+        Theme::label(nodeCountText(project), Theme::textFont(cellPixelSize), Theme::white);
     count->setObjectName(QStringLiteral("NodeCount"));
     layout->addWidget(count);
     return paddedCell(content);

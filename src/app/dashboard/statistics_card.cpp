@@ -7,21 +7,6 @@
 
 namespace nodara {
 
-namespace {
-
-QLabel *cardLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 StatisticsCard::StatisticsCard(const QString &heading, const QString &subtitle, QWidget *parent)
     : QFrame(parent)
 {
@@ -32,11 +17,11 @@ StatisticsCard::StatisticsCard(const QString &heading, const QString &subtitle, 
     layout->setContentsMargins(20, 18, 20, 18);
     layout->setSpacing(6);
 
-    m_heading = cardLabel(heading, Theme::textFont(headingPixelSize, QFont::Bold), Theme::white,
-                          this);
-    m_countLabel = cardLabel(QString(), Theme::textFont(countPixelSize, QFont::DemiBold),
-                             Theme::white, this);
-    m_subtitle = cardLabel(subtitle, Theme::textFont(subtitlePixelSize), Theme::grey, this);
+    m_heading =
+        Theme::label(heading, Theme::textFont(headingPixelSize, QFont::Bold), Theme::white, this);
+    m_countLabel = Theme::label(QString(), Theme::textFont(countPixelSize, QFont::DemiBold),
+                                Theme::white, this);
+    m_subtitle = Theme::label(subtitle, Theme::textFont(subtitlePixelSize), Theme::grey, this);
     layout->addWidget(m_heading);
     layout->addWidget(m_countLabel);
     layout->addWidget(m_subtitle);

@@ -53,14 +53,6 @@ bool isTextInput(const QWidget *widget)
     return false;
 }
 
-void setFill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
 enum class HistoryKey { none, undo, redo };
 
 // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo.
@@ -100,7 +92,7 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
       m_document(new EditorDocument(nodeStoreProvider(), project.commentBoxes, this))
 {
     setObjectName(QStringLiteral("MainScreen"));
-    setFill(this, Theme::background);
+    Theme::fillBackground(this, Theme::background);
     // The screen is the one focus node of the editor: its keys switch the tools.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -128,7 +120,7 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     m_sideBarPlace = new QWidget(this);
     m_sideBarPlace->setObjectName(QStringLiteral("SideBarPlace"));
     m_sideBarPlace->setFixedWidth(qMax(0, qRound(storedSideBarWidth())));
-    setFill(m_sideBarPlace, Theme::black54);
+    Theme::fillBackground(m_sideBarPlace, Theme::black54);
     row->addWidget(m_sideBarPlace);
     m_canvasArea = new CanvasArea(m_viewport, this);
     row->addWidget(m_canvasArea, 1);
@@ -169,7 +161,7 @@ void MainScreen::setToolMode(CanvasToolMode mode)
 void MainScreen::rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
-    setFill(m_canvasArea, m_canvasColor);
+    Theme::fillBackground(m_canvasArea, m_canvasColor);
     m_canvasArea->setCanvasSize(m_document->canvasSize());
     m_canvasArea->setToolMode(m_toolMode);
     m_canvasArea->setShowGrid(m_showGrid);

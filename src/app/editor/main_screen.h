@@ -5,6 +5,7 @@
 #include "model/link_model.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
+#include "shell/theme.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -38,7 +39,6 @@ public:
     static constexpr int saveAndExitBannerMs = 1000;
     static constexpr int exitTransitionMs = 500;
     static constexpr double defaultAnimationSpeed = 3.0;
-    static inline const QColor defaultCanvasColor = QColor::fromRgba(0xFF0F1013);
     static inline const QPointF newNodePoint = QPointF(200, 200);
 
     explicit MainScreen(const ProjectModel &project, QWidget *parent = nullptr);
@@ -136,7 +136,7 @@ private:
     bool m_blurEffect = false;
     double m_animationSpeed = defaultAnimationSpeed;
     bool m_showMiniMap = true;
-    QColor m_canvasColor = defaultCanvasColor;
+    QColor m_canvasColor = Theme::defaultCanvas;
     bool m_saving = false;
     bool m_initialized = false;
     bool m_leaving = false;

@@ -110,9 +110,7 @@ QWidget *TopBar::buildAppTitle()
     font.setLetterSpacing(QFont::AbsoluteSpacing, titleLetterSpacing);
     m_title->setFont(font);
     m_title->setContentsMargins(titleMargin, titleMargin, titleMargin, titleMargin);
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, Theme::white);
-    m_title->setPalette(palette);
+    Theme::setTextColor(m_title, Theme::white);
     return m_title;
 }
 

@@ -9,10 +9,7 @@ namespace nodara {
 EngineView::EngineView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EngineView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::background);
-    setPalette(palette);
+    Theme::fillBackground(this, Theme::background);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -31,9 +31,7 @@ AlertDialog::AlertDialog(const QString &title, QWidget *parent) : QFrame(parent)
     m_title = new QLabel(title, this);
     m_title->setFont(Theme::textFont(titlePixelSize, QFont::DemiBold));
     m_title->setWordWrap(true);
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, Theme::white);
-    m_title->setPalette(palette);
+    Theme::setTextColor(m_title, Theme::white);
     layout->addWidget(m_title);
     layout->addSpacing(kTitleGap);
 
@@ -57,13 +55,8 @@ void AlertDialog::addBody(QWidget *widget)
 
 QLabel *AlertDialog::addBodyText(const QString &text)
 {
-    auto *label = new QLabel(text, this);
-    label->setFont(Theme::textFont(bodyPixelSize));
+    QLabel *label = Theme::label(text, Theme::textFont(bodyPixelSize), Theme::greyLight, this);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::greyLight);
-    label->setPalette(palette);
     m_body->addWidget(label);
     return label;
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QSet>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QStyleFactory>
 
 namespace nodara {
@@ -21,6 +22,13 @@ QString rgba(const QColor &color)
         .arg(color.green())
         .arg(color.blue())
         .arg(color.alpha());
+}
+
+QColor withAlpha(const QColor &color, int alpha)
+{
+    QColor result = color;
+    result.setAlpha(alpha);
+    return result;
 }
 
 } // namespace
@@ -75,6 +83,30 @@ void Theme::registerFonts(const QString &fontsFolder)
     QFont::insertSubstitution(productFamily, productFallbackFamily);
 }
 
+QLabel *Theme::label(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    result->setFont(font);
+    result->setTextFormat(Qt::PlainText);
+    setTextColor(result, color);
+    return result;
+}
+
+void Theme::setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void Theme::fillBackground(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
 QPalette Theme::darkPalette()
 {
     QPalette palette;
@@ -82,7 +114,7 @@ QPalette Theme::darkPalette()
     palette.setColor(QPalette::WindowText, white);
     palette.setColor(QPalette::Base, panel);
     palette.setColor(QPalette::AlternateBase, background);
-    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(0xE6616161));
+    palette.setColor(QPalette::ToolTipBase, tooltip);
     palette.setColor(QPalette::ToolTipText, white);
     palette.setColor(QPalette::PlaceholderText, greyLight);
     palette.setColor(QPalette::Text, white);
@@ -119,9 +151,9 @@ QString Theme::styleSheet()
                "QToolButton[role=\"icon\"]:hover { background-color: %6; }\n"
                "QToolButton[role=\"icon\"]:pressed { background-color: %7; }\n"
                "QToolButton[role=\"icon\"]:focus { background-color: %6; }\n")
-        .arg(rgba(white), rgba(QColor::fromRgba(0xE6616161)), rgba(blueAccent),
-             rgba(QColor(31, 143, 255, 20)), rgba(QColor(31, 143, 255, 50)),
-             rgba(QColor(255, 255, 255, 20)), rgba(QColor(255, 255, 255, 45))) +
+               .arg(rgba(white), rgba(tooltip), rgba(blueAccent), rgba(withAlpha(blueAccent, 20)),
+                    rgba(withAlpha(blueAccent, 50)), rgba(withAlpha(white, 20)),
+                    rgba(withAlpha(white, 45))) +
            controlRolesStyleSheet() + editorRolesStyleSheet();
 }
 
@@ -130,7 +162,7 @@ QString Theme::controlRolesStyleSheet()
     // Roles: "filled" and "outlined" buttons with an icon, "dangerText" for destructive dialog
     // actions; "search", "underline" and "outlined" text fields; "card", "tablePanel" and
     // "dialog" surfaces; a "data" table; "popup" menus and the "status" drop-down's list.
-    const QColor hover(255, 255, 255, 20);
+    const QColor hover = withAlpha(white, 20);
     return QStringLiteral(
                "QPushButton[role=\"filled\"] { color: %1; background-color: %2; border: none;"
                " border-radius: 12px; padding: 10px 20px; }\n"
@@ -145,7 +177,7 @@ QString Theme::controlRolesStyleSheet()
                "QPushButton[role=\"dangerText\"]:hover { background-color: %9; }\n")
                .arg(rgba(white), rgba(deepPurple), rgba(deepPurple.lighter(115)),
                     rgba(deepPurple.darker(115)), rgba(grey), rgba(hover),
-                    rgba(QColor(255, 255, 255, 45)), rgba(red), rgba(QColor(244, 67, 54, 25))) +
+                    rgba(withAlpha(white, 45)), rgba(red), rgba(withAlpha(red, 25))) +
            QStringLiteral(
                "QLineEdit[role=\"search\"] { color: %1; background-color: %2; border: none;"
                " border-radius: 20px; padding: 0px 16px 0px 4px; min-height: 40px;"

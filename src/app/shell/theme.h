@@ -6,6 +6,8 @@
 #include <QtGui/QPalette>
 
 class QApplication;
+class QLabel;
+class QWidget;
 
 namespace nodara {
 
@@ -60,6 +62,9 @@ public:
     static inline const QColor greyLight = QColor::fromRgba(0xFFBDBDBD);
     static inline const QColor white = QColor::fromRgba(0xFFFFFFFF);
     static inline const QColor grey = QColor::fromRgba(0xFF9E9E9E);
+    // White at 70 % and 10 %: a card's body text; the canvas grid's lines and a card's tag chips.
+    static inline const QColor white70 = QColor::fromRgba(0xB3FFFFFF);
+    static inline const QColor white10 = QColor::fromRgba(0x1AFFFFFF);
     // The node card's done mark, web addresses and folders.
     static inline const QColor green = QColor::fromRgba(0xFF4CAF50);
     static inline const QColor lightBlue = QColor::fromRgba(0xFF40C4FF);
@@ -72,6 +77,11 @@ public:
     // The banner's fill and the modal backdrop: black at 87 % and 54 %.
     static inline const QColor black87 = QColor::fromRgba(0xDE000000);
     static inline const QColor black54 = QColor::fromRgba(0x8A000000);
+    static inline const QColor tooltip = QColor::fromRgba(0xE6616161);
+    // The canvas's colour until the user picks another.
+    static inline const QColor defaultCanvas = background;
+    // A done card's fill, laid over the canvas by multiplying.
+    static inline const QColor doneCardFill = QColor::fromRgba(0x32000000);
 
     // Font families. "Black Future" is the product word's font; it resolves to the bundled
     // Orbitron through a font substitution set up by registerFonts().
@@ -92,6 +102,14 @@ public:
     // "Black Future" to Orbitron. Missing files are skipped: text then falls back to the
     // system's fonts.
     static void registerFonts(const QString &fontsFolder);
+
+    // A label of plain text in `font` and `color`.
+    static QLabel *label(const QString &text, const QFont &font, const QColor &color,
+                         QWidget *parent = nullptr);
+    // The colour of a widget's text: its palette's WindowText.
+    static void setTextColor(QWidget *widget, const QColor &color);
+    // Fills the widget's background with `color` (its palette's Window) before it paints.
+    static void fillBackground(QWidget *widget, const QColor &color);
 
     static QPalette darkPalette();
     static QString styleSheet();

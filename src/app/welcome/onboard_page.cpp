@@ -59,9 +59,7 @@ OnboardPage::OnboardPage(const _OnboardPageData &data, Spinner *spinner, QWidget
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, Theme::white);
-    m_title->setPalette(titlePalette);
+    Theme::setTextColor(m_title, Theme::white);
     m_layout->addWidget(m_title);
     m_layout->addSpacing(kTitleGap);
 
@@ -72,9 +70,7 @@ OnboardPage::OnboardPage(const _OnboardPageData &data, Spinner *spinner, QWidget
     m_description->setFont(Theme::textFont(kDescriptionPixelSize));
     m_description->setAlignment(Qt::AlignHCenter);
     m_description->setWordWrap(true);
-    QPalette descriptionPalette = m_description->palette();
-    descriptionPalette.setColor(QPalette::WindowText, Theme::greyLight);
-    m_description->setPalette(descriptionPalette);
+    Theme::setTextColor(m_description, Theme::greyLight);
     m_descriptionOpacity = new QGraphicsOpacityEffect(m_description);
     m_description->setGraphicsEffect(m_descriptionOpacity);
     m_layout->addWidget(m_description);

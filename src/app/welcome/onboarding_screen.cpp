@@ -68,10 +68,7 @@ QPushButton *textButton(const QString &text, QWidget *parent)
 OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(pages())
 {
     setObjectName(QStringLiteral("OnboardingScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::panel);
-    setPalette(palette);
+    Theme::fillBackground(this, Theme::panel);
 
     m_pageView = new PageView(this);
     for (int i = 0; i < m_pages.size(); ++i) {

@@ -43,7 +43,8 @@ CommentBoxModel CommentBoxModel::fromJson(const simdjson::dom::element &object)
 {
     const JsonFields fields(object, kBoxKeys);
     CommentBoxModel box;
-    double x = 0, y = 0, width = 200, height = 100;
+    // A missing size leaves the record's default.
+    double x = 0, y = 0, width = box.size.width(), height = box.size.height();
     readPair(fields, Position, {"x", "y"}, x, y);
     readPair(fields, Size, {"width", "height"}, width, height);
     box.id = fields.string(Id);

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QList>
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 
 #include <optional>
@@ -15,6 +16,11 @@ namespace nodara {
 class JsonWriter;
 
 inline constexpr double kDefaultCanvasSize = 5000;
+// A new project's canvas, as a size.
+constexpr QSizeF defaultCanvasSize()
+{
+    return {kDefaultCanvasSize, kDefaultCanvasSize};
+}
 
 // One project (mind map) of the library, as last saved.
 struct ProjectModel {
