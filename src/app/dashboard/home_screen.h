@@ -41,10 +41,7 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     SortStyle sortStyle() const { return m_sortStyle; }
 
-    QList<ProjectModel> filterProjects(const QList<ProjectModel> &projects) const;
-    QList<ProjectModel> filterAndSortProjects(const QList<ProjectModel> &projects) const;
     static QColor getStatusColor(const QString &status);
-    static QString timeAgo(const DateTime &moment);
     // Gives the project the chosen status and modifies it now; nothing without a choice.
     void onStatusChanged(const ProjectModel &project, const std::optional<QString> &status);
 
@@ -61,9 +58,13 @@ public:
     QWidget *emptyState() const { return m_emptyState; }
     QPushButton *tutorialButton() const { return m_tutorial; }
     QPushButton *emptyStateCreateButton() const { return m_emptyCreate; }
-    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
+    QList<ProjectModel> filterProjects(const QList<ProjectModel> &projects) const;
+    QList<ProjectModel> filterAndSortProjects(const QList<ProjectModel> &projects) const;
+    static QString timeAgo(const DateTime &moment);
+    QScrollArea *scrollArea() const { return m_scroll; }
+
     QWidget *buildHeader();
     QWidget *buildStatistics();
     QWidget *buildActionBar();

@@ -30,9 +30,6 @@ public:
     static inline const QString importDialogTitle = QStringLiteral("Import Project");
     static inline const QString tutorialName = QStringLiteral("Nodara Tutorial");
 
-    // The one file type both file dialogs offer: "Nodara Project", "nodx".
-    static QList<FileDialogs::FileType> projectFileTypes();
-
     explicit ProjectOperations(QWidget *dashboard);
 
     // New-project dialog, save location, the file written, then the library entry and the
@@ -44,15 +41,18 @@ public:
     // The project's current library entry opened in the editor.
     void openProject(const ProjectModel &project);
     void showRenameDialog(const ProjectModel &project);
-    // Gives the project the trimmed name, unless that is empty or unchanged.
-    void renameProject(const ProjectModel &project, const QString &text);
     void confirmDelete(const ProjectModel &project);
     // The tutorial button: the 31 tutorial nodes start to arrive in the node store, and the
     // editor opens on a new "Nodara Tutorial" project that is not in the library.
     void startTutorial();
-    void createDocumentationProject();
 
 private:
+    // The one file type both file dialogs offer: "Nodara Project", "nodx".
+    static QList<FileDialogs::FileType> projectFileTypes();
+    // Gives the project the trimmed name, unless that is empty or unchanged.
+    void renameProject(const ProjectModel &project, const QString &text);
+    void createDocumentationProject();
+
     QPointer<QWidget> m_dashboard;
 };
 

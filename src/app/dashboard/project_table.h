@@ -37,9 +37,6 @@ public:
     static constexpr qreal headerLetterSpacing = 0.7;
     static constexpr int cellPixelSize = 14;
 
-    static QStringList headerTexts();
-    // The value each entry of the actions menu carries, in menu order.
-    static QStringList actionValues() { return {openAction(), renameAction(), deleteAction()}; }
     static QString openAction() { return QStringLiteral("open"); }
     static QString renameAction() { return QStringLiteral("rename"); }
     static QString deleteAction() { return QStringLiteral("delete"); }
@@ -48,7 +45,6 @@ public:
 
     // Shows these projects, one row each, in this order.
     void setProjects(const QList<ProjectModel> &projects);
-    const QList<ProjectModel> &projects() const { return m_projects; }
 
     QTableWidget *table() const { return m_table; }
     int rowCount() const;
@@ -65,6 +61,11 @@ signals:
     void actionChosen(const nodara::ProjectModel &project, const QString &action);
 
 private:
+    static QStringList headerTexts();
+    // The value each entry of the actions menu carries, in menu order.
+    static QStringList actionValues() { return {openAction(), renameAction(), deleteAction()}; }
+    const QList<ProjectModel> &projects() const { return m_projects; }
+
     QWidget *nodesCell(const ProjectModel &project);
     QWidget *actionsCell(int row);
     void updateHeight();

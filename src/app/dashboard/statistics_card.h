@@ -20,10 +20,11 @@ public:
 
     void setCount(qsizetype count);
     qsizetype count() const { return m_count; }
+
+private:
     QString heading() const;
     QLabel *countLabel() const { return m_countLabel; }
 
-private:
     QLabel *m_heading = nullptr;
     QLabel *m_countLabel = nullptr;
     QLabel *m_subtitle = nullptr;

@@ -17,11 +17,8 @@ public:
 
     explicit StatusDropDown(const QString &status, QWidget *parent = nullptr);
 
-    QString status() const { return m_status; }
     // The texts offered, in order.
     QStringList choices() const;
-    // Picks an entry as the user does.
-    void choose(const QString &status);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +33,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString status() const { return m_status; }
+    // Picks an entry as the user does.
+    void choose(const QString &status);
+
     QString m_status;
     // The row of the status when it is none of the choices: shown, never offered.
     int m_ownRow = -1;

@@ -9,10 +9,12 @@ namespace nodara {
 class Assets {
 public:
     static void setRoot(const QString &folder);
-    static QString root();
 
     // The file of an asset name: a leading "assets/" is the assets folder itself.
     static QString path(const QString &name);
+
+private:
+    static QString root();
 };
 
 } // namespace nodara

@@ -46,8 +46,6 @@ public:
         int slideOutEndMs;   // gone
     };
     static Schedule schedule(int durationMs);
-    // The ease-out-circular curve of the slides.
-    static QEasingCurve slideCurve();
 
     Banner(QWidget *root, const QString &message, int durationMs, std::optional<BannerIcon> icon,
            const QColor &textColor);
@@ -60,8 +58,6 @@ public:
     std::optional<BannerIcon> icon() const { return m_icon; }
     QColor textColor() const { return m_textColor; }
     Phase phase() const { return m_phase; }
-    // 0 below the window's bottom edge, 1 in place.
-    qreal slideProgress() const { return m_progress; }
     qreal iconOpacity() const { return m_iconOpacity; }
     QVariantAnimation *slideAnimation() const { return m_slide; }
     // The icon's opacity loop; nullptr without an icon.
@@ -82,6 +78,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The ease-out-circular curve of the slides.
+    static QEasingCurve slideCurve();
+    // 0 below the window's bottom edge, 1 in place.
+    qreal slideProgress() const { return m_progress; }
+
     void slideOut();
     void setPhase(Phase phase);
     void place();

@@ -27,10 +27,12 @@ public:
     // 1 is real time; 0 runs every pause from the next turn of the event loop, earliest due
     // first (ties in the order they were asked for).
     static void setTimeScale(double scale);
-    static double timeScale();
 
     // Pauses that have not run yet while the scale is 0.
     static int pendingCount();
+
+private:
+    static double timeScale();
 };
 
 } // namespace nodara

@@ -21,7 +21,6 @@ public:
 
     // Replaces a callback that has not run yet.
     void setNextFrameCallback(std::function<void()> callback);
-    bool hasPendingCallback() const { return bool(m_callback); }
     // A frame of the view was drawn.
     void frameDrawn();
 
@@ -29,6 +28,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool hasPendingCallback() const { return bool(m_callback); }
+
     void watchWindow();
 
     QPointer<QWidget> m_view;

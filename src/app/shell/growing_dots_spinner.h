@@ -15,13 +15,13 @@ public:
     GrowingDotsSpinner(const QColor &color, int size, int dotMs, int gapMs,
                        QWidget *parent = nullptr);
 
-    // The size of dot `index` at `phase` of the whole cycle, as a share of its full size.
-    qreal dotScale(int index, qreal phase) const;
-
 protected:
     void paintFrame(QPainter &painter, const QRectF &box, qreal phase) override;
 
 private:
+    // The size of dot `index` at `phase` of the whole cycle, as a share of its full size.
+    qreal dotScale(int index, qreal phase) const;
+
     int m_dotMs;
     int m_gapMs;
 };

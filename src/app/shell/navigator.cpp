@@ -131,7 +131,7 @@ QWidget *Navigator::push(const QString &route, const QVariant &argument,
 
 QWidget *Navigator::build(const QString &route, const QVariant &argument) const
 {
-    // Without a root the screen would have no owner; the widget-taking methods ignore it too.
+    // Without a root there is nowhere to show a screen, so none is built to be lost.
     if (!m_root)
         return nullptr;
     const auto factory = m_routes.constFind(route);

@@ -60,9 +60,9 @@ public:
 
     // Makes `factory` build the screens of the route `name`, in place of any earlier one.
     void registerRoute(const QString &name, RouteFactory factory);
-    // As above, with the screen the route `route` builds for `argument`. Each returns that
-    // screen, or nullptr (with a warning, and the screens unchanged) when the route is unknown
-    // or refuses the argument.
+    // replace(), replaceAll() and push() with the screen the route `route` builds for
+    // `argument`. Each returns that screen, or nullptr (with a warning, the screens unchanged)
+    // when the route is unknown or refuses the argument.
     QWidget *replace(const QString &route, const QVariant &argument = {},
                      ScreenTransition transition = {});
     QWidget *replaceAll(const QString &route, const QVariant &argument = {},

@@ -13,9 +13,11 @@ struct ScreenTransition {
     Kind kind = Kind::none;
     int durationMs = 0;
 
-    static ScreenTransition none() { return {}; }
     static ScreenTransition fade(int ms) { return {Kind::fade, ms}; }
     static ScreenTransition slideFromRightFade(int ms) { return {Kind::slideFromRightFade, ms}; }
+
+private:
+    static ScreenTransition none() { return {}; }
 };
 
 } // namespace nodara

@@ -18,9 +18,6 @@ public:
 
     int cycleMs() const { return m_cycleMs; }
     QColor color() const { return m_color; }
-    // Where the loop is, 0 to 1.
-    qreal phase() const { return m_phase; }
-    void setPhase(qreal phase);
     bool isRunning() const;
 
     QSize sizeHint() const override { return {m_size, m_size}; }
@@ -34,6 +31,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Where the loop is, 0 to 1.
+    qreal phase() const { return m_phase; }
+    void setPhase(qreal phase);
+
     int m_cycleMs;
     QColor m_color;
     int m_size;

@@ -14,7 +14,6 @@ class SvgImage : public QWidget {
 public:
     explicit SvgImage(const QString &file, QWidget *parent = nullptr);
 
-    bool isLoaded() const;
     qreal opacity() const { return m_opacity; }
     void setOpacity(qreal opacity);
 
@@ -22,6 +21,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isLoaded() const;
+
     QSvgRenderer *m_renderer = nullptr;
     qreal m_opacity = 1.0;
 };

@@ -13,11 +13,12 @@ public:
 
     WaveSpinner(const QColor &color, int size, int cycleMs, QWidget *parent = nullptr);
 
-    // The height of bar `index` at `phase`, as a share of the full height (0.4 to 1).
-    static qreal barScale(int index, qreal phase);
-
 protected:
     void paintFrame(QPainter &painter, const QRectF &box, qreal phase) override;
+
+private:
+    // The height of bar `index` at `phase`, as a share of the full height (0.4 to 1).
+    static qreal barScale(int index, qreal phase);
 };
 
 } // namespace nodara

@@ -30,7 +30,6 @@ public:
     OnboardPage(const _OnboardPageData &data, Spinner *spinner, QWidget *parent = nullptr);
 
     const _OnboardPageData &data() const { return m_data; }
-    bool isCurrent() const { return m_current; }
     // Animates the opacities toward their values for the new state unless `animate` is false.
     void setCurrent(bool current, bool animate = true);
     // The illustration's height (a share of the window's) and the space kept free at the
@@ -46,6 +45,8 @@ public:
     qreal descriptionOpacity() const;
 
 private:
+    bool isCurrent() const { return m_current; }
+
     void applyOpacities(qreal illustration, qreal description);
 
     _OnboardPageData m_data;

@@ -36,11 +36,6 @@ public:
     explicit OnboardingScreen(QWidget *parent = nullptr);
     ~OnboardingScreen() override;
 
-    static QList<_OnboardPageData> pages();
-    // The page view's curve and the "Get Started" fade's curve.
-    static QEasingCurve pageCurve();
-    static QEasingCurve fadeCurve();
-
     // The current page, 0 for the first.
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return int(m_pages.size()); }
@@ -64,6 +59,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QList<_OnboardPageData> pages();
+    // The page view's curve and the "Get Started" fade's curve.
+    static QEasingCurve pageCurve();
+    static QEasingCurve fadeCurve();
+
     void onPagePositionChanged(qreal position);
     void handlePageChange();
     void rebuild(bool animate);

@@ -15,7 +15,6 @@ public:
 
     explicit PageIndicator(int count, QWidget *parent = nullptr);
 
-    int count() const { return m_count; }
     qreal position() const { return m_position; }
     void setPosition(qreal position);
 
@@ -28,6 +27,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int count() const { return m_count; }
+
     int m_count;
     qreal m_position = 0;
 };

@@ -18,8 +18,6 @@ public:
 
     // Appends a page; the view takes it over.
     void addPage(QWidget *page);
-    int pageCount() const { return int(m_pages.size()); }
-    QWidget *page(int index) const { return m_pages.value(index); }
 
     qreal position() const { return m_position; }
     // Moves at once, stopping a running animation. Clamped to the pages.
@@ -34,6 +32,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int pageCount() const { return int(m_pages.size()); }
+    QWidget *page(int index) const { return m_pages.value(index); }
+
     void movePosition(qreal position);
     void layoutPages();
 

@@ -24,7 +24,6 @@ public:
 
     // The ease-out-back curve of the logo: it overshoots slightly before it settles.
     static QEasingCurve logoCurve();
-    static QString logoText() { return QStringLiteral("Nodara"); }
     static QFont logoFont();
 
     qreal logoScale() const { return m_scale; }
@@ -37,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static QString logoText() { return QStringLiteral("Nodara"); }
+
     qreal m_scale = 0;
     QVariantAnimation *m_logo = nullptr;
 };

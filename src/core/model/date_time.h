@@ -17,7 +17,6 @@ public:
     constexpr DateTime() = default;
 
     static DateTime fromMicrosecondsSinceEpoch(qint64 microseconds, bool utc);
-    static DateTime fromQDateTime(const QDateTime &dateTime);
     static DateTime currentLocal();
 
     // ISO 8601: a date alone, or a date, "T" or a space, hh:mm, optional seconds and fraction,
@@ -40,6 +39,8 @@ public:
     friend bool operator==(const DateTime &, const DateTime &) = default;
 
 private:
+    static DateTime fromQDateTime(const QDateTime &dateTime);
+
     constexpr DateTime(qint64 microseconds, bool utc) : m_microseconds(microseconds), m_utc(utc) {}
 
     qint64 m_microseconds = 0;

@@ -63,7 +63,6 @@ public:
     const Element &element(size_t index) const { return m_values[index]; }
 
     [[noreturn]] void fail(size_t index, const char *expected) const;
-    [[noreturn]] static void notAnObject(const Element &value);
 
     static QString text(std::string_view utf8)
     {
@@ -75,6 +74,8 @@ public:
     static const char *typeName(const Element &value);
 
 private:
+    [[noreturn]] static void notAnObject(const Element &value);
+
     static constexpr size_t kMaxFields = 16;
 
     template <typename MakeText>

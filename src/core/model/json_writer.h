@@ -36,14 +36,14 @@ public:
     // Any JSON-compatible value (the key-value store's values).
     void value(const QJsonValue &value);
 
-    // Raw JSON text inserted as one value; the caller guarantees it is valid.
-    void rawValue(std::string_view json);
-
     static void appendEscaped(std::string &out, QStringView text);
     static void appendEscaped(std::string &out, std::string_view utf8);
     static void appendNumber(std::string &out, double value);
 
 private:
+    // Raw JSON text inserted as one value; the caller guarantees it is valid.
+    void rawValue(std::string_view json);
+
     void separate();
 
     std::string &m_out;

@@ -33,6 +33,9 @@ public:
     // Replaces the file atomically (a crash or full disk leaves the old file or the new one).
     // Returns the error text, or nothing on success.
     static std::optional<QString> write(const QString &path, const ProjectModel &project);
+
+private:
+    // write() once the project is serialized.
     static std::optional<QString> writeBytes(const QString &path, std::string_view bytes);
 };
 

@@ -17,13 +17,13 @@ public:
     StringPool(const StringPool &) = delete;
     StringPool &operator=(const StringPool &) = delete;
 
-    // The pool of the read in progress on this thread, or nullptr.
-    static StringPool *current();
-
     // The text as a QString, shared with earlier requests for the same bytes.
     static QString shared(std::string_view utf8);
 
 private:
+    // The pool of the read in progress on this thread, or nullptr.
+    static StringPool *current();
+
     std::unordered_map<std::string_view, QString> m_strings;
     StringPool *m_previous;
 };

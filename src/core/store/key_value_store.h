@@ -48,7 +48,6 @@ public:
     // The user's documents folder, where the application keeps its database.
     static QString defaultFolder();
 
-    QString databasePath() const { return m_path; }
     // False once the database could not be opened, read or written: changes stay in memory.
     bool isPersistent() const { return m_db != nullptr && !m_writeFailed; }
 
@@ -85,6 +84,8 @@ public:
     bool hasPendingWrites() const { return !m_dirty.isEmpty(); }
 
 private:
+    QString databasePath() const { return m_path; }
+
     // Texts are kept as QString because QJsonValue would copy them on every read.
     using Deferred = std::function<QString()>;
     using Value = std::variant<QString, QJsonValue, Deferred>;
