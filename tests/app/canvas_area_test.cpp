@@ -12,6 +12,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,46 @@ TEST_F(CanvasAreaTest, MarqueeSelectsTheNodesItOverlaps)
     // A click on empty canvas clears it.
     drag({1000, 50}, {});
     EXPECT_TRUE(m_area->controller()->selectedIds().isEmpty());
+}
+
+// A gesture on the canvas is one step of the editor's history: undone with Ctrl+Z and redone
+// with Ctrl+Shift+Z.
+TEST_F(CanvasAreaTest, CanvasGesturesAreUndoneAndRedoneByTheHistoryKeys)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> gesture;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"dragging a card",
+         [this] {
+             drag({150, 150}, {{180, 155}, {220, 165}, {250, 170}});
+         },
+         [] { return positionOf(QStringLiteral("a")) == QPointF(200, 120); }},
+        {"a card's delete request", [this] { m_area->cardCallbacks().remove(QStringLiteral("b")); },
+         [] { return positionOf(QStringLiteral("b")) == QPointF(-1, -1); }},
+        {"a card's completion toggle",
+         [this] {
+             m_area->cardCallbacks().toggleCompletion(nodeStoreProvider().state().nodes.first(),
+                                                      true);
+         },
+         [] { return nodeStoreProvider().state().nodes.first().completed(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<NodeModel> before = nodeStoreProvider().state().nodes;
+        c.gesture();
+        ASSERT_TRUE(c.done());
+        const QList<NodeModel> after = nodeStoreProvider().state().nodes;
+        QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(nodeStoreProvider().state().nodes, before);
+        // The canvas shows what the history restored.
+        EXPECT_EQ(m_area->controller()->nodes(), before);
+        QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(nodeStoreProvider().state().nodes, after);
+        QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier);
+    }
 }
 
 // Cards report through the callbacks the canvas hands them, cards built earlier included: a

@@ -93,8 +93,7 @@ protected:
 
 TEST_F(TutorialFeedLoad, EmptiesTheStoreThenAddsOneNodeEveryFiveMilliseconds)
 {
-    const QList<NodeModel> nodes =
-        TutorialFeed::load(*m_nodes, m_timers.schedule());
+    const QList<NodeModel> nodes = TutorialFeed::load(*m_nodes, m_timers.schedule());
     ASSERT_EQ(nodes.size(), 31);
     EXPECT_TRUE(m_nodes->state().nodes.isEmpty());
     EXPECT_EQ(m_timers.pendingCount(), 1u) << "one queued task schedules the nodes";
@@ -132,11 +131,9 @@ TEST_F(TutorialFeedLoad, DropsPendingNodesWhenTheStoreIsGone)
 
 TEST_F(TutorialFeedLoad, TwoRunsGiveDifferentIds)
 {
-    const QList<NodeModel> first =
-        TutorialFeed::load(*m_nodes, m_timers.schedule());
+    const QList<NodeModel> first = TutorialFeed::load(*m_nodes, m_timers.schedule());
     m_timers.runAll();
-    const QList<NodeModel> second =
-        TutorialFeed::load(*m_nodes, m_timers.schedule());
+    const QList<NodeModel> second = TutorialFeed::load(*m_nodes, m_timers.schedule());
     m_timers.runAll();
     ASSERT_EQ(m_nodes->state().nodes.size(), 31);
     EXPECT_EQ(m_nodes->state().nodes, second);

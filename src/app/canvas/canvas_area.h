@@ -59,6 +59,8 @@ public:
     // What the cards report: taps, and the detail view's and context menu's requests. Locating a
     // dependency stays with the canvas, whatever `callbacks.locate` holds.
     void setCardCallbacks(NodeWidget::Callbacks callbacks);
+    // What every card reports through.
+    const NodeWidget::Callbacks &cardCallbacks() const { return *m_cardCallbacks; }
 
     CanvasController *controller() const { return m_controller; }
     // Maps with this many nodes keep their base layer (see CanvasBaseLayer) between frames.

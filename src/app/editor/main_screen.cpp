@@ -1,6 +1,7 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
+#include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/saving_layer.h"
@@ -126,6 +127,13 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
+    NodeWidget::Callbacks cards;
+    cards.edit = [this](const NodeModel &node) { editNode(node); };
+    cards.remove = [this](const QString &id) { m_document->deleteNode(id); };
+    cards.toggleCompletion = [this](const NodeModel &node, bool completed) {
+        m_document->setNodeCompleted(node.id(), completed);
+    };
+    m_canvasArea->setCardCallbacks(std::move(cards));
     connect(m_canvasArea->controller(), &CanvasController::nodesMoved, m_document,
             &EditorDocument::moveNodes);
     column->addLayout(row, 1);
