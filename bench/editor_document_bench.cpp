@@ -167,16 +167,18 @@ void summarize(const BenchResults &results, BenchSummary &summary)
                     "the canvas keeps a copy of the list, which the edit then copies");
     summary.addGoal("ratio = ours / the old way (a new list of copied records per edit; whole "
                     "lists per history step)");
+    // Milliseconds, or microseconds for steps too quick to show in milliseconds.
     const auto step = [&](const std::string &figure, const std::string &ours,
-                          const std::string &old) {
+                          const std::string &old, bool micro) {
         const auto mine = results.counter(ours, "seconds_per_step");
         const auto theirs = results.counter(old, "seconds_per_step");
         if (mine && theirs)
-            summary.addFigure(figure, *mine * 1000.0, "ms", *mine / *theirs, "copying records");
+            summary.addFigure(figure, *mine * (micro ? 1e6 : 1e3), micro ? "us" : "ms",
+                              *mine / *theirs, "copying records");
     };
-    step("undo_10k", "undo_redo_group_move/10k", "copy_every_record/10000");
-    step("edit_100k", "toggle_completion/0", "copy_every_record/100000");
-    step("edit_100k_observed", "toggle_completion/1", "copy_every_record/100000");
+    step("undo_10k", "undo_redo_group_move/10k", "copy_every_record/10000", false);
+    step("edit_100k", "toggle_completion/0", "copy_every_record/100000", true);
+    step("edit_100k_observed", "toggle_completion/1", "copy_every_record/100000", false);
     const auto ours = results.counter("history_1000_moves/10k", "history_bytes");
     const auto whole = results.counter("history_whole_lists/10k", "history_bytes");
     if (ours && whole)
