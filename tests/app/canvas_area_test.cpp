@@ -140,8 +140,10 @@ TEST_F(CanvasAreaTest, CanvasGesturesAreUndoneAndRedoneByTheHistoryKeys)
         const QList<NodeModel> after = nodeStoreProvider().state().nodes;
         QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(nodeStoreProvider().state().nodes, before);
-        // The canvas shows what the history restored.
+        // The canvas shows what the history restored, where it restored it.
         EXPECT_EQ(m_area->controller()->nodes(), before);
+        for (qsizetype i = 0; i < before.size(); ++i)
+            EXPECT_EQ(m_area->controller()->effectivePosition(int(i)), before.at(i).position());
         QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(nodeStoreProvider().state().nodes, after);
         QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier);

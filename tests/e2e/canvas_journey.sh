@@ -4,7 +4,7 @@
 # the editor zooms in with the mouse wheel over the green node, pans with the right button and
 # drags the green node's card with the left button. Each step is checked on screenshots by the
 # green card's box: its size follows the zoom, the pan moves it by the scale times the pointer's
-# way, the drag by the pointer's way.
+# way, the drag by the pointer's way; then the drag is undone and redone with the keys.
 #
 # Usage: canvas_journey.sh PATH/TO/Nodara PATH/TO/make_map ARTIFACT_FOLDER
 # Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb). Screenshots of every step and the logs
@@ -139,6 +139,17 @@ dragged_card() { card_moved_by 80 40 2 "$ax" "$ay"; }
 wait_settled 20 dragged_card || { keep 7-dragged; fail "the drag did not move the green card by (80, 40) from ($ax, $ay): ${found:-nothing found} (see 7-dragged.png)"; }
 keep 7-dragged
 log "dragged: green card at $found"
+
+# The drag is one step of the editor's history: Ctrl+Z puts the card back, Ctrl+Shift+Z moves
+# it again.
+xdotool key --clearmodifiers ctrl+z
+undone_card() { card_moved_by 0 0 2 "$ax" "$ay"; }
+wait_settled 20 undone_card || { keep 8-undone; fail "Ctrl+Z did not put the green card back at ($ax, $ay): ${found:-nothing found} (see 8-undone.png)"; }
+keep 8-undone
+xdotool key --clearmodifiers ctrl+shift+z
+wait_settled 20 dragged_card || { keep 9-redone; fail "Ctrl+Shift+Z did not move the green card by (80, 40) again: ${found:-nothing found} (see 9-redone.png)"; }
+keep 9-redone
+log "undone and redone: green card at $found"
 
 no_host_errors
 log "PASS"

@@ -30,6 +30,10 @@ void CanvasController::setNodes(const QList<NodeModel> &nodes)
     if (nodes == m_nodes)
         return;
     m_nodes = nodes;
+    // Outside a drag, the positions a finished drag left behind give way to the list's: an undo
+    // must show the nodes where it put them.
+    if (!isDraggingNode())
+        m_dragPositions.clear();
     m_connections.reset();
     m_firstIndex.clear();
     m_firstIndex.reserve(nodes.size());

@@ -46,7 +46,7 @@ public:
 
     // Inputs from the editor. A value equal to the one held changes nothing and signals nothing
     // (most of these only store it). A new node list drops the connection cache and rebuilds the
-    // lookups; drag positions and the selection stay.
+    // lookups; the selection stays, and so do drag positions while a card is dragged.
     void setNodes(const QList<NodeModel> &nodes);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
