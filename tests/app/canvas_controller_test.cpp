@@ -582,3 +582,135 @@ TEST_F(CanvasControllerTest, TheCursorFollowsTheModeAndTheCards)
 }
 
 } // namespace
+
+// --- secondary clicks, selection toggles and drawn connections --------------------------------
+
+class CanvasGestures : public CanvasControllerTest {
+protected:
+    CanvasGestures()
+    {
+        QObject::connect(&m_controller, &CanvasController::secondaryTapped, &m_controller,
+                         [this](QPointF at) { m_secondaryTaps.append(at); });
+        QObject::connect(&m_controller, &CanvasController::connectionRequested, &m_controller,
+                         [this](const QString &from, const QString &to) {
+                             m_connections.append({from, to});
+                         });
+        setNodes({node(id("a"), {1000, 1000}), node(id("b"), {1500, 1000}),
+                  node(id("c"), {2000, 1000})});
+    }
+
+    void pressWith(QPointF at, Qt::KeyboardModifiers modifiers)
+    {
+        m_buttons = Qt::LeftButton;
+        m_controller.pointerDown({at, Qt::LeftButton, 0, modifiers});
+    }
+
+    QList<QPointF> m_secondaryTaps;
+    QList<QPair<QString, QString>> m_connections;
+};
+
+struct SecondaryCase {
+    QPointF releaseAt;
+    bool taps;
+};
+
+class SecondaryClick : public CanvasGestures,
+                       public ::testing::WithParamInterface<SecondaryCase> {};
+
+TEST_P(SecondaryClick, OnlyAClickThatStaysOpensTheMenu)
+{
+    const SecondaryCase &c = GetParam();
+    const ViewportTransform before = m_viewport.value();
+    press({500, 500}, Qt::RightButton);
+    moveTo(c.releaseAt);
+    release(c.releaseAt);
+    if (c.taps) {
+        EXPECT_EQ(m_secondaryTaps, QList<QPointF>{c.releaseAt});
+    } else {
+        EXPECT_TRUE(m_secondaryTaps.isEmpty());
+        EXPECT_NE(m_viewport.value(), before) << "a secondary drag still pans";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondaryClick,
+                         ::testing::Values(SecondaryCase{{500, 500}, true},
+                                           SecondaryCase{{503, 500}, true},
+                                           SecondaryCase{{504, 500}, false},
+                                           SecondaryCase{{560, 540}, false}));
+
+TEST_F(CanvasGestures, APrimaryClickIsNoSecondaryTap)
+{
+    press({500, 500});
+    release({500, 500});
+    EXPECT_TRUE(m_secondaryTaps.isEmpty());
+}
+
+struct ToggleCase {
+    Qt::KeyboardModifiers modifiers;
+    QList<QString> selectedAfter;
+    QList<QString> tapped;
+};
+
+class SelectionToggle : public CanvasGestures, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(SelectionToggle, ShiftOrCtrlClickTogglesAndAPlainClickOpens)
+{
+    const ToggleCase &c = GetParam();
+    m_controller.setSelection({id("a")});
+    pressWith({1550, 1050}, c.modifiers);
+    release({1550, 1050});
+    EXPECT_EQ(selected(), c.selectedAfter);
+    EXPECT_EQ(m_tapped, c.tapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionToggle,
+                         ::testing::Values(ToggleCase{Qt::ShiftModifier, {id("a"), id("b")}, {}},
+                                           ToggleCase{Qt::ControlModifier, {id("a"), id("b")}, {}},
+                                           ToggleCase{Qt::NoModifier, {id("a")}, {id("b")}}));
+
+TEST_F(CanvasGestures, ASecondToggleTakesTheCardOut)
+{
+    m_controller.setSelection({id("a"), id("b")});
+    pressWith({1050, 1050}, Qt::ShiftModifier);
+    release({1050, 1050});
+    EXPECT_EQ(selected(), QList<QString>{id("b")});
+}
+
+TEST_F(CanvasGestures, SelectAllAndSetSelectionFollowTheList)
+{
+    m_controller.selectAll();
+    EXPECT_EQ(selected(), (QList<QString>{id("a"), id("b"), id("c")}));
+    m_controller.setSelection({id("c"), id("missing"), id("a")});
+    EXPECT_EQ(selected(), (QList<QString>{id("c"), id("a")}));
+    m_controller.clearSelection();
+    EXPECT_TRUE(selected().isEmpty());
+}
+
+struct ConnectCase {
+    const char *name;
+    QPointF releaseAt;
+    QList<QPair<QString, QString>> requested;
+};
+
+class DrawnConnection : public CanvasGestures, public ::testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(DrawnConnection, AltDragFromACardOntoAnotherAsksForTheDependency)
+{
+    const ConnectCase &c = GetParam();
+    pressWith({1050, 1050}, Qt::AltModifier);
+    moveTo(c.releaseAt);
+    ASSERT_TRUE(m_controller.connectionDraft().has_value());
+    EXPECT_EQ(m_controller.connectionDraft()->end, c.releaseAt);
+    release(c.releaseAt);
+    EXPECT_FALSE(m_controller.connectionDraft().has_value());
+    EXPECT_EQ(m_connections, c.requested);
+    EXPECT_TRUE(m_moved.isEmpty()) << "drawing a connection moves no card";
+    EXPECT_TRUE(m_tapped.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawnConnection,
+    ::testing::Values(ConnectCase{"ontoAnother", {2050, 1100}, {{id("a"), id("c")}}},
+                      ConnectCase{"ontoItself", {1100, 1100}, {}},
+                      ConnectCase{"ontoEmptyCanvas", {3000, 3000}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,6 +1,9 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
 
+#include "canvas/canvas_area.h"
+#include "editor/context_menu_overlay.h"
+
 #include "canvas/viewport_holder.h"
 #include "dashboard/home_screen.h"
 #include "editor/saving_layer.h"
@@ -30,6 +33,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -911,3 +915,154 @@ TEST_F(MainScreenTest, AScreenGoneBeforeItsFirstFrameKeepsTheStoredView)
 }
 
 } // namespace
+
+// ---- Context menu
+
+class MainScreenContextMenuTest : public MainScreenTest {
+protected:
+    void TearDown() override
+    {
+        ContextMenuOverlay::hide();
+        MainScreenTest::TearDown();
+    }
+
+    // A secondary click on the canvas area at its own point `local`.
+    void secondaryClick(QPoint local)
+    {
+        CanvasArea *canvas = m_screen->canvasArea();
+        QTest::mousePress(canvas, Qt::RightButton, {}, local);
+        QTest::mouseRelease(canvas, Qt::RightButton, {}, local);
+    }
+    QPushButton *entry(const QString &label)
+    {
+        ContextMenuOverlay *menu = ContextMenuOverlay::current();
+        if (!menu)
+            return nullptr;
+        for (QPushButton *button : menu->entries()) {
+            if (button->accessibleName() == label)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+struct MenuCase {
+    const char *name;
+    double scale;
+    QPointF translation;
+    // The click, in canvas coordinates; it is turned into the canvas area's point.
+    QPointF canvasPoint;
+    bool shows;
+};
+
+void PrintTo(const MenuCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MainScreenMenuPlaceTest : public MainScreenContextMenuTest,
+                                public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MainScreenMenuPlaceTest, OpensOnlyOnTheCanvasAndAddsACommentAtTheClickedPoint)
+{
+    const MenuCase &c = GetParam();
+    ProjectModel p = project();
+    p.nodes.clear();
+    MainScreen &screen = open(p);
+    screen.viewport()->setValue(
+        ViewportTransform::fromScaleAndTranslation(c.scale, c.translation.x(), c.translation.y()));
+    const QPointF local = screen.viewport()->value().mapToView(c.canvasPoint);
+    secondaryClick(local.toPoint());
+    ASSERT_EQ(ContextMenuOverlay::current() != nullptr, c.shows);
+    if (!c.shows)
+        return;
+    const QPoint rootPosition = screen.canvasArea()->mapTo(navigator().root(), local.toPoint());
+    const QWidget *box = ContextMenuOverlay::current()->menu();
+    const QMargins shadow = box->layout()->contentsMargins();
+    EXPECT_EQ(box->mapTo(navigator().root(), QPoint(shadow.left(), shadow.top())), rootPosition)
+        << "the menu box starts at the pointer";
+    QPushButton *create = entry(MainScreen::createNodeHereLabel);
+    QPushButton *comment = entry(MainScreen::addCommentLabel);
+    ASSERT_TRUE(create && comment);
+    EXPECT_EQ(ContextMenuOverlay::current()->entries(), (QList<QPushButton *>{create, comment}));
+    QTest::mouseClick(comment, Qt::LeftButton);
+    EXPECT_EQ(ContextMenuOverlay::current(), nullptr) << "choosing closes the menu";
+    ASSERT_EQ(screen.document()->commentBoxes().size(), 1);
+    EXPECT_EQ(screen.document()->commentBoxes().constFirst().position, c.canvasPoint);
+    EXPECT_TRUE(screen.document()->isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainScreenMenuPlaceTest,
+    ::testing::Values(MenuCase{"scaled and moved", 0.5, {100, 50}, {400, 400}, true},
+                      MenuCase{"left of the canvas", 1, {100, 50}, {-1, 10}, false},
+                      MenuCase{"above the canvas", 1, {100, 50}, {10, -2}, false},
+                      MenuCase{
+                          "the far corner counts as inside", 0.1, {20, 20}, {5000, 5000}, true},
+                      MenuCase{"past the far corner", 0.1, {20, 20}, {5010, 4000}, false}));
+
+TEST_F(MainScreenContextMenuTest, TheCanvasAreaStartsAfterTheSideBarAndItsHandle)
+{
+    MainScreen &screen = open(project());
+    const QPoint origin = screen.canvasArea()->mapTo(navigator().root(), QPoint(0, 0));
+    EXPECT_EQ(origin, QPoint(245, 70));
+    EXPECT_EQ(screen.canvasArea()->accessibleName(), QStringLiteral("Map canvas"));
+}
+
+TEST_F(MainScreenContextMenuTest, OneMenuAtATimeClosedByAClickOutsideThatReachesNothing)
+{
+    MainScreen &screen = open(project());
+    secondaryClick({600, 500});
+    QPointer<ContextMenuOverlay> first = ContextMenuOverlay::current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->geometry(), navigator().root()->rect()) << "the layer covers the window";
+    // A second menu replaces the first.
+    screen.handleSecondaryTap(QPoint(700, 400));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    ContextMenuOverlay *menu = ContextMenuOverlay::current();
+    ASSERT_TRUE(menu);
+    const QList<QString> before = screen.canvasArea()->controller()->selectedIds();
+    screen.canvasArea()->controller()->selectAll();
+    // The press lands on the layer, not on the canvas: the selection stays, the menu goes.
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(300, 600));
+    EXPECT_EQ(ContextMenuOverlay::current(), nullptr);
+    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds().size(), 2);
+    EXPECT_TRUE(screen.document()->commentBoxes().isEmpty());
+    Q_UNUSED(before);
+}
+
+TEST_F(MainScreenContextMenuTest, NearTheCornerTheMenuRunsPastTheWindowAndKeysStillWork)
+{
+    MainScreen &screen = open(project());
+    screen.document()->moveNode(QStringLiteral("a"), {300, 300});
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
+    const QSize window = navigator().root()->size();
+    screen.handleSecondaryTap(QPoint(window.width() - 10, window.height() - 10));
+    ContextMenuOverlay *menu = ContextMenuOverlay::current();
+    ASSERT_TRUE(menu);
+    const QRect box = menu->menu()->geometry();
+    EXPECT_GT(box.right() - box.width() / 2, window.width()) << "not moved to stay inside";
+    EXPECT_GT(box.bottom() - box.height() / 2, window.height());
+    // Ctrl+Z reaches the editor through the menu.
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(screen.document()->nodes().constFirst().position(), QPointF(100, 100));
+    EXPECT_TRUE(ContextMenuOverlay::current());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(ContextMenuOverlay::current(), nullptr);
+}
+
+TEST_F(MainScreenContextMenuTest, TheMenuFadesInWithItsEntriesNamed)
+{
+    MainScreen &screen = open(project());
+    screen.handleSecondaryTap(QPoint(600, 400));
+    ContextMenuOverlay *menu = ContextMenuOverlay::current();
+    ASSERT_TRUE(menu);
+    EXPECT_LT(menu->opacity(), 1.0);
+    EXPECT_TRUE(waitFor([menu] { return menu->opacity() == 1.0; }));
+    QList<QString> names;
+    for (QPushButton *button : menu->entries())
+        names.append(button->accessibleName());
+    EXPECT_EQ(names, (QList<QString>{QStringLiteral("Create Node Here"),
+                                     QStringLiteral("Add a Comment")}));
+}

@@ -34,7 +34,7 @@ namespace {
 
 CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 {
-    return {event->position(), event->buttons(), qint64(event->timestamp())};
+    return {event->position(), event->buttons(), qint64(event->timestamp()), event->modifiers()};
 }
 
 } // namespace
@@ -47,7 +47,8 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("Canvas"));
+    // The top bar already has a button named "Canvas".
+    setAccessibleName(QStringLiteral("Map canvas"));
 
     m_frameTimer.setInterval(kFrameIntervalMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &CanvasArea::onFrame);
@@ -350,6 +351,17 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
 
     if (const std::optional<QRectF> marquee = m_controller->marqueeRect())
         MarqueeSelectionPainter(*marquee).paint(painter);
+    if (const auto draft = m_controller->connectionDraft()) {
+        // The connection being drawn: a line from the prerequisite's card to the pointer.
+        const QPointF from =
+            m_controller->effectivePosition(draft->from) + QPointF(kNodeWidth / 2, kNodeHeight / 2);
+        QPen pen(Theme::cyanAccent, 2 / scale);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Theme::cyanAccent);
+        painter.drawLine(from, draft->end);
+        painter.drawEllipse(draft->end, 4 / scale, 4 / scale);
+    }
     painter.restore();
 }
 
@@ -530,9 +542,6 @@ void CanvasArea::mouseReleaseEvent(QMouseEvent *event)
     m_controller->pointerUp(pointerEvent(event));
     syncFrameTimer();
     event->accept();
-    // The right click also opens the editor's context menu.
-    if (event->button() == Qt::RightButton)
-        event->ignore();
 }
 
 void CanvasArea::mouseDoubleClickEvent(QMouseEvent *event)

@@ -7,6 +7,7 @@
 #include <QtGui/QStyleHints>
 
 #include <cmath>
+#include <numeric>
 
 namespace nodara {
 
@@ -283,20 +284,81 @@ void CanvasController::replaceSelection(const QList<int> &nodes)
         emit selectionChanged();
 }
 
+void CanvasController::setSelection(const QList<QString> &ids)
+{
+    QList<int> nodes;
+    nodes.reserve(ids.size());
+    for (const QString &id : ids) {
+        if (const auto first = m_firstIndex.constFind(id); first != m_firstIndex.cend())
+            nodes.append(first.value());
+    }
+    replaceSelection(nodes);
+    emit changed();
+}
+
+void CanvasController::selectAll()
+{
+    QList<int> nodes(m_nodes.size());
+    std::iota(nodes.begin(), nodes.end(), 0);
+    replaceSelection(nodes);
+    emit changed();
+}
+
+void CanvasController::toggleSelected(const QString &id)
+{
+    if (m_selected.remove(id))
+        m_selectedOrder.removeOne(id);
+    else {
+        m_selected.insert(id);
+        m_selectedOrder.append(id);
+    }
+    emit selectionChanged();
+}
+
+std::optional<CanvasController::ConnectionDraft> CanvasController::connectionDraft() const
+{
+    if (!m_connectionPress)
+        return std::nullopt;
+    const auto from = m_firstIndex.constFind(m_connectionPress->from);
+    if (from == m_firstIndex.cend())
+        return std::nullopt;
+    return ConnectionDraft{from.value(), m_connectionPress->end};
+}
+
+void CanvasController::endConnection(QPointF viewPosition)
+{
+    const ConnectionPress press = *m_connectionPress;
+    m_connectionPress.reset();
+    emit changed();
+    const int target = cardAt(m_viewport->value().mapToCanvas(viewPosition));
+    if (target < 0 || m_nodes.at(target).id() == press.from)
+        return;
+    emit connectionRequested(press.from, m_nodes.at(target).id());
+}
+
 void CanvasController::pointerDown(const CanvasPointerEvent &event)
 {
     m_lastPointer = event.position;
     stopGlide();
     if (event.buttons != Qt::LeftButton) {
+        m_secondaryPress.reset();
+        if (event.buttons == Qt::RightButton)
+            m_secondaryPress = event.position;
         updateCursor(event.position);
         return;
     }
     const QPointF q = m_viewport->value().mapToCanvas(event.position);
     // The topmost card claims a primary press in either mode, before the viewer does.
     const int node = cardAt(q);
-    if (node >= 0) {
+    if (node >= 0 && event.modifiers.testFlag(Qt::AltModifier)) {
+        m_connectionPress = ConnectionPress{m_nodes.at(node).id(), q};
+        emit changed();
+    } else if (node >= 0) {
         const QPointF shown = m_index.position(node);
-        m_cardPress = CardPress{m_nodes.at(node).id(), event.position, shown, shown, false};
+        const bool toggles =
+            event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
+        m_cardPress =
+            CardPress{m_nodes.at(node).id(), event.position, shown, shown, false, toggles};
     } else if (hitsCommentBox(q)) {
         // Comment boxes handle their own gestures.
     } else if (m_toolMode == CanvasToolMode::select) {
@@ -340,6 +402,17 @@ void CanvasController::moveCardDrag(QPointF viewPosition)
 void CanvasController::pointerMove(const CanvasPointerEvent &event)
 {
     const QPointF previous = m_lastPointer;
+    if (m_connectionPress) {
+        m_lastPointer = event.position;
+        m_connectionPress->end = m_viewport->value().mapToCanvas(event.position);
+        emit changed();
+        return;
+    }
+    if (m_secondaryPress) {
+        const QPointF travelled = event.position - *m_secondaryPress;
+        if (std::hypot(travelled.x(), travelled.y()) >= kSecondaryTapSlop)
+            m_secondaryPress.reset();
+    }
     if (m_cardPress) {
         moveCardDrag(event.position);
         m_lastPointer = event.position;
@@ -373,6 +446,18 @@ void CanvasController::pointerMove(const CanvasPointerEvent &event)
 
 void CanvasController::pointerUp(const CanvasPointerEvent &event)
 {
+    if (m_connectionPress) {
+        endConnection(event.position);
+        m_lastPointer = event.position;
+        return;
+    }
+    if (m_secondaryPress && !event.buttons.testFlag(Qt::RightButton)) {
+        const QPointF press = *m_secondaryPress;
+        m_secondaryPress.reset();
+        const QPointF travelled = event.position - press;
+        if (std::hypot(travelled.x(), travelled.y()) < kSecondaryTapSlop)
+            emit secondaryTapped(event.position);
+    }
     if (m_cardPress) {
         const CardPress press = *m_cardPress;
         m_cardPress.reset();
@@ -380,6 +465,9 @@ void CanvasController::pointerUp(const CanvasPointerEvent &event)
             // The card reports the end, then its last position once more.
             handleNodeDragEnd(press.id, press.localPosition);
             handleNodeDrag(press.id, press.localPosition);
+        } else if (press.toggles) {
+            toggleSelected(press.id);
+            emit changed();
         } else {
             emit nodeTapped(press.id);
         }

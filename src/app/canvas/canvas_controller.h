@@ -30,6 +30,7 @@ struct CanvasPointerEvent {
     QPointF position;
     Qt::MouseButtons buttons;
     qint64 timestampMs = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 // Node ids with points, in the order they were given.
@@ -66,6 +67,9 @@ public:
     int cardAt(QPointF canvasPoint) const;
     // How far a press on a card must move before it drags rather than clicks (view pixels).
     void setDragThreshold(double pixels) { m_dragThreshold = pixels; }
+    // How far a secondary press may move and still count as a click that opens the context
+    // menu rather than a pan (view pixels).
+    static constexpr double kSecondaryTapSlop = 4;
 
     const QList<NodeModel> &nodes() const { return m_nodes; }
     CanvasToolMode toolMode() const { return m_toolMode; }
@@ -127,11 +131,22 @@ public:
     const QList<ConnectionEnds> &connectionEnds() const;
 
     const QList<QString> &selectedIds() const { return m_selectedOrder; }
+    // Selects the first node of each id, in the given order; unknown ids are skipped.
+    void setSelection(const QList<QString> &ids);
+    void selectAll();
+    void clearSelection() { replaceSelection({}); }
     bool isSelected(const QString &id) const { return m_selected.contains(id); }
     const QSet<QString> &selectedSet() const { return m_selected; }
     // The marquee rectangle while one is being drawn.
     std::optional<QRectF> marqueeRect() const;
     bool isDraggingNode() const { return m_cardPress.has_value() && m_cardPress->dragging; }
+    // While a connection is drawn (Alt and a drag from a card): its prerequisite's index and
+    // the pointer's canvas point.
+    struct ConnectionDraft {
+        int from;
+        QPointF end;
+    };
+    std::optional<ConnectionDraft> connectionDraft() const;
     Qt::CursorShape cursorShape() const { return m_cursor; }
 
 signals:
@@ -144,6 +159,12 @@ signals:
     void nodesMoved(const NodePositions &positions);
     // A click on a card: opens its detail view.
     void nodeTapped(const QString &id);
+    // A secondary click that did not move (a secondary drag pans): the context menu, at the
+    // pointer's view position.
+    void secondaryTapped(QPointF viewPosition);
+    // A connection drawn from one card onto another: the dependent is to depend on the
+    // prerequisite.
+    void connectionRequested(const QString &prerequisiteId, const QString &dependentId);
     // A released pan glides on: drive advanceGlide() per frame until it returns false.
     void glideStarted();
     void cursorChanged(Qt::CursorShape shape);
@@ -157,6 +178,12 @@ private:
         // The position the card was last given; local follows it when it changes.
         QPointF shownPosition;
         bool dragging = false;
+        // Shift or Ctrl held: a click adds the card to the selection or takes it out.
+        bool toggles = false;
+    };
+    struct ConnectionPress {
+        QString from;
+        QPointF end;
     };
     struct PanSample {
         QPointF position;
@@ -168,6 +195,8 @@ private:
     void removeDragPosition(const QString &id);
     void clearDragPositions();
     void replaceSelection(const QList<int> &nodes);
+    void toggleSelected(const QString &id);
+    void endConnection(QPointF viewPosition);
     bool hitsCommentBox(QPointF canvasPoint) const;
     void moveCardDrag(QPointF viewPosition);
     void updateCursor(QPointF viewPosition);
@@ -199,6 +228,9 @@ private:
     bool m_marqueeActive = false;
 
     std::optional<CardPress> m_cardPress;
+    std::optional<ConnectionPress> m_connectionPress;
+    // Where a secondary press began, while it may still be a click.
+    std::optional<QPointF> m_secondaryPress;
     bool m_viewerPanning = false;
     QList<PanSample> m_panSamples;
     std::optional<QPointF> m_glideVelocity;

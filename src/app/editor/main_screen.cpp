@@ -3,12 +3,14 @@
 #include "canvas/canvas_area.h"
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
+#include "editor/context_menu_overlay.h"
 #include "editor/editor_document.h"
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/services.h"
+#include "rules/canvas_geometry.h"
 #include "rules/project_naming.h"
 #include "rules/viewport_transform.h"
 #include "shell/alert_dialog.h"
@@ -54,20 +56,59 @@ bool isTextInput(const QWidget *widget)
     return false;
 }
 
-enum class HistoryKey { none, undo, redo };
+// The editor's command keys. Each acts on a key press while no text field has the keyboard.
+enum class CommandKey {
+    none,
+    undo,
+    redo,
+    deleteSelection,
+    newNode,
+    save,
+    selectAll,
+    copy,
+    paste,
+    duplicate
+};
 
-// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo.
-HistoryKey historyKey(const QKeyEvent &event)
+CommandKey commandKey(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() &
         (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier)
-        return HistoryKey::undo;
-    if ((event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
-        (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier))
-        return HistoryKey::redo;
-    return HistoryKey::none;
+    const int key = event.key();
+    if (modifiers == Qt::NoModifier)
+        return key == Qt::Key_Delete || key == Qt::Key_Backspace ? CommandKey::deleteSelection
+                                                                 : CommandKey::none;
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return key == Qt::Key_Z ? CommandKey::redo : CommandKey::none;
+    if (modifiers != Qt::ControlModifier)
+        return CommandKey::none;
+    switch (key) {
+    case Qt::Key_Z:
+        return CommandKey::undo;
+    case Qt::Key_Y:
+        return CommandKey::redo;
+    case Qt::Key_N:
+        return CommandKey::newNode;
+    case Qt::Key_S:
+        return CommandKey::save;
+    case Qt::Key_A:
+        return CommandKey::selectAll;
+    case Qt::Key_C:
+        return CommandKey::copy;
+    case Qt::Key_V:
+        return CommandKey::paste;
+    case Qt::Key_D:
+        return CommandKey::duplicate;
+    default:
+        return CommandKey::none;
+    }
+}
+
+bool isDialogOpen()
+{
+    const Navigator *navigator = Navigator::instance();
+    return navigator && navigator->isDialogOpen();
 }
 
 double storedSideBarWidth()
@@ -105,7 +146,7 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
 
     TopBar::Actions actions;
     actions.changeToolMode = [this](CanvasToolMode mode) { setToolMode(mode); };
-    actions.createNode = [this] { createNodeAt(newNodePoint); };
+    actions.createNode = [this] { createNodeAt(newNodePoint()); };
     actions.save = [this] { saveProject(); };
     actions.tags = [this] { addOrEditTag(); };
     actions.canvasColor = [this] { showCanvasColorPicker(); };
@@ -123,6 +164,11 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     m_sideBarPlace->setFixedWidth(qMax(0, qRound(storedSideBarWidth())));
     Theme::fillBackground(m_sideBarPlace, Theme::black54);
     row->addWidget(m_sideBarPlace);
+    auto *sideBarHandle = new QWidget(this);
+    sideBarHandle->setObjectName(QStringLiteral("SideBarHandle"));
+    sideBarHandle->setFixedWidth(sideBarHandleWidth);
+    Theme::fillBackground(sideBarHandle, Theme::black54);
+    row->addWidget(sideBarHandle);
     m_canvasArea = new CanvasArea(m_viewport, this);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
@@ -136,6 +182,13 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     m_canvasArea->setCardCallbacks(std::move(cards));
     connect(m_canvasArea->controller(), &CanvasController::nodesMoved, m_document,
             &EditorDocument::moveNodes);
+    connect(m_canvasArea->controller(), &CanvasController::secondaryTapped, this,
+            [this](QPointF position) {
+                if (const Navigator *navigator = Navigator::instance())
+                    handleSecondaryTap(m_canvasArea->mapTo(navigator->root(), position.toPoint()));
+            });
+    connect(m_canvasArea->controller(), &CanvasController::nodeTapped, this,
+            &MainScreen::showNodeDetails);
     column->addLayout(row, 1);
 
     m_savingLayer = new SavingLayer(this);
@@ -401,6 +454,48 @@ void MainScreen::createNodeAt(QPointF canvasPoint)
     Q_UNUSED(canvasPoint);
 }
 
+QPointF MainScreen::newNodePoint() const
+{
+    const QPointF centre = m_viewport->value().mapToCanvas(QRectF(m_canvasArea->rect()).center());
+    return clampNodePosition(centre - QPointF(kNodeWidth / 2, kNodeHeight / 2),
+                             m_document->canvasSize());
+}
+
+void MainScreen::handleSecondaryTap(QPoint rootPosition)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator || !m_canvasArea->isVisible() || m_canvasArea->size().isEmpty())
+        return;
+    const QPointF local = m_canvasArea->mapFrom(navigator->root(), rootPosition);
+    const QPointF canvasPoint = m_viewport->value().mapToCanvas(local);
+    const QSizeF canvas = m_document->canvasSize();
+    // The edges count as inside.
+    if (!(canvasPoint.x() >= 0 && canvasPoint.y() >= 0 && canvasPoint.x() <= canvas.width() &&
+          canvasPoint.y() <= canvas.height()))
+        return;
+    const QPointer<MainScreen> self(this);
+    ContextMenuOverlay::show(
+        this, {createNodeHereLabel, addCommentLabel},
+        [self, canvasPoint](const QString &label) {
+            if (!self)
+                return;
+            if (label == createNodeHereLabel)
+                self->createNodeAt(canvasPoint);
+            else if (label == addCommentLabel)
+                self->m_document->addCommentBox(canvasPoint);
+        },
+        rootPosition,
+        [self](QKeyEvent *event) {
+            return self && self->handleKey(event, event->type() == QEvent::KeyPress);
+        });
+}
+
+void MainScreen::showNodeDetails(const QString &id)
+{
+    // The node detail view opens here once it exists.
+    Q_UNUSED(id);
+}
+
 QWidget *MainScreen::canvasPlace() const
 {
     return m_canvasArea;
@@ -422,22 +517,22 @@ void MainScreen::showModified(bool modified)
 
 bool MainScreen::handleKey(QKeyEvent *event, bool down)
 {
-    // Text fields keep their own undo.
-    if (isTextInput(QApplication::focusWidget()))
+    if (isTextInput(QApplication::focusWidget())) {
+        // Escape leaves the field; every other key is the field's (text fields keep their own
+        // undo).
+        if (down && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
         return false;
-    if (const HistoryKey key = historyKey(*event); key != HistoryKey::none) {
-        if (!down)
-            return true;
-        // A modal dialog owns the keyboard: the canvas behind it does not change.
-        if (const Navigator *navigator = Navigator::instance();
-            navigator && navigator->isDialogOpen())
-            return true;
-        if (key == HistoryKey::undo)
-            m_document->history().undo();
-        else
-            m_document->history().redo();
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (down)
+            handleEscape();
         return true;
     }
+    if (commandKey(*event) != CommandKey::none)
+        return !down || handleCommandKey(event);
     if (event->isAutoRepeat())
         return false;
     switch (event->key()) {
@@ -470,6 +565,53 @@ bool MainScreen::handleKey(QKeyEvent *event, bool down)
     default:
         return false;
     }
+}
+
+bool MainScreen::handleCommandKey(QKeyEvent *event)
+{
+    // A modal dialog owns the keyboard: the canvas behind it does not change.
+    if (isDialogOpen())
+        return true;
+    CanvasController *canvas = m_canvasArea->controller();
+    switch (commandKey(*event)) {
+    case CommandKey::undo:
+        m_document->history().undo();
+        return true;
+    case CommandKey::redo:
+        m_document->history().redo();
+        return true;
+    case CommandKey::newNode:
+        if (!event->isAutoRepeat())
+            createNodeAt(newNodePoint());
+        return true;
+    case CommandKey::save:
+        if (!event->isAutoRepeat())
+            saveProject();
+        return true;
+    case CommandKey::selectAll:
+        canvas->selectAll();
+        return true;
+    case CommandKey::deleteSelection:
+    case CommandKey::copy:
+    case CommandKey::paste:
+    case CommandKey::duplicate:
+    case CommandKey::none:
+        return false;
+    }
+    return false;
+}
+
+void MainScreen::handleEscape()
+{
+    if (ContextMenuOverlay::current()) {
+        ContextMenuOverlay::hide();
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance(); navigator && navigator->isDialogOpen()) {
+        navigator->closeTopDialog();
+        return;
+    }
+    m_canvasArea->controller()->clearSelection();
 }
 
 void MainScreen::keyPressEvent(QKeyEvent *event)

@@ -39,7 +39,12 @@ public:
     static constexpr int saveAndExitBannerMs = 1000;
     static constexpr int exitTransitionMs = 500;
     static constexpr double defaultAnimationSpeed = 3.0;
-    static inline const QPointF newNodePoint = QPointF(200, 200);
+    // The strip between the side bar and the canvas area that resizes the side bar.
+    static constexpr int sideBarHandleWidth = 5;
+    // How far a duplicate lies from its original, canvas units.
+    static constexpr double duplicateOffset = 30;
+    static inline const QString createNodeHereLabel = QStringLiteral("Create Node Here");
+    static inline const QString addCommentLabel = QStringLiteral("Add a Comment");
 
     explicit MainScreen(const ProjectModel &project, QWidget *parent = nullptr);
     ~MainScreen() override;
@@ -95,7 +100,15 @@ public:
     void showCanvasColorPicker();
     void showCanvasSettingsDialog();
     void toggleMiniMap();
+    // Opens the node editor for a new node at `canvasPoint` (its card's top-left corner).
     void createNodeAt(QPointF canvasPoint);
+    // The top-left corner that centres a new card in the view, kept inside the canvas.
+    QPointF newNodePoint() const;
+    // A secondary click on the canvas area at `rootPosition` (the navigator root's
+    // coordinates): the context menu, when the point lies on the canvas.
+    void handleSecondaryTap(QPoint rootPosition);
+    // A click on a card: its detail view.
+    void showNodeDetails(const QString &id);
 
     // Opens the node editor for `node` (closing the detail view that asked for it).
     void editNode(const NodeModel &node);
@@ -125,6 +138,14 @@ private:
     void setSaving(bool saving);
     void leaveToDashboard();
     bool handleKey(QKeyEvent *event, bool down);
+    // The editor's command keys (undo, delete, clipboard, ...); `event` is a key press.
+    bool handleCommandKey(QKeyEvent *event);
+    void handleEscape();
+    void copySelection();
+    void pasteNodes();
+    void duplicateSelection();
+    // Where pasted nodes go: the pointer over the canvas, else the view's centre.
+    QPointF pastePoint() const;
 
     ProjectModel m_project;
     const ProjectModel m_initialProject;
