@@ -231,9 +231,10 @@ TEST_P(MainScreenSideBarWidthTest, SideBarTakesItsStoredWidthAndTheCanvasTheRest
     EXPECT_EQ(screen.topBar()->geometry(), QRect(0, 0, 1280, TopBar::barHeight));
     EXPECT_EQ(screen.sideBarPlace()->geometry(),
               QRect(0, TopBar::barHeight, c.expectedWidth, 720 - TopBar::barHeight));
-    EXPECT_EQ(
-        screen.canvasPlace()->geometry(),
-        QRect(c.expectedWidth, TopBar::barHeight, 1280 - c.expectedWidth, 720 - TopBar::barHeight));
+    // The side bar's resize handle lies between the two.
+    const int canvasLeft = c.expectedWidth + MainScreen::sideBarHandleWidth;
+    EXPECT_EQ(screen.canvasPlace()->geometry(),
+              QRect(canvasLeft, TopBar::barHeight, 1280 - canvasLeft, 720 - TopBar::barHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,7 +23,6 @@ readonly GREY_LIGHT=BDBDBD     # the empty state's folder icon
 readonly GREY_TEXT=9E9E9E      # the empty state's heading
 readonly ACTIVE_GREEN=4CAF50   # the dot of the status "Active"
 readonly TOP_BAR_SAVING=030304 # the same under the saving layer, black at 54 % again
-readonly BANNER=020202         # black at 87 % over the editor's background
 
 start_xvfb "$work" "$artifacts/xvfb.log"
 use_fresh_home "$work"
@@ -172,10 +171,14 @@ wait_until 10 saving || { keep 8-saving; fail "no saving layer after Save (see 8
 keep 8-saving
 log "saving layer shown"
 # The layer lifts and the banner rises at the bottom centre.
+# The banner is black at 87 %: over a line of the canvas's grid a channel may read one higher.
+banner_black() { [[ $1 =~ ^0[0-3]0[0-3]0[0-3]$ ]]; }
 saved() {
     screenshot || return 1
-    [ "$(at $((width / 2)) 4 $((width / 2 - 160)) $((height - 20)) \
-        $((width / 2 + 160)) $((height - 20)))" = "$TOP_BAR $BANNER $BANNER" ]
+    local top left right
+    read -r top left right <<<"$(at $((width / 2)) 4 $((width / 2 - 160)) $((height - 20)) \
+        $((width / 2 + 160)) $((height - 20)))"
+    [ "$top" = "$TOP_BAR" ] && banner_black "$left" && banner_black "$right"
 }
 wait_until 20 saved || { keep 9-saved; fail "no banner after the save (see 9-saved.png)"; }
 keep 9-saved
