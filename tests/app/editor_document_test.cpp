@@ -1,7 +1,9 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
+#include "editor/node_clipboard_io.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
+#include "rules/node_clipboard.h"
 #include "shell/alert_dialog.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
@@ -10,8 +12,12 @@
 #include "store/store_keys.h"
 #include "support/app/app_test.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -180,6 +186,17 @@ TEST_F(EditorDocumentTest, UndoingEverySequenceRestoresTheLoadedProjectAndFile)
              d.deleteNode(QStringLiteral("e"));
          },
          5},
+        {"deleting a selection, pasting, duplicating and connecting",
+         [](EditorDocument &d) {
+             const QByteArray copied = NodeClipboard::copy({d.nodes().at(0), d.nodes().at(1)}).json;
+             d.deleteNodes({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("none")});
+             d.pasteNodes(copied, {2000, 2000});
+             d.duplicateNodes({QStringLiteral("b"), QStringLiteral("d")});
+             d.addNodes(
+                 {makeNode(QStringLiteral("f"), {1, 1}), makeNode(QStringLiteral("g"), {2, 2})});
+             EXPECT_TRUE(d.addDependency(QStringLiteral("d"), QStringLiteral("b")));
+         },
+         5},
     };
 
     for (const Sequence &sequence : sequences) {
@@ -333,6 +350,226 @@ TEST_F(EditorDocumentTest, HistoryKeysActOnlyWhenNoTextFieldOrDialogHasTheKeyboa
     EXPECT_TRUE(document.nodes().at(0).completed());
     press(&screen, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(document.nodes().at(1).completed());
+}
+
+// The document on its own, over a node store of the test's key-value store.
+class EditorDocumentCommandsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_nodes = std::make_unique<NodeStore>(store());
+        m_document = std::make_unique<EditorDocument>(*m_nodes);
+        ProjectModel p = ProjectModel::create(QStringLiteral("Commands"));
+        p.nodes = {makeNode(QStringLiteral("a"), {10, 10}),
+                   makeNode(QStringLiteral("b"), {300, 10}, {QStringLiteral("a")}),
+                   makeNode(QStringLiteral("c"), {600, 10}, {QStringLiteral("a")}),
+                   makeNode(QStringLiteral("b"), {900, 10}),
+                   makeNode(QStringLiteral("d"), {1200, 10})};
+        p.commentBoxes = {makeBox(QStringLiteral("1"), QStringLiteral("first"), {50, 600})};
+        m_document->load(p);
+        m_loaded = Content::of(*m_document);
+    }
+
+    EditorDocument &doc() { return *m_document; }
+
+    QStringList ids() const
+    {
+        QStringList list;
+        for (const NodeModel &n : m_document->nodes())
+            list.append(n.id());
+        return list;
+    }
+
+    // Undo gives the loaded content back and redo the edited one.
+    void expectUndoAndRedo(int commands)
+    {
+        EXPECT_EQ(m_document->history().count(), commands);
+        const Content edited = Content::of(*m_document);
+        while (m_document->history().canUndo())
+            m_document->history().undo();
+        EXPECT_TRUE(Content::of(*m_document) == m_loaded);
+        while (m_document->history().canRedo())
+            m_document->history().redo();
+        EXPECT_TRUE(Content::of(*m_document) == edited);
+    }
+
+    std::unique_ptr<NodeStore> m_nodes;
+    std::unique_ptr<EditorDocument> m_document;
+    Content m_loaded;
+};
+
+TEST_F(EditorDocumentCommandsTest, DeletingASelectionIsOneStepAndUndoPutsEachNodeBackInPlace)
+{
+    QSignalSpy changed(&doc(), &EditorDocument::nodesChanged);
+    doc().deleteNodes(
+        {QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("none"), QStringLiteral("d")});
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(doc().history().undoText(), QStringLiteral("Delete 3 nodes"));
+    // Dependencies on the deleted nodes stay.
+    EXPECT_EQ(doc().nodes().at(1).dependencies(), QList<QString>{QStringLiteral("a")});
+    expectUndoAndRedo(1);
+
+    doc().history().undo();
+    doc().deleteNodes({QStringLiteral("none")});
+    doc().deleteNodes({});
+    EXPECT_EQ(doc().history().count(), 0) << "nothing to delete pushes nothing";
+}
+
+TEST_F(EditorDocumentCommandsTest, AddingSeveralNodesAppendsThemInOneStep)
+{
+    doc().addNodes({makeNode(QStringLiteral("x"), {1, 2}), makeNode(QStringLiteral("y"), {3, 4})});
+    EXPECT_EQ(ids().mid(5), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(doc().nodes().at(6).position(), QPointF(3, 4));
+    expectUndoAndRedo(1);
+    doc().addNodes({});
+    EXPECT_EQ(doc().history().count(), 1);
+}
+
+TEST_F(EditorDocumentCommandsTest, AddingADependencyAppendsItToTheFirstDependentOnly)
+{
+    struct Case {
+        const char *name;
+        QString prerequisite;
+        QString dependent;
+        bool added;
+    };
+    const Case cases[] = {
+        {"a new one", QStringLiteral("d"), QStringLiteral("b"), true},
+        {"onto a node without any", QStringLiteral("c"), QStringLiteral("a"), true},
+        {"one id twice", QStringLiteral("b"), QStringLiteral("b"), false},
+        {"an unknown prerequisite", QStringLiteral("none"), QStringLiteral("b"), false},
+        {"an unknown dependent", QStringLiteral("a"), QStringLiteral("none"), false},
+        {"one that exists", QStringLiteral("a"), QStringLiteral("b"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(doc().addDependency(c.prerequisite, c.dependent), c.added);
+        EXPECT_EQ(doc().history().count(), c.added ? 1 : 0);
+        if (!c.added) {
+            EXPECT_TRUE(Content::of(doc()) == m_loaded);
+            continue;
+        }
+        const qsizetype index = ids().indexOf(c.dependent);
+        EXPECT_EQ(doc().nodes().at(index).dependencies(),
+                  m_loaded.nodes.at(index).dependencies() + QList<QString>{c.prerequisite});
+        expectUndoAndRedo(1);
+        doc().history().undo();
+        doc().history().clear();
+    }
+    // The second node with the id keeps its own list.
+    ASSERT_TRUE(doc().addDependency(QStringLiteral("d"), QStringLiteral("b")));
+    EXPECT_TRUE(doc().nodes().at(3).dependencies().isEmpty());
+    EXPECT_FALSE(doc().addDependency(QStringLiteral("d"), QStringLiteral("b")));
+}
+
+TEST_F(EditorDocumentCommandsTest, PastingAddsFreshNodesAtThePointInOneStep)
+{
+    const QByteArray copied = NodeClipboard::copy({doc().nodes().at(0), doc().nodes().at(1)}).json;
+    const QList<QString> pasted = doc().pasteNodes(copied, {4900, 2000});
+    ASSERT_EQ(pasted.size(), 2);
+    EXPECT_EQ(ids().mid(5), QStringList(pasted));
+    // Clamped into the canvas, the dependency on the copied "a" following its copy.
+    EXPECT_EQ(doc().nodes().at(5).position(), QPointF(4800, 2000));
+    EXPECT_EQ(doc().nodes().at(6).dependencies(), QList<QString>{pasted.first()});
+    EXPECT_EQ(doc().history().undoText(), QStringLiteral("Paste 2 nodes"));
+    expectUndoAndRedo(1);
+
+    EXPECT_TRUE(doc().pasteNodes("garbage", {0, 0}).isEmpty());
+    EXPECT_EQ(doc().history().count(), 1);
+}
+
+TEST_F(EditorDocumentCommandsTest, DuplicatingCopiesTheNodesBesideThemselvesInOneStep)
+{
+    const QList<QString> copies =
+        doc().duplicateNodes({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("none")});
+    ASSERT_EQ(copies.size(), 2);
+    // In list order: "a" first; "c" depends on the copy of "a".
+    EXPECT_EQ(doc().nodes().at(5).title(), QStringLiteral("Title a"));
+    EXPECT_EQ(doc().nodes().at(5).position(), QPointF(40, 40));
+    EXPECT_EQ(doc().nodes().at(6).position(), QPointF(630, 40));
+    EXPECT_EQ(doc().nodes().at(6).dependencies(), QList<QString>{copies.first()});
+    expectUndoAndRedo(1);
+    EXPECT_TRUE(doc().duplicateNodes({QStringLiteral("none")}).isEmpty());
+    EXPECT_EQ(doc().history().count(), 1);
+}
+
+TEST_F(EditorDocumentCommandsTest, NewIdsSkipEveryIdInUseAroundTheCurrentTime)
+{
+    // Ids of the next few seconds already in use, as a paste made a moment ago leaves them.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<NodeModel> nodes;
+    QList<CommentBoxModel> boxes;
+    for (qint64 ms = now; ms < now + 30000; ++ms) {
+        nodes.append(makeNode(QString::number(ms), {0, 0}));
+        if (ms < now + 3000)
+            boxes.append(makeBox(QString::number(ms), {}, {0, 0}));
+    }
+    ProjectModel p = ProjectModel::create(QStringLiteral("Ids"));
+    p.nodes = nodes;
+    p.commentBoxes = boxes;
+    doc().load(p);
+
+    EXPECT_EQ(doc().newNodeId(), QString::number(now + 30000));
+    const QString first = doc().addCommentBox({0, 0});
+    const QString second = doc().addCommentBox({0, 0});
+    EXPECT_EQ(first.toLongLong(), now + 3000);
+    EXPECT_EQ(second.toLongLong(), now + 3001);
+    EXPECT_EQ(doc().commentBoxes().last().id, second);
+}
+
+TEST_F(EditorDocumentCommandsTest, OneCommentSessionIsOneStepAndANewSessionANewStep)
+{
+    CommentBoxModel box = doc().commentBoxes().first();
+    const int typing = doc().startSession();
+    for (const QString &text : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc")}) {
+        box.text = text;
+        doc().updateCommentBox(box, typing);
+    }
+    EXPECT_EQ(doc().history().count(), 1);
+    const int resizing = doc().startSession();
+    box.size = {300, 120};
+    doc().updateCommentBox(box, resizing);
+    box.size = {320, 140};
+    doc().updateCommentBox(box, resizing);
+    EXPECT_EQ(doc().history().count(), 2);
+
+    doc().history().undo();
+    EXPECT_EQ(doc().commentBoxes().first().text, QStringLiteral("abc"));
+    EXPECT_EQ(doc().commentBoxes().first().size, QSizeF(200, 100));
+    doc().history().undo();
+    EXPECT_TRUE(Content::of(doc()) == m_loaded);
+    doc().history().redo();
+    doc().history().redo();
+    EXPECT_EQ(doc().commentBoxes().first(), box);
+
+    // Outside a session every change is its own step.
+    box.text = QStringLiteral("x");
+    doc().updateCommentBox(box);
+    box.text = QStringLiteral("xy");
+    doc().updateCommentBox(box);
+    EXPECT_EQ(doc().history().count(), 4);
+}
+
+TEST_F(EditorDocumentCommandsTest, CopiedNodesTravelThroughTheClipboardInBothForms)
+{
+    const QList<NodeModel> selected = {doc().nodes().at(0), doc().nodes().at(2)};
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    NodeClipboardIo::put(clipboard, selected);
+    ASSERT_NE(clipboard.mimeData(), nullptr);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Title a\nTitle c"));
+    EXPECT_EQ(NodeClipboardIo::read(clipboard), NodeClipboard::copy(selected).json);
+    EXPECT_EQ(doc().pasteNodes(NodeClipboardIo::read(clipboard), {0, 0}).size(), 2);
+
+    // Text from elsewhere is no paste.
+    clipboard.setText(QStringLiteral("Title a"));
+    EXPECT_TRUE(NodeClipboardIo::read(clipboard).isEmpty());
+    EXPECT_TRUE(NodeClipboardIo::nodesJson(nullptr).isEmpty());
+    std::unique_ptr<QMimeData> data(NodeClipboardIo::mimeData(selected));
+    EXPECT_EQ(data->data(QLatin1String(NodeClipboard::kMimeType)),
+              NodeClipboard::copy(selected).json);
+    EXPECT_EQ(data->text(), QStringLiteral("Title a\nTitle c"));
 }
 
 } // namespace

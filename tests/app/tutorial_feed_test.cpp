@@ -1,5 +1,8 @@
 #include "dashboard/tutorial_feed.h"
 
+#include "canvas/node_card_layout.h"
+#include "rules/documentation_generator.h"
+
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 
@@ -138,6 +141,64 @@ TEST_F(TutorialFeedLoad, TwoRunsGiveDifferentIds)
     ASSERT_EQ(m_nodes->state().nodes.size(), 31);
     EXPECT_EQ(m_nodes->state().nodes, second);
     EXPECT_NE(first.first().id(), second.first().id());
+}
+
+// The card boxes the canvas draws for the nodes, measured with its own card layout.
+QList<QRectF> cardBoxes(const QList<NodeModel> &nodes)
+{
+    QHash<QString, NodeModel> firstById;
+    for (const NodeModel &node : nodes) {
+        if (!firstById.contains(node.id()))
+            firstById.insert(node.id(), node);
+    }
+    QList<QRectF> boxes;
+    for (const NodeModel &node : nodes) {
+        const NodeCardLayout layout =
+            NodeCardLayout::build(node, NodeCardLayout::resolveDependencies(node, firstById));
+        boxes.append(
+            QRectF(node.position(), QSizeF(NodeCardLayout::kCardWidth, layout.cardHeight())));
+    }
+    return boxes;
+}
+
+// Pairs of titles whose cards overlap.
+QStringList overlaps(const QList<NodeModel> &nodes)
+{
+    const QList<QRectF> boxes = cardBoxes(nodes);
+    QStringList pairs;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+            if (boxes[i].intersects(boxes[j]))
+                pairs.append(nodes[i].title() + QStringLiteral(" / ") + nodes[j].title());
+        }
+    }
+    return pairs;
+}
+
+TEST_F(TutorialFeedLoad, NoTwoCardsOverlapOnTheCanvas)
+{
+    // The fault this guards against: real cards are taller than the table's 200-unit pitch.
+    ASSERT_FALSE(overlaps(DocumentationGenerator::getDocumentationNodes()).isEmpty());
+
+    const QList<NodeModel> nodes = TutorialFeed::load(*m_nodes, m_timers.schedule());
+    m_timers.runAll();
+    ASSERT_EQ(m_nodes->state().nodes, nodes);
+    EXPECT_EQ(overlaps(nodes), QStringList());
+
+    // The same columns and order: the note apart, then rows of three going down.
+    const QList<QRectF> boxes = cardBoxes(nodes);
+    EXPECT_EQ(nodes[0].position(), QPointF(1200, 600));
+    for (qsizetype i = 1; i < nodes.size(); ++i) {
+        SCOPED_TRACE(nodes[i].title().toStdString());
+        EXPECT_EQ(nodes[i].position().x(), 100 + 300 * ((i - 1) % 3));
+        if (i >= 4) {
+            const qsizetype above = i - 3;
+            EXPECT_GE(nodes[i].position().y(),
+                      boxes[above].bottom() + DocumentationGenerator::kRowGap);
+        }
+    }
+    // The whole tutorial still fits the new project's canvas.
+    EXPECT_LT(boxes.last().bottom(), 5000);
 }
 
 } // namespace

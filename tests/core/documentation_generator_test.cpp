@@ -1,6 +1,7 @@
 #include "rules/documentation_generator.h"
 
 #include "model/link_model.h"
+#include "rules/canvas_geometry.h"
 
 #include "support/json_test_support.h"
 
@@ -10,6 +11,8 @@
 #include <QtCore/QUuid>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace nodara;
 
@@ -100,6 +103,74 @@ TEST(DocumentationGenerator, LaysTheExplanatoryNodesOnAThreeColumnGrid)
         const qsizetype cell = i - 1;
         EXPECT_EQ(nodes[i].position(), QPointF(100 + 300 * (cell % 3), 100 + 200 * (cell / 3)))
             << nodes[i].title().toStdString();
+    }
+}
+
+// Whether any two cards of the given heights overlap, each as wide as a node box.
+bool anyCardsOverlap(const QList<NodeModel> &nodes, const QList<double> &heights)
+{
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const QRectF a(nodes[i].position(), QSizeF(kNodeWidth, heights[i]));
+        for (qsizetype j = i + 1; j < nodes.size(); ++j) {
+            if (a.intersects(QRectF(nodes[j].position(), QSizeF(kNodeWidth, heights[j]))))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(DocumentationGenerator, RowsMakeRoomForTheirTallestCard)
+{
+    // Heights that vary within each row, some below the nominal box; the third row is tallest
+    // in its last column.
+    auto heightOf = [](qsizetype i) { return i == 9 ? 420.0 : 100.0 + 37.0 * double(i % 5); };
+    QList<NodeModel> measured;
+    const QList<NodeModel> nodes =
+        DocumentationGenerator::getDocumentationNodes([&](const QList<NodeModel> &given) {
+            measured = given;
+            QList<double> heights;
+            for (qsizetype i = 0; i < given.size(); ++i)
+                heights.append(heightOf(i));
+            return heights;
+        });
+    ASSERT_EQ(nodes.size(), 31);
+    // The cards were measured complete: titles in order and prerequisites named by id.
+    ASSERT_EQ(titlesOf(measured), kTitles);
+    EXPECT_EQ(measured[2].dependencies(), QList<QString>{measured[1].id()});
+
+    QList<double> heights;
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        heights.append(heightOf(i));
+    EXPECT_FALSE(anyCardsOverlap(nodes, heights));
+    // The same heights on the table's 200-unit pitch do overlap.
+    EXPECT_TRUE(anyCardsOverlap(DocumentationGenerator::getDocumentationNodes(), heights));
+
+    EXPECT_EQ(nodes[0].position(), QPointF(1200, 600)) << "the note apart stays put";
+    double rowTop = 100;
+    for (qsizetype row = 1; row < nodes.size(); row += 3) {
+        double tallest = kNodeHeight;
+        for (qsizetype i = row; i < row + 3; ++i) {
+            SCOPED_TRACE(nodes[i].title().toStdString());
+            EXPECT_EQ(nodes[i].position(), QPointF(100 + 300 * ((i - 1) % 3), rowTop));
+            tallest = std::max(tallest, heights[i]);
+        }
+        rowTop += tallest + DocumentationGenerator::kRowGap;
+    }
+    EXPECT_EQ(nodes[10].position().y() - nodes[7].position().y(), 420 + 50);
+}
+
+TEST(DocumentationGenerator, CardsNoTallerThanTheNodeBoxKeepTheTablesGrid)
+{
+    for (const double height : {150.0, 60.0}) {
+        SCOPED_TRACE(height);
+        const QList<NodeModel> table = DocumentationGenerator::getDocumentationNodes();
+        const QList<NodeModel> laidOut =
+            DocumentationGenerator::getDocumentationNodes([height](const QList<NodeModel> &given) {
+                return QList<double>(given.size(), height);
+            });
+        ASSERT_EQ(laidOut.size(), table.size());
+        for (qsizetype i = 0; i < table.size(); ++i)
+            EXPECT_EQ(laidOut[i].position(), table[i].position()) << i;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dashboard/tutorial_feed.h"
 
+#include "canvas/node_card_layout.h"
+
 #include "rules/documentation_generator.h"
 #include "shell/delays.h"
 #include "store/node_store.h"
@@ -34,7 +36,7 @@ QList<NodeModel> TutorialFeed::start(NodeStore &store)
 
 QList<NodeModel> TutorialFeed::load(NodeStore &store, const Schedule &scheduler)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes(&cardHeights);
     store.setState(NodeState{});
     QPointer<NodeStore> target(&store);
     scheduler(0, [nodes, target, scheduler] {
@@ -46,6 +48,23 @@ QList<NodeModel> TutorialFeed::load(NodeStore &store, const Schedule &scheduler)
         }
     });
     return nodes;
+}
+
+QList<double> TutorialFeed::cardHeights(const QList<NodeModel> &nodes)
+{
+    QHash<QString, NodeModel> firstById;
+    firstById.reserve(nodes.size());
+    for (const NodeModel &node : nodes) {
+        if (!firstById.contains(node.id()))
+            firstById.insert(node.id(), node);
+    }
+    QList<double> heights;
+    heights.reserve(nodes.size());
+    for (const NodeModel &node : nodes) {
+        const auto dependencies = NodeCardLayout::resolveDependencies(node, firstById);
+        heights.append(NodeCardLayout::build(node, dependencies).cardHeight());
+    }
+    return heights;
 }
 
 void TutorialFeed::schedule(int delayMs, std::function<void()> action)

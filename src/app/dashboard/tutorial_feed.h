@@ -35,6 +35,10 @@ public:
     // that will arrive. Nodes still pending when the store is destroyed are dropped.
     static QList<NodeModel> load(NodeStore &store, const Schedule &scheduler);
 
+    // The height of each node's card as the canvas lays it out, so that the tutorial's rows
+    // leave room for their tallest card.
+    static QList<double> cardHeights(const QList<NodeModel> &nodes);
+
 private:
     struct Held {
         int delayMs;

@@ -1,8 +1,11 @@
 #include "editor/editor_document.h"
 
 #include "rules/canvas_geometry.h"
+#include "rules/fresh_id.h"
+#include "rules/node_clipboard.h"
 #include "store/node_store.h"
 
+#include <QtCore/QSet>
 #include <QtGui/QUndoCommand>
 
 #include <algorithm>
@@ -314,6 +317,23 @@ void EditorDocument::deleteNode(const QString &id)
         m_history.push(new NodeListCommand(*this, QStringLiteral("Delete node"), changes));
 }
 
+void EditorDocument::deleteNodes(const QList<QString> &ids)
+{
+    const QList<qsizetype> found = indicesOfAny(ids);
+    if (found.isEmpty())
+        return;
+    QList<ListChange<NodeModel>> changes;
+    changes.reserve(found.size());
+    const QList<NodeModel> &list = nodes();
+    for (const qsizetype i : std::as_const(found))
+        changes.append({i, list.at(i), std::nullopt});
+    m_history.push(
+        new NodeListCommand(*this,
+                            countedText(QStringLiteral("Delete node"),
+                                        QStringLiteral("Delete %1 nodes"), changes.size()),
+                            changes));
+}
+
 void EditorDocument::setNodeCompleted(const QString &id, bool completed)
 {
     QList<ListChange<NodeModel>> changes;
@@ -331,8 +351,74 @@ void EditorDocument::setNodeCompleted(const QString &id, bool completed)
 
 void EditorDocument::addNode(const NodeModel &node)
 {
-    m_history.push(new NodeListCommand(*this, QStringLiteral("Create node"),
-                                       {{nodes().size(), std::nullopt, node}}));
+    addNodes({node});
+}
+
+void EditorDocument::addNodes(const QList<NodeModel> &nodes)
+{
+    pushAddedNodes(nodes, QStringLiteral("Create node"), QStringLiteral("Create %1 nodes"));
+}
+
+void EditorDocument::pushAddedNodes(const QList<NodeModel> &added, const QString &one,
+                                    const QString &many)
+{
+    if (added.isEmpty())
+        return;
+    const qsizetype start = nodes().size();
+    QList<ListChange<NodeModel>> changes;
+    changes.reserve(added.size());
+    for (qsizetype i = 0; i < added.size(); ++i)
+        changes.append({start + i, std::nullopt, added.at(i)});
+    m_history.push(new NodeListCommand(*this, countedText(one, many, added.size()), changes));
+}
+
+bool EditorDocument::addDependency(const QString &prerequisiteId, const QString &dependentId)
+{
+    if (prerequisiteId == dependentId || !hasNode(prerequisiteId))
+        return false;
+    const QList<qsizetype> found = indicesOf(dependentId);
+    if (found.isEmpty())
+        return false;
+    const NodeModel &current = nodes().at(found.first());
+    if (current.dependencies().contains(prerequisiteId))
+        return false;
+    NodeModel connected = current;
+    connected.setDependencies(current.dependencies() + QList<QString>{prerequisiteId});
+    m_history.push(new NodeListCommand(*this, QStringLiteral("Connect nodes"),
+                                       {{found.first(), current, connected}}));
+    return true;
+}
+
+QList<QString> EditorDocument::pasteNodes(QByteArrayView json, QPointF target)
+{
+    const QList<NodeModel> pasted = NodeClipboard::paste(
+        json, target, m_canvasSize, [this](const QString &id) { return hasNode(id); });
+    pushAddedNodes(pasted, QStringLiteral("Paste node"), QStringLiteral("Paste %1 nodes"));
+    QList<QString> ids;
+    for (const NodeModel &node : pasted)
+        ids.append(node.id());
+    return ids;
+}
+
+QList<QString> EditorDocument::duplicateNodes(const QList<QString> &ids)
+{
+    const QList<qsizetype> found = indicesOfAny(ids);
+    QList<NodeModel> originals;
+    originals.reserve(found.size());
+    for (const qsizetype i : std::as_const(found))
+        originals.append(nodes().at(i));
+    const QList<NodeModel> copies = NodeClipboard::duplicate(
+        originals, m_canvasSize, [this](const QString &id) { return hasNode(id); });
+    pushAddedNodes(copies, QStringLiteral("Duplicate node"), QStringLiteral("Duplicate %1 nodes"));
+    QList<QString> copyIds;
+    for (const NodeModel &node : copies)
+        copyIds.append(node.id());
+    return copyIds;
+}
+
+QString EditorDocument::newNodeId() const
+{
+    return freshId([this](const QString &id) { return hasNode(id); });
 }
 
 void EditorDocument::replaceNode(const NodeModel &node)
@@ -348,7 +434,12 @@ void EditorDocument::replaceNode(const NodeModel &node)
 
 QString EditorDocument::addCommentBox(QPointF position)
 {
-    const CommentBoxModel box = CommentBoxModel::empty(position);
+    CommentBoxModel box = CommentBoxModel::empty(position);
+    // Two boxes added in one millisecond must not share an id.
+    box.id = freshId([this](const QString &id) {
+        return std::any_of(m_commentBoxes.cbegin(), m_commentBoxes.cend(),
+                           [&id](const CommentBoxModel &b) { return b.id == id; });
+    });
     m_history.push(new CommentBoxCommand(*this, QStringLiteral("Add comment"),
                                          {m_commentBoxes.size(), std::nullopt, box}));
     return box.id;
@@ -407,6 +498,28 @@ void EditorDocument::changeNodes(const std::function<void(QList<NodeModel> &)> &
 
 QList<qsizetype> EditorDocument::indicesOf(const QString &id) const
 {
+    // A multi-hash gives the latest insertion first: inserted from the back, that is list order.
+    return indexById().values(id);
+}
+
+QList<qsizetype> EditorDocument::indicesOfAny(const QList<QString> &ids) const
+{
+    // Each node once, however often its id is given.
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    QList<qsizetype> found;
+    for (const QString &id : wanted)
+        found.append(indicesOf(id));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool EditorDocument::hasNode(const QString &id) const
+{
+    return indexById().contains(id);
+}
+
+const QMultiHash<QString, qsizetype> &EditorDocument::indexById() const
+{
     // Built once per order of the list: a scan of 100k records costs milliseconds in cache
     // misses alone.
     if (!m_indexById) {
@@ -416,8 +529,7 @@ QList<qsizetype> EditorDocument::indicesOf(const QString &id) const
         for (qsizetype i = list.size() - 1; i >= 0; --i)
             m_indexById->insert(list.at(i).id(), i);
     }
-    // A multi-hash gives the latest insertion first: inserted from the back, that is list order.
-    return m_indexById->values(id);
+    return *m_indexById;
 }
 
 void EditorDocument::applyCommentBoxes(QList<CommentBoxModel> boxes)

@@ -4,6 +4,7 @@
 #include "model/node_model.h"
 #include "model/project_model.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -62,8 +63,25 @@ public:
     void moveNodes(const QList<QPair<QString, QPointF>> &positions);
     // Removes every node with the id. Dependencies on it stay: connections skip unknown ids.
     void deleteNode(const QString &id);
+    // Removes every node with one of the ids, in one command (a selection deleted at once).
+    void deleteNodes(const QList<QString> &ids);
     void setNodeCompleted(const QString &id, bool completed);
     void addNode(const NodeModel &node);
+    // Appends the nodes in one command.
+    void addNodes(const QList<NodeModel> &nodes);
+    // Appends the prerequisite to the dependencies of the first node with the dependent's id.
+    // Refused (false, nothing pushed) for one id twice, an id of no node, or a dependency the
+    // node already has.
+    bool addDependency(const QString &prerequisiteId, const QString &dependentId);
+    // Adds the nodes of a copied JSON form (NodeClipboard) with their bounding box's top-left
+    // corner at the point, in one command; returns the new nodes' ids (none for unreadable
+    // bytes).
+    QList<QString> pasteNodes(QByteArrayView json, QPointF target);
+    // Adds copies of the nodes with the ids, offset from their originals, in one command;
+    // returns the copies' ids.
+    QList<QString> duplicateNodes(const QList<QString> &ids);
+    // An id for a node made now that no node of the document has.
+    QString newNodeId() const;
     // Replaces the first node with the node's id.
     void replaceNode(const NodeModel &node);
     // Adds an empty comment box at the point; returns its id.
@@ -84,11 +102,16 @@ signals:
 private:
     friend class DocumentCommand;
 
+    void pushAddedNodes(const QList<NodeModel> &added, const QString &one, const QString &many);
+    bool hasNode(const QString &id) const;
     void pushMoves(const QList<QPair<QString, QPointF>> &positions, bool writeScratchCopy);
     void changeNodes(const std::function<void(QList<NodeModel> &)> &change, bool reordered,
                      bool writeScratchCopy);
     // Every index of a node with the id, in list order.
     QList<qsizetype> indicesOf(const QString &id) const;
+    // Every index of a node with one of the ids, ascending.
+    QList<qsizetype> indicesOfAny(const QList<QString> &ids) const;
+    const QMultiHash<QString, qsizetype> &indexById() const;
     void applyCommentBoxes(QList<CommentBoxModel> boxes);
     void applyCanvasSize(QSizeF size);
     void applyTags(QList<QString> tags);

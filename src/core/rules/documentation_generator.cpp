@@ -1,8 +1,12 @@
 #include "documentation_generator.h"
 
+#include "canvas_geometry.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
+
+#include <algorithm>
 
 namespace nodara {
 
@@ -537,7 +541,7 @@ const QList<Entry> &entries()
 
 } // namespace
 
-QList<NodeModel> DocumentationGenerator::getDocumentationNodes()
+QList<NodeModel> DocumentationGenerator::getDocumentationNodes(const CardHeights &cardHeights)
 {
     const QList<Entry> &table = entries();
     QHash<QStringView, QString> idByTitle;
@@ -563,7 +567,27 @@ QList<NodeModel> DocumentationGenerator::getDocumentationNodes()
         if (!table[i].dependsOn.isEmpty())
             nodes[i].setDependencies({idByTitle.value(table[i].dependsOn)});
     }
+    // Measured once the cards' dependency chips can name their prerequisites.
+    if (cardHeights)
+        layOutGrid(nodes, cardHeights(nodes));
     return nodes;
+}
+
+void DocumentationGenerator::layOutGrid(QList<NodeModel> &nodes, const QList<double> &heights)
+{
+    // Columns stay where the table puts them; rows move down as far as the cards above need.
+    if (nodes.size() <= kFirstGridNode)
+        return;
+    double y = nodes.at(kFirstGridNode).position().y();
+    for (qsizetype row = kFirstGridNode; row < nodes.size(); row += kGridColumns) {
+        double tallest = kNodeHeight;
+        for (qsizetype i = row; i < std::min(row + kGridColumns, nodes.size()); ++i) {
+            nodes[i].setPosition({nodes.at(i).position().x(), y});
+            if (i < heights.size())
+                tallest = std::max(tallest, heights.at(i));
+        }
+        y += tallest + kRowGap;
+    }
 }
 
 } // namespace nodara
