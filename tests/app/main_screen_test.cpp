@@ -1067,3 +1067,121 @@ TEST_F(MainScreenContextMenuTest, TheMenuFadesInWithItsEntriesNamed)
     EXPECT_EQ(names, (QList<QString>{QStringLiteral("Create Node Here"),
                                      QStringLiteral("Add a Comment")}));
 }
+
+// ---- Command keys
+
+struct CommandKeyCase {
+    const char *name;
+    // Selected before the keys, by id.
+    QList<QString> selected;
+    QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    int nodesAfter;
+    int selectedAfter;
+    // Undo steps the keys made.
+    int historySteps;
+};
+
+void PrintTo(const CommandKeyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MainScreenCommandKeyTest : public MainScreenTest,
+                                 public ::testing::WithParamInterface<CommandKeyCase> {};
+
+TEST_P(MainScreenCommandKeyTest, ActsOnTheSelectionAsOneStep)
+{
+    const CommandKeyCase &c = GetParam();
+    MainScreen &screen = open(project());
+    CanvasController *canvas = screen.canvasArea()->controller();
+    canvas->setSelection(c.selected);
+    const int before = screen.document()->history().count();
+    for (const auto &[key, modifiers] : c.keys)
+        QTest::keyClick(&screen, key, modifiers);
+    EXPECT_EQ(screen.document()->nodes().size(), c.nodesAfter);
+    EXPECT_EQ(canvas->selectedIds().size(), c.selectedAfter);
+    EXPECT_EQ(screen.document()->history().count() - before, c.historySteps);
+    // Each step undoes whole: back to the two nodes.
+    for (int i = 0; i < c.historySteps; ++i)
+        screen.document()->history().undo();
+    EXPECT_EQ(screen.document()->nodes().size(), 2);
+}
+
+const QString kA = QStringLiteral("a");
+const QString kB = QStringLiteral("b");
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MainScreenCommandKeyTest,
+    ::testing::Values(
+        CommandKeyCase{"delete both", {kA, kB}, {{Qt::Key_Delete, Qt::NoModifier}}, 0, 2, 1},
+        CommandKeyCase{"backspace one", {kB}, {{Qt::Key_Backspace, Qt::NoModifier}}, 1, 1, 1},
+        CommandKeyCase{"delete nothing selected", {}, {{Qt::Key_Delete, Qt::NoModifier}}, 2, 0, 0},
+        CommandKeyCase{"select all", {}, {{Qt::Key_A, Qt::ControlModifier}}, 2, 2, 0},
+        CommandKeyCase{"escape clears", {kA, kB}, {{Qt::Key_Escape, Qt::NoModifier}}, 2, 0, 0},
+        CommandKeyCase{"copy and paste select the copies",
+                       {kA, kB},
+                       {{Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}},
+                       4,
+                       2,
+                       1},
+        CommandKeyCase{"duplicate", {kA}, {{Qt::Key_D, Qt::ControlModifier}}, 3, 1, 1},
+        CommandKeyCase{"paste twice",
+                       {kA},
+                       {{Qt::Key_C, Qt::ControlModifier},
+                        {Qt::Key_V, Qt::ControlModifier},
+                        {Qt::Key_V, Qt::ControlModifier}},
+                       4,
+                       1,
+                       2}));
+
+TEST_F(MainScreenTest, CommandKeysLeaveATextFieldAloneButEscapeLeavesIt)
+{
+    MainScreen &screen = open(project());
+    auto *field = new QLineEdit(&screen);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(waitFor([field] { return field->hasFocus(); }));
+    screen.canvasArea()->controller()->setSelection({kA});
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(screen.document()->nodes().size(), 2);
+    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds().size(), 1);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds().size(), 1)
+        << "the first Escape only leaves the field";
+}
+
+TEST_F(MainScreenTest, PastedNodesGetNewIdsAndKeepTheirOwnConnections)
+{
+    ProjectModel p = project();
+    p.nodes[1].setDependencies({kA, QStringLiteral("elsewhere")});
+    MainScreen &screen = open(p);
+    screen.canvasArea()->controller()->setSelection({kA, kB});
+    QTest::keyClick(&screen, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&screen, Qt::Key_V, Qt::ControlModifier);
+    const QList<NodeModel> nodes = screen.document()->nodes();
+    ASSERT_EQ(nodes.size(), 4);
+    const NodeModel &pastedA = nodes.at(2);
+    const NodeModel &pastedB = nodes.at(3);
+    EXPECT_NE(pastedA.id(), kA);
+    EXPECT_NE(pastedB.id(), kB);
+    EXPECT_NE(pastedA.id(), pastedB.id());
+    EXPECT_EQ(pastedB.dependencies(), (QList<QString>{pastedA.id(), QStringLiteral("elsewhere")}));
+    EXPECT_EQ(pastedB.position() - pastedA.position(), QPointF(500, 300)) << "kept apart";
+}
+
+TEST_F(MainScreenTest, AnAltDragConnectsTwoCardsOnce)
+{
+    MainScreen &screen = open(project());
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
+    CanvasController *canvas = screen.canvasArea()->controller();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        canvas->pointerDown({{150, 150}, Qt::LeftButton, 0, Qt::AltModifier});
+        canvas->pointerMove({{650, 450}, Qt::LeftButton, 0, Qt::AltModifier});
+        canvas->pointerUp({{650, 450}, Qt::NoButton, 0, Qt::AltModifier});
+    }
+    EXPECT_EQ(screen.document()->nodes().at(1).dependencies(), QList<QString>{kA});
+    EXPECT_EQ(screen.document()->history().count(), 1) << "the second adds nothing";
+    EXPECT_EQ(canvas->dependencyConnections().size(), 1);
+}

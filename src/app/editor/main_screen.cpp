@@ -5,6 +5,7 @@
 #include "canvas/viewport_holder.h"
 #include "editor/context_menu_overlay.h"
 #include "editor/editor_document.h"
+#include "editor/node_clipboard_io.h"
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
@@ -26,6 +27,9 @@
 #include "store/project_store.h"
 #include "store/store_keys.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
@@ -189,6 +193,8 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
             });
     connect(m_canvasArea->controller(), &CanvasController::nodeTapped, this,
             &MainScreen::showNodeDetails);
+    connect(m_canvasArea->controller(), &CanvasController::connectionRequested, m_document,
+            &EditorDocument::addDependency);
     column->addLayout(row, 1);
 
     m_savingLayer = new SavingLayer(this);
@@ -592,13 +598,60 @@ bool MainScreen::handleCommandKey(QKeyEvent *event)
         canvas->selectAll();
         return true;
     case CommandKey::deleteSelection:
+        // No question asked: undo brings them back.
+        m_document->deleteNodes(canvas->selectedIds());
+        return true;
     case CommandKey::copy:
+        copySelection();
+        return true;
     case CommandKey::paste:
+        pasteNodes();
+        return true;
     case CommandKey::duplicate:
+        duplicateSelection();
+        return true;
     case CommandKey::none:
         return false;
     }
     return false;
+}
+
+void MainScreen::copySelection()
+{
+    QList<NodeModel> copied;
+    const CanvasController *canvas = m_canvasArea->controller();
+    for (const QString &id : canvas->selectedIds()) {
+        if (const NodeModel *node = canvas->nodeById(id))
+            copied.append(*node);
+    }
+    if (!copied.isEmpty())
+        NodeClipboardIo::put(*QGuiApplication::clipboard(), copied);
+}
+
+void MainScreen::pasteNodes()
+{
+    const QByteArray json = NodeClipboardIo::read(*QGuiApplication::clipboard());
+    if (json.isEmpty())
+        return;
+    const QList<QString> pasted = m_document->pasteNodes(json, pastePoint());
+    if (!pasted.isEmpty())
+        m_canvasArea->controller()->setSelection(pasted);
+}
+
+void MainScreen::duplicateSelection()
+{
+    const QList<QString> copies =
+        m_document->duplicateNodes(m_canvasArea->controller()->selectedIds());
+    if (!copies.isEmpty())
+        m_canvasArea->controller()->setSelection(copies);
+}
+
+QPointF MainScreen::pastePoint() const
+{
+    const QPoint pointer = m_canvasArea->mapFromGlobal(QCursor::pos());
+    if (m_canvasArea->rect().contains(pointer))
+        return m_viewport->value().mapToCanvas(pointer);
+    return newNodePoint();
 }
 
 void MainScreen::handleEscape()
