@@ -1,6 +1,7 @@
 #include "canvas/node_card_layout.h"
 
 #include "canvas/canvas_pens.h"
+#include "rules/link_entry.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -91,14 +92,18 @@ qreal lineHeight(const QFont &font)
 
 std::optional<NodeCardLayout::LinkDisplay> NodeCardLayout::linkDisplay(const QString &entry)
 {
-    if (entry.trimmed().isEmpty())
+    const std::optional<LinkEntry> link = LinkEntry::classify(entry);
+    if (!link)
         return std::nullopt;
-    if (entry.startsWith(QLatin1String("http://")) || entry.startsWith(QLatin1String("https://")))
-        return LinkDisplay{LinkKind::web, entry};
-    const QString name = entry.mid(entry.lastIndexOf(QLatin1Char('\\')) + 1);
-    const bool folder = !name.contains(QLatin1Char('.')) || entry.endsWith(QLatin1Char('/')) ||
-                        entry.endsWith(QLatin1Char('\\'));
-    return LinkDisplay{folder ? LinkKind::folder : LinkKind::file, name};
+    switch (link->kind) {
+    case LinkEntry::Kind::web:
+        return LinkDisplay{LinkKind::web, link->displayName};
+    case LinkEntry::Kind::file:
+        return LinkDisplay{LinkKind::file, link->displayName};
+    case LinkEntry::Kind::folder:
+        break;
+    }
+    return LinkDisplay{LinkKind::folder, link->displayName};
 }
 
 QList<NodeCardLayout::Dependency>

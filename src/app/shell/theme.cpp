@@ -154,7 +154,7 @@ QString Theme::styleSheet()
                .arg(rgba(white), rgba(tooltip), rgba(blueAccent), rgba(withAlpha(blueAccent, 20)),
                     rgba(withAlpha(blueAccent, 50)), rgba(withAlpha(white, 20)),
                     rgba(withAlpha(white, 45))) +
-           controlRolesStyleSheet() + editorRolesStyleSheet();
+           controlRolesStyleSheet() + editorRolesStyleSheet() + formRolesStyleSheet();
 }
 
 QString Theme::controlRolesStyleSheet()
@@ -228,6 +228,22 @@ QString Theme::editorRolesStyleSheet()
                "QPushButton[role=\"raised\"]:pressed { background-color: %4; }\n"
                "QPushButton[role=\"raised\"]:focus { background-color: %3; }\n")
         .arg(rgba(white), rgba(panel), rgba(panel.lighter(135)), rgba(panel.lighter(170)));
+}
+
+QString Theme::formRolesStyleSheet()
+{
+    // A dateBox's "accent" property is true while it shows a complete range.
+    return QStringLiteral(
+               "QPushButton[role=\"chip\"] { color: %1; background: transparent;"
+               " border: 1px solid %2; border-radius: 8px; padding: 4px 10px; }\n"
+               "QPushButton[role=\"chip\"]:hover { background-color: %3; }\n"
+               "QPushButton[role=\"chip\"]:checked { background-color: %4; border-color: %5; }\n"
+               "QPushButton[role=\"dateBox\"] { color: %1; background: transparent;"
+               " border: 1px solid %2; border-radius: 8px; padding: 0px; text-align: left; }\n"
+               "QPushButton[role=\"dateBox\"][accent=\"true\"] { border-color: %5; }\n"
+               "QPushButton[role=\"dateBox\"]:hover { background-color: %3; }\n")
+        .arg(rgba(white), rgba(grey), rgba(withAlpha(white, 20)), rgba(withAlpha(blueAccent, 60)),
+             rgba(blueAccent));
 }
 
 void Theme::apply(QApplication &application)

@@ -43,6 +43,9 @@ enum class MaterialIcon : char16_t {
     insertDriveFile = 0xe24d,
     folder = 0xe2c7,
     timer = 0xe425,
+    // The node editor: the date range box, its clear button and a link row's remove button.
+    dateRange = 0xe916,
+    close = 0xe5cd,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -72,6 +75,14 @@ public:
     // The "create" buttons and the destructive actions.
     static inline const QColor deepPurple = QColor::fromRgba(0xFF673AB7);
     static inline const QColor red = QColor::fromRgba(0xFFF44336);
+    // The node colours the node editor offers besides indigo and red (Material's primaries;
+    // `orange` above is the lighter accent shade).
+    static inline const QColor deepPurpleAccent = QColor::fromRgba(0xFF7C4DFF);
+    static inline const QColor teal = QColor::fromRgba(0xFF009688);
+    static inline const QColor blueGrey = QColor::fromRgba(0xFF607D8B);
+    static inline const QColor orangePrimary = QColor::fromRgba(0xFFFF9800);
+    static inline const QColor pink = QColor::fromRgba(0xFFE91E63);
+    static inline const QColor brown = QColor::fromRgba(0xFF795548);
     // Hairlines between rows and around outlined controls.
     static inline const QColor divider = QColor::fromRgba(0x1FFFFFFF);
     // The banner's fill and the modal backdrop: black at 87 % and 54 %.
@@ -117,6 +128,8 @@ public:
     static QString controlRolesStyleSheet();
     // The editor's looks: "raised" buttons with an icon and a label (part of styleSheet()).
     static QString editorRolesStyleSheet();
+    // The node editor's looks: tag "chip" buttons and the "dateBox" (part of styleSheet()).
+    static QString formRolesStyleSheet();
     // The dark theme as the only theme: style, palette, default font and style sheet.
     static void apply(QApplication &application);
 };

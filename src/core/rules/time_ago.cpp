@@ -1,5 +1,7 @@
 #include "time_ago.h"
 
+#include "date_text.h"
+
 #include <QtCore/QLocale>
 #include <QtCore/QtNumeric>
 
@@ -40,7 +42,7 @@ QString timeAgo(const DateTime &moment, const DateTime &now)
                englishUs().toString(localTime(moment), QStringLiteral("h:mm AP"));
     }
     if (days < 0)
-        return englishUs().toString(localTime(moment).date(), QStringLiteral("MMM d, yyyy"));
+        return dateText(moment);
     if (days == 1)
         return QStringLiteral("Yesterday");
     if (days < 7)

@@ -1,0 +1,158 @@
+#include "dialogs/dependency_list_model.h"
+
+#include <QtCore/QHash>
+
+namespace nodara {
+
+DependencyListModel::DependencyListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void DependencyListModel::setNodes(const QList<NodeModel> &nodes, const QString &excludedId)
+{
+    beginResetModel();
+    m_candidates.clear();
+    m_candidates.reserve(nodes.size());
+    for (const NodeModel &node : nodes) {
+        if (excludedId.isEmpty() || node.id() != excludedId)
+            m_candidates.append(node);
+    }
+    m_lowered.clear();
+    applyFilter();
+    endResetModel();
+}
+
+void DependencyListModel::setFilterText(const QString &text)
+{
+    if (text == m_filterText)
+        return;
+    beginResetModel();
+    m_filterText = text;
+    applyFilter();
+    endResetModel();
+}
+
+void DependencyListModel::applyFilter()
+{
+    m_rows.clear();
+    const int count = int(m_candidates.size());
+    if (m_filterText.isEmpty()) {
+        m_rows.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            m_rows[size_t(i)] = i;
+        return;
+    }
+    if (m_lowered.size() != size_t(count))
+        lowerCandidates();
+    const QString needle = m_filterText.toLower();
+    for (int i = 0; i < count; ++i) {
+        const Lowered &texts = m_lowered[size_t(i)];
+        if (texts.title.contains(needle) || texts.body.contains(needle))
+            m_rows.push_back(i);
+    }
+}
+
+void DependencyListModel::lowerCandidates()
+{
+    // A new node list mostly shares its records with the one before (a node added, edited or
+    // deleted): their texts are taken over instead of lower-cased again.
+    std::vector<Lowered> lowered;
+    lowered.reserve(size_t(m_candidates.size()));
+    QHash<QString, qsizetype> previousById;
+    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+        const NodeModel &node = m_candidates.at(i);
+        qsizetype previous = -1;
+        if (i < m_loweredFor.size() && m_loweredFor.at(i).isSharedWith(node)) {
+            previous = i;
+        } else if (!m_loweredFor.isEmpty()) {
+            if (previousById.isEmpty()) {
+                previousById.reserve(m_loweredFor.size());
+                for (qsizetype p = m_loweredFor.size() - 1; p >= 0; --p)
+                    previousById.insert(m_loweredFor.at(p).id(), p);
+            }
+            const qsizetype found = previousById.value(node.id(), -1);
+            if (found >= 0 && m_loweredFor.at(found).isSharedWith(node))
+                previous = found;
+        }
+        if (previous >= 0)
+            lowered.push_back(m_previousLowered[size_t(previous)]);
+        else
+            lowered.push_back({node.title().toLower(), node.body().toLower()});
+    }
+    m_lowered = std::move(lowered);
+    m_loweredFor = m_candidates;
+    m_previousLowered = m_lowered;
+}
+
+const NodeModel &DependencyListModel::nodeAt(int row) const
+{
+    return m_candidates.at(m_rows.at(size_t(row)));
+}
+
+void DependencyListModel::setSelectedNodes(const QList<NodeModel> &nodes)
+{
+    m_selected.clear();
+    m_selectedSet.clear();
+    for (const NodeModel &node : nodes) {
+        if (!m_selectedSet.contains(node)) {
+            m_selected.append(node);
+            m_selectedSet.insert(node);
+        }
+    }
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+    emit selectionChanged();
+}
+
+void DependencyListModel::toggle(const NodeModel &node)
+{
+    if (m_selectedSet.remove(node)) {
+        m_selected.removeOne(node);
+    } else {
+        m_selected.append(node);
+        m_selectedSet.insert(node);
+    }
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+    emit selectionChanged();
+}
+
+int DependencyListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant DependencyListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const NodeModel &node = nodeAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return node.title();
+    case Qt::CheckStateRole:
+        return isSelected(node) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool DependencyListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
+        return false;
+    const NodeModel node = nodeAt(index.row());
+    const bool tick = value.value<Qt::CheckState>() == Qt::Checked;
+    if (tick != isSelected(node))
+        toggle(node);
+    return true;
+}
+
+Qt::ItemFlags DependencyListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+} // namespace nodara

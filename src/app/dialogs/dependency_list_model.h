@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/node_model.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace nodara {
+
+// The node editor's dependency candidates: the nodes of the map less the edited one, filtered by
+// a search text, each row a check box titled by the node's title. The ticked nodes form an
+// insertion-ordered set of node values that outlives filtering and new node lists.
+//
+// Built for large maps: a row is only an index into the candidates, and the lower-cased titles
+// and bodies the search compares are made once per node record, when a search first needs them.
+class DependencyListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit DependencyListModel(QObject *parent = nullptr);
+
+    // The candidates: `nodes` in order, without every node whose id is `excludedId` (when not
+    // empty). The search text and the ticked set stay.
+    void setNodes(const QList<NodeModel> &nodes, const QString &excludedId = {});
+    // Shows the candidates whose lower-cased title or body contains the lower-cased text; an
+    // empty text shows all.
+    void setFilterText(const QString &text);
+    const QString &filterText() const { return m_filterText; }
+
+    // The ticked nodes in the order they were ticked.
+    const QList<NodeModel> &selectedNodes() const { return m_selected; }
+    void setSelectedNodes(const QList<NodeModel> &nodes);
+    bool isSelected(const NodeModel &node) const { return m_selectedSet.contains(node); }
+    // Ticks an unticked node (at the end of the set) or unticks a ticked one.
+    void toggle(const NodeModel &node);
+
+    int candidateCount() const { return int(m_candidates.size()); }
+    // The node shown in `row`.
+    const NodeModel &nodeAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void selectionChanged();
+
+private:
+    struct Lowered {
+        QString title;
+        QString body;
+    };
+
+    void applyFilter();
+    void lowerCandidates();
+
+    QList<NodeModel> m_candidates;
+    // Per candidate, once a search needs them; empty until then.
+    std::vector<Lowered> m_lowered;
+    // The candidates and texts of the last lowering: a record still shared keeps its texts.
+    QList<NodeModel> m_loweredFor;
+    std::vector<Lowered> m_previousLowered;
+    QString m_filterText;
+    // Indices into m_candidates of the rows shown.
+    std::vector<int> m_rows;
+    QList<NodeModel> m_selected;
+    QSet<NodeModel> m_selectedSet;
+};
+
+} // namespace nodara

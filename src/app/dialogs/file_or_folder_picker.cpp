@@ -1,0 +1,61 @@
+#include "dialogs/file_or_folder_picker.h"
+
+#include "platform/file_dialogs.h"
+#include "platform/services.h"
+#include "shell/navigator.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QPushButton>
+
+namespace nodara {
+
+FileOrFolderPicker::FileOrFolderPicker(QWidget *parent)
+    : AlertDialog(QStringLiteral("Link a File / Folder"), parent)
+{
+    m_pickFile = addAction(QStringLiteral("Pick File"));
+    m_pickFolder = addAction(QStringLiteral("Pick Folder"));
+    m_cancel = addAction(QStringLiteral("Cancel"));
+
+    // The platform dialogs may answer after this picker was dismissed: then nothing happens.
+    const auto answer = [picker = QPointer<FileOrFolderPicker>(this)](std::optional<QString> path) {
+        if (picker)
+            picker->finish(path);
+    };
+    connect(m_pickFile, &QPushButton::clicked, this, [this, answer] {
+        if (FileDialogs *dialogs = Services::fileDialogs())
+            dialogs->chooseAnyFile(QStringLiteral("Pick File"), answer);
+        else
+            finish(std::nullopt);
+    });
+    connect(m_pickFolder, &QPushButton::clicked, this, [this, answer] {
+        if (FileDialogs *dialogs = Services::fileDialogs())
+            dialogs->chooseFolder(QStringLiteral("Pick Folder"), answer);
+        else
+            finish(std::nullopt);
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(std::nullopt); });
+}
+
+void FileOrFolderPicker::finish(const std::optional<QString> &path)
+{
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->topDialog() == this)
+        navigator->closeTopDialog(path ? QVariant(*path) : QVariant());
+}
+
+FileOrFolderPicker *FileOrFolderPicker::open(std::function<void(const QString &)> picked)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return nullptr;
+    auto *picker = new FileOrFolderPicker;
+    DialogOptions options;
+    options.onClosed = [picked = std::move(picked)](const QVariant &result) {
+        if (result.typeId() == QMetaType::QString && picked)
+            picked(result.toString());
+    };
+    navigator->showDialog(picker, std::move(options));
+    return picker;
+}
+
+} // namespace nodara
