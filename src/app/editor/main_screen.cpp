@@ -3,6 +3,7 @@
 #include "canvas/canvas_area.h"
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
+#include "dialogs/create_node_modal.h"
 #include "editor/context_menu_overlay.h"
 #include "editor/editor_document.h"
 #include "editor/node_clipboard_io.h"
@@ -456,8 +457,16 @@ void MainScreen::toggleMiniMap()
 
 void MainScreen::createNodeAt(QPointF canvasPoint)
 {
-    // The node editor dialog opens here for `canvasPoint` once it exists.
-    Q_UNUSED(canvasPoint);
+    const QPointer<MainScreen> self(this);
+    CreateNodeModal::open(canvasPoint, m_document->tags(), std::nullopt, nodeStoreProvider(),
+                          [self](NodeModel node) {
+                              if (!self)
+                                  return;
+                              // Two nodes made within one millisecond would share the time.
+                              if (!self->m_canvasArea->controller()->indicesOf(node.id()).isEmpty())
+                                  node.setId(self->m_document->newNodeId());
+                              self->m_document->addNode(node);
+                          });
 }
 
 QPointF MainScreen::newNodePoint() const
@@ -509,11 +518,15 @@ QWidget *MainScreen::canvasPlace() const
 
 void MainScreen::editNode(const NodeModel &node)
 {
-    // The detail view asking for the edit closes first; the node editor that then opens in
-    // edit mode for `node` arrives with the editor dialog.
+    // The detail view that asked for the edit closes first.
     if (Navigator::instance()->isDialogOpen())
         Navigator::instance()->closeTopDialog();
-    Q_UNUSED(node);
+    const QPointer<MainScreen> self(this);
+    CreateNodeModal::open(node.position(), m_document->tags(), node, nodeStoreProvider(),
+                          [self](const NodeModel &edited) {
+                              if (self)
+                                  self->m_document->replaceNode(edited);
+                          });
 }
 
 void MainScreen::showModified(bool modified)
