@@ -1,6 +1,7 @@
 #include "canvas/node_card_layout.h"
 
 #include "canvas/canvas_pens.h"
+#include "rules/node_links.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -91,14 +92,18 @@ qreal lineHeight(const QFont &font)
 
 std::optional<NodeCardLayout::LinkDisplay> NodeCardLayout::linkDisplay(const QString &entry)
 {
-    if (entry.trimmed().isEmpty())
+    const std::optional<NodeLinkKind> kind = nodeLinkKind(entry);
+    if (!kind)
         return std::nullopt;
-    if (entry.startsWith(QLatin1String("http://")) || entry.startsWith(QLatin1String("https://")))
+    switch (*kind) {
+    case NodeLinkKind::web:
         return LinkDisplay{LinkKind::web, entry};
-    const QString name = entry.mid(entry.lastIndexOf(QLatin1Char('\\')) + 1);
-    const bool folder = !name.contains(QLatin1Char('.')) || entry.endsWith(QLatin1Char('/')) ||
-                        entry.endsWith(QLatin1Char('\\'));
-    return LinkDisplay{folder ? LinkKind::folder : LinkKind::file, name};
+    case NodeLinkKind::file:
+        return LinkDisplay{LinkKind::file, linkDisplayName(entry)};
+    case NodeLinkKind::folder:
+        return LinkDisplay{LinkKind::folder, linkDisplayName(entry)};
+    }
+    return std::nullopt;
 }
 
 QList<NodeCardLayout::Dependency>
