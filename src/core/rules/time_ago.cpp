@@ -24,6 +24,11 @@ QDateTime localTime(const DateTime &moment)
 
 } // namespace
 
+QString shortDate(const DateTime &moment)
+{
+    return englishUs().toString(localTime(moment).date(), QStringLiteral("MMM d, yyyy"));
+}
+
 QString timeAgo(const DateTime &moment, const DateTime &now)
 {
     // Dates from files may lie hundreds of millennia apart: saturate rather than overflow.
@@ -40,7 +45,7 @@ QString timeAgo(const DateTime &moment, const DateTime &now)
                englishUs().toString(localTime(moment), QStringLiteral("h:mm AP"));
     }
     if (days < 0)
-        return englishUs().toString(localTime(moment).date(), QStringLiteral("MMM d, yyyy"));
+        return shortDate(moment);
     if (days == 1)
         return QStringLiteral("Yesterday");
     if (days < 7)

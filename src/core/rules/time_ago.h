@@ -14,4 +14,7 @@ namespace nodara {
 QString timeAgo(const DateTime &moment, const DateTime &now);
 QString timeAgo(const DateTime &moment);
 
+// The moment's local date, "Mar 4, 2025" (English, United States).
+QString shortDate(const DateTime &moment);
+
 } // namespace nodara
