@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty or short text needs 100: the text area's least 60 and the footer's 40.
         HeightCase{"empty", QString(), 200, 100},
         HeightCase{"short", QStringLiteral("Buy milk"), 200, 100},
-        // Two lines (33.8 + 32) still fit the least text area.
-        HeightCase{"twoLines", QStringLiteral("a\nb"), 200, 100},
+        // Two lines (33.8 + 32) already pass the least text area.
+        HeightCase{"twoLines", QStringLiteral("a\nb"), 200, 2 * kLine + 72},
         HeightCase{"threeLines", QStringLiteral("a\nb\nc"), 200, 3 * kLine + 72},
         HeightCase{"fiveLines", QStringLiteral("1\n2\n3\n4\n5"), 200, 5 * kLine + 72},
         // Empty lines count, a trailing one too.
