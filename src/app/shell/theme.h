@@ -51,6 +51,8 @@ enum class MaterialIcon : char16_t {
     deleteBin = 0xe872,
     calendarToday = 0xe935,
     task = 0xf075,
+    // Comment boxes: resize.
+    dragHandle = 0xe25d,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -73,6 +75,10 @@ public:
     // White at 70 % and 10 %: a card's body text; the canvas grid's lines and a card's tag chips.
     static inline const QColor white70 = QColor::fromRgba(0xB3FFFFFF);
     static inline const QColor white10 = QColor::fromRgba(0x1AFFFFFF);
+    // White at 24 %: a comment box's controls.
+    static inline const QColor white24 = QColor::fromRgba(0x3DFFFFFF);
+    // A comment box's footer border.
+    static inline const QColor greyPale = QColor::fromRgba(0xFFE0E0E0);
     // The node card's done mark, web addresses and folders.
     static inline const QColor green = QColor::fromRgba(0xFF4CAF50);
     static inline const QColor lightBlue = QColor::fromRgba(0xFF40C4FF);
