@@ -1,6 +1,7 @@
 // Painting the canvas: one full frame into a 1920 x 1080 image for generated maps of 1k, 10k
 // and 100k nodes, at scale 1 (centred on the map) and at the scale that fits the whole map, and
-// one drag step of one node on the 10k map. Each frame is also painted with culling off, which
+// one drag step of one node on the 10k map. The 10k map with 1000 comment boxes is panned at
+// every zoom too, compared with the same pan without them. Each frame is also painted with culling off, which
 // is what drawing every item costs: the ratio says how much the culling and the levels of
 // detail save. And a tool switch on the 10k map, which gives the canvas all the editor's inputs
 // again, only the tool mode new: compared with a whole fresh frame.
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,8 @@ struct Size {
 };
 constexpr std::array kSizes = {Size{1000, "1k"}, Size{10000, "10k"}, Size{100000, "100k"}};
 constexpr Size kDragSize = kSizes[1];
+constexpr Size kCommentedSize = kSizes[1];
+constexpr int kCommentBoxes = 1000;
 constexpr Size kToolSwitchSize = kSizes[1];
 
 // Scale 1; the smallest scale the wheel reaches (0.1 on these maps); the whole map in view.
@@ -65,11 +69,16 @@ struct Scene {
     std::unique_ptr<ViewportHolder> viewport;
     std::unique_ptr<CanvasArea> area;
 
-    explicit Scene(int nodeCount)
+    explicit Scene(int nodeCount, int commentBoxes = -1)
         : project(ProjectGenerator().project(nodeCount)),
           viewport(std::make_unique<ViewportHolder>()),
           area(std::make_unique<CanvasArea>(viewport.get()))
     {
+        // A chosen number of boxes replaces the generator's few.
+        if (commentBoxes >= 0)
+            project.commentBoxes =
+                ProjectGenerator(ProjectGenerator::defaultSeed + 1)
+                    .commentBoxes(commentBoxes, ProjectGenerator::canvasSideFor(nodeCount));
         area->resize(kFrame);
         area->controller()->setViewSize(kFrame);
         area->controller()->setWindowSize(kFrame);
@@ -96,12 +105,12 @@ struct Scene {
     const QImage &paint() { return area->renderFrame(kFrame, 1.0); }
 };
 
-Scene &scene(int nodeCount)
+Scene &scene(int nodeCount, int commentBoxes = -1)
 {
-    static std::map<int, std::unique_ptr<Scene>> scenes;
-    std::unique_ptr<Scene> &slot = scenes[nodeCount];
+    static std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene> &slot = scenes[{nodeCount, commentBoxes}];
     if (!slot)
-        slot = std::make_unique<Scene>(nodeCount);
+        slot = std::make_unique<Scene>(nodeCount, commentBoxes);
     return *slot;
 }
 
@@ -132,9 +141,9 @@ void saveFrame(const QImage &image, const std::string &name)
                    QStringLiteral(".png"));
 }
 
-void paintFrame(benchmark::State &state, const Size &size, View view, Mode mode)
+void paintFrame(benchmark::State &state, Scene &canvas, const std::string &name, View view,
+                Mode mode)
 {
-    Scene &canvas = scene(size.nodes);
     canvas.area->setCullingEnabled(mode != Mode::unculled);
     canvas.look(view);
     // The first frame measures the cards that come into view; the figure is the steady frame.
@@ -170,12 +179,23 @@ void paintFrame(benchmark::State &state, const Size &size, View view, Mode mode)
         }
         benchmark::DoNotOptimize(canvas.paint().constBits());
     }
-    saveFrame(mode == Mode::fresh ? fresh : canvas.paint(), frameName(size, view, mode));
+    saveFrame(mode == Mode::fresh ? fresh : canvas.paint(), name);
     canvas.viewport->setValue(start);
     canvas.area->setCullingEnabled(true);
     // Wall-clock seconds per frame: the frame is painted on a pool thread.
     state.counters["seconds_per_frame"] = benchmark::Counter(
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void paintFrame(benchmark::State &state, const Size &size, View view, Mode mode)
+{
+    paintFrame(state, scene(size.nodes), frameName(size, view, mode), view, mode);
+}
+
+std::string commentedPanName(View view)
+{
+    return std::string("pan_") + kCommentedSize.label + '_' + std::to_string(kCommentBoxes) +
+           "_comments/" + label(view);
 }
 
 // One pointer movement that drags the node nearest the view's centre, and the frame it causes.
@@ -273,6 +293,16 @@ void registerBenchmarks()
             }
         }
     }
+    for (View view : kViews) {
+        benchmark::RegisterBenchmark(commentedPanName(view).c_str(),
+                                     [=](benchmark::State &state) {
+                                         paintFrame(state,
+                                                    scene(kCommentedSize.nodes, kCommentBoxes),
+                                                    commentedPanName(view), view, Mode::pan);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("drag_step/10k", [](benchmark::State &s) { dragStep(s, true); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -291,6 +321,8 @@ void summarize(const BenchResults &results, BenchSummary &summary)
     summary.addGoal("100k nodes: a frame at 16 ms or less at any zoom");
     summary.addGoal("paint = a whole frame, nothing kept; pan = a step of a pan as the widget "
                     "paints it; ratio = this frame / the same frame painted with culling off");
+    summary.addGoal("10k nodes and 1000 comment boxes: a pan step at 8 ms or less at any zoom; "
+                    "ratio = this / the same pan without the boxes");
     summary.addGoal("10k nodes at 10 %, a base layer kept: a tool switch (the editor's inputs "
                     "given again, the frame after them) under 1 ms; ratio = this / a whole fresh "
                     "frame of the same view");
@@ -309,6 +341,12 @@ void summarize(const BenchResults &results, BenchSummary &summary)
             add("pan_" + figure, frameName(size, view, Mode::pan), reference, "culling off");
             add("zoom_" + figure, frameName(size, view, Mode::zoom), reference, "culling off");
         }
+    }
+    for (View view : kViews) {
+        std::string figure = commentedPanName(view);
+        std::replace(figure.begin(), figure.end(), '/', '_');
+        add(figure, commentedPanName(view), frameName(kCommentedSize, view, Mode::pan),
+            "no comment boxes");
     }
     add(std::string("drag_step_") + kDragSize.label, "drag_step/10k", "drag_step_unculled/10k",
         "culling off");

@@ -241,6 +241,15 @@ NodeModel ProjectGenerator::node(const QList<NodeModel> &earlier, double canvasS
     return node;
 }
 
+QList<CommentBoxModel> ProjectGenerator::commentBoxes(int count, double canvasSide)
+{
+    QList<CommentBoxModel> boxes;
+    boxes.reserve(count);
+    for (int i = 0; i < count; ++i)
+        boxes.append(commentBox(i, canvasSide));
+    return boxes;
+}
+
 CommentBoxModel ProjectGenerator::commentBox(int index, double canvasSide)
 {
     CommentBoxModel box;

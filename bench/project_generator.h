@@ -21,6 +21,9 @@ public:
     // Each call continues the random sequence; a new generator with the same seed starts over.
     ProjectModel project(int nodeCount);
 
+    // `count` comment boxes spread over a square canvas of the side, as project() makes them.
+    QList<CommentBoxModel> commentBoxes(int count, double canvasSide);
+
     // The canvas side used for nodeCount nodes.
     static double canvasSideFor(int nodeCount);
 

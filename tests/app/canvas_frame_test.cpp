@@ -371,6 +371,53 @@ TEST_F(CanvasBaseLayer, APannedFrameMatchesTheWholeFrame)
     }
 }
 
+// Comment boxes: at the smallest scales the base layer holds them (under the cards), but the
+// one being dragged, which is drawn over it. What shows is what painting the whole frame shows.
+TEST_F(CanvasBaseLayer, CommentBoxesShowAsInTheWholeFrame)
+{
+    // In the gaps between the cards, so a press on a box's text finds no card.
+    QList<CommentBoxModel> boxes;
+    for (int i = 0; i < 11; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            CommentBoxModel box;
+            box.id = QStringLiteral("b%1-%2").arg(i).arg(j);
+            box.text = QStringLiteral("Note %1").arg(i * 8 + j);
+            box.position = QPointF(310 + 900 * i, 260 + 900 * j);
+            box.size = QSizeF(240, 130);
+            boxes.append(box);
+        }
+    }
+    m_area.setCommentBoxes(boxes);
+    for (const double scale : {1.0, 0.3, 0.1}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        look(scale, {-200 * scale, -150 * scale});
+        (void)settledFrame();
+        look(scale, QPointF(-200 * scale + 37.4, -150 * scale - 11.2));
+        EXPECT_EQ(differences(settledFrame(), wholeFrame()), 0);
+    }
+
+    // A box dragged at 10 %: it leaves the base layer while it moves.
+    CanvasController &controller = *m_area.controller();
+    const QImage before = settledFrame();
+    const QPointF grab = m_viewport.value().mapToView(boxes.at(9).position + QPointF(40, 20));
+    controller.pointerDown({grab, Qt::LeftButton, 0});
+    controller.pointerMove({grab + QPointF(20, 0), Qt::LeftButton, 16});
+    controller.pointerMove({grab + QPointF(35, 12), Qt::LeftButton, 32});
+    ASSERT_TRUE(controller.isMovingCommentBox());
+    const QImage dragged = settledFrame();
+    EXPECT_EQ(differences(dragged, wholeFrame()), 0);
+    EXPECT_GT(differences(dragged, before), 0);
+    controller.pointerUp({grab + QPointF(35, 12), Qt::NoButton, 48});
+
+    // A changed record reaches a kept base layer.
+    const QImage unchanged = settledFrame();
+    boxes[10].position += QPointF(300, 100);
+    m_area.setCommentBoxes(boxes);
+    const QImage changed = settledFrame();
+    EXPECT_EQ(differences(changed, wholeFrame()), 0);
+    EXPECT_GT(differences(changed, unchanged), 0);
+}
+
 // A dragged node's connections are drawn over the base layer as it moves, and not left behind
 // in it.
 TEST_F(CanvasBaseLayer, ADraggedNodeTakesItsConnectionsAlong)

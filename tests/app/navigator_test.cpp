@@ -1,5 +1,6 @@
 #include "shell/navigator.h"
 
+#include "shell/bottom_sheet.h"
 #include "shell/delays.h"
 #include "shell/modal_barrier.h"
 
@@ -7,10 +8,13 @@
 #include "support/app/warning_log.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,267 @@ TEST_F(NavigatorTest, OverlaysStayAboveScreensAndDialogs)
     nav.push(new QWidget);
 
     EXPECT_EQ(m_root->childAt(QPoint(10, 10)), overlay);
+}
+
+// A sheet's content of a known height (a bare QWidget has no size hint).
+QWidget *sheetContent(int height = 200)
+{
+    auto *content = new QWidget;
+    content->setMinimumHeight(height);
+    return content;
+}
+
+ModalBarrier *barrierOf(QWidget *content)
+{
+    for (QObject *o = content; o; o = o->parent()) {
+        if (auto *barrier = qobject_cast<ModalBarrier *>(o))
+            return barrier;
+    }
+    return nullptr;
+}
+
+TEST_F(NavigatorTest, SheetRisesFromTheBottomEdgeToRestAtTheBottom)
+{
+    Delays::setTimeScale(1);
+    Navigator &nav = bareNavigator({800, 600});
+    nav.replaceAll(new QWidget);
+    ModalBarrier *barrier = nav.showSheet(sheetContent(200));
+    ASSERT_NE(barrier, nullptr);
+    BottomSheet *sheet = barrier->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_GE(sheet->y(), 600 - 1) << "starts below the window's bottom edge";
+    ASSERT_TRUE(waitFor([&] { return barrier->riseProgress() == 1.0; }));
+
+    const int height = 200 + BottomSheet::handleAreaHeight;
+    EXPECT_EQ(sheet->geometry(), QRect(150, 600 - height, 500, height));
+    m_root->resize(400, 500);
+    EXPECT_EQ(sheet->geometry(), QRect(0, 500 - height, 400, height))
+        << "never wider than the window";
+}
+
+TEST_F(NavigatorTest, SheetsAndDialogsCloseTopmostFirst)
+{
+    Navigator &nav = bareNavigator({800, 600});
+    nav.replaceAll(new QWidget);
+    QStringList closed;
+    DialogOptions sheetOptions;
+    sheetOptions.onClosed = [&](const QVariant &result) {
+        closed.append(QStringLiteral("sheet:") + result.toString());
+    };
+    DialogOptions dialogOptions;
+    dialogOptions.onClosed = [&](const QVariant &result) {
+        closed.append(QStringLiteral("dialog:") + result.toString());
+    };
+    QPointer<QWidget> sheetContentWidget = sheetContent();
+    nav.showSheet(sheetContentWidget, sheetOptions);
+    EXPECT_TRUE(nav.isDialogOpen());
+    EXPECT_EQ(nav.topDialog(), sheetContentWidget);
+
+    auto *dialog = new QLabel(QStringLiteral("over the sheet"));
+    nav.showDialog(dialog, dialogOptions);
+    EXPECT_EQ(nav.topDialog(), dialog);
+    EXPECT_EQ(nav.dialogCount(), 2);
+    // The dialog's barrier covers the sheet.
+    const QPoint onSheet = sheetContentWidget->mapTo(m_root.get(), QPoint(10, 10));
+    EXPECT_EQ(barrierOf(m_root->childAt(onSheet)), barrierOf(dialog));
+
+    EXPECT_TRUE(nav.closeTopDialog(QStringLiteral("a")));
+    EXPECT_EQ(nav.topDialog(), sheetContentWidget);
+    EXPECT_TRUE(nav.closeTopDialog(QStringLiteral("b")));
+    EXPECT_FALSE(nav.isDialogOpen());
+    EXPECT_EQ(closed, QStringList({QStringLiteral("dialog:a"), QStringLiteral("sheet:b")}));
+    EXPECT_TRUE(waitFor([&] { return sheetContentWidget.isNull(); }));
+}
+
+TEST_F(NavigatorTest, ClickOutsideTheSheetDismissesItAndAClickOnItDoesNot)
+{
+    Navigator &nav = bareNavigator({800, 600});
+    nav.replaceAll(new QWidget);
+    int closings = 0;
+    QVariant result = QStringLiteral("unset");
+    DialogOptions options;
+    options.onClosed = [&](const QVariant &r) {
+        ++closings;
+        result = r;
+    };
+    QWidget *content = sheetContent();
+    ModalBarrier *barrier = nav.showSheet(content, options);
+
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(barrier->sheet(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(closings, 0);
+    EXPECT_TRUE(nav.isDialogOpen());
+
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(result.isValid()) << "dismissing gives no result";
+    EXPECT_FALSE(nav.isDialogOpen());
+}
+
+TEST_F(NavigatorTest, EscapeDismissesADismissibleSheetOnly)
+{
+    Navigator &nav = bareNavigator({800, 600});
+    nav.replaceAll(new QWidget);
+    DialogOptions fixed;
+    fixed.dismissible = false;
+    QWidget *fixedContent = sheetContent();
+    nav.showSheet(fixedContent, fixed);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fixedContent,
+                    Qt::Key_Escape);
+    EXPECT_EQ(nav.dialogCount(), 1);
+    QTest::mouseClick(barrierOf(fixedContent), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(nav.dialogCount(), 1);
+
+    auto *field = new QLineEdit;
+    nav.showSheet(field);
+    ASSERT_EQ(nav.dialogCount(), 2);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(nav.dialogCount(), 1);
+    EXPECT_EQ(nav.topDialog(), fixedContent);
+}
+
+struct SheetDragCase {
+    const char *name;
+    int dragBy;  // logical pixels down, on the handle
+    int pauseMs; // before the release
+    bool startOnContent;
+    bool dismissed;
+};
+
+void PrintTo(const SheetDragCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SheetDragTest : public AppTest, public ::testing::WithParamInterface<SheetDragCase> {};
+
+TEST_P(SheetDragTest, DraggingTheHandleFarOrFastDismissesTheSheet)
+{
+    const SheetDragCase c = GetParam();
+    Navigator &nav = bareNavigator({800, 600});
+    nav.replaceAll(new QWidget);
+    int closings = 0;
+    DialogOptions options;
+    options.onClosed = [&](const QVariant &) { ++closings; };
+    QWidget *content = sheetContent(200); // a sheet 224 high: a third is 74
+    ModalBarrier *barrier = nav.showSheet(content, options);
+    BottomSheet *sheet = barrier->sheet();
+    const QRect resting = sheet->geometry();
+
+    // Events go to the widget under the press (the content passes its presses up to the
+    // sheet); positions are kept in global terms since the sheet moves under the pointer.
+    QWidget *target = c.startOnContent ? content : static_cast<QWidget *>(sheet);
+    const QPoint start =
+        target->mapToGlobal(c.startOnContent ? QPoint(250, 20)
+                                             : QPoint(250, BottomSheet::handleAreaHeight / 2));
+    const QPoint end = start + QPoint(0, c.dragBy);
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFromGlobal(start));
+    QTest::mouseMove(target, target->mapFromGlobal(end));
+    if (!c.startOnContent) {
+        EXPECT_EQ(sheet->y(), resting.y() + c.dragBy) << "the sheet follows the pointer";
+    }
+    if (c.pauseMs > 0)
+        QTest::qWait(c.pauseMs);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(end));
+
+    EXPECT_EQ(closings, c.dismissed ? 1 : 0);
+    EXPECT_EQ(nav.isDialogOpen(), !c.dismissed);
+    if (!c.dismissed) {
+        EXPECT_EQ(sheet->geometry(), resting) << "springs back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, SheetDragTest,
+                         ::testing::Values(SheetDragCase{"PastAThird", 120, 150, false, true},
+                                           SheetDragCase{"ShortAndSlow", 40, 150, false, false},
+                                           SheetDragCase{"ShortFlick", 60, 0, false, true},
+                                           SheetDragCase{"OnTheContent", 120, 0, true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The screens behind a dialog, a sheet or an inert overlay are disabled, so that assistive
+// technology reports them so and nothing presses them.
+bool reportedDisabled(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible && accessible->state().disabled;
+}
+
+TEST_F(NavigatorTest, ScreensBehindDialogsAndSheetsAreInertUntilTheLastCloses)
+{
+    Navigator &nav = bareNavigator({800, 600});
+    auto *screen = new QWidget;
+    auto *button = new QPushButton(QStringLiteral("Behind"), screen);
+    nav.replaceAll(screen);
+    ASSERT_FALSE(reportedDisabled(button));
+
+    nav.showSheet(sheetContent());
+    EXPECT_TRUE(reportedDisabled(button));
+    EXPECT_TRUE(nav.isScreenInert());
+    auto *dialogButton = new QPushButton(QStringLiteral("In the dialog"));
+    nav.showDialog(dialogButton);
+    EXPECT_FALSE(reportedDisabled(dialogButton));
+
+    auto *pushed = new QWidget;
+    nav.push(pushed);
+    EXPECT_FALSE(pushed->isEnabled()) << "a screen opened under a dialog is inert too";
+
+    nav.closeTopDialog();
+    EXPECT_TRUE(reportedDisabled(button)) << "the sheet is still open";
+    nav.closeTopDialog();
+    EXPECT_FALSE(reportedDisabled(button));
+    EXPECT_TRUE(pushed->isEnabled());
+    EXPECT_FALSE(nav.isScreenInert());
+}
+
+TEST_F(NavigatorTest, AnInertOverlayDisablesTheScreensWhileItLives)
+{
+    Navigator &nav = bareNavigator({800, 600});
+    auto *screen = new QWidget;
+    auto *button = new QPushButton(QStringLiteral("Behind"), screen);
+    nav.replaceAll(screen);
+
+    auto *banner = new QWidget;
+    nav.addOverlay(banner);
+    EXPECT_FALSE(reportedDisabled(button)) << "a plain overlay leaves the screen usable";
+
+    auto *menu = new QPushButton(QStringLiteral("Menu item"));
+    menu->setGeometry(10, 10, 100, 30);
+    nav.addOverlay(menu, true);
+    EXPECT_TRUE(reportedDisabled(button));
+    EXPECT_FALSE(reportedDisabled(menu));
+    EXPECT_TRUE(banner->isEnabled());
+
+    nav.showDialog(new QWidget);
+    delete menu;
+    EXPECT_TRUE(reportedDisabled(button)) << "the dialog keeps it inert";
+    nav.closeTopDialog();
+    EXPECT_FALSE(reportedDisabled(button));
+}
+
+TEST_F(NavigatorTest, AnInertScreenKeepsItsLayout)
+{
+    Navigator &nav = bareNavigator({800, 600});
+    auto *screen = new QWidget;
+    auto *layout = new QVBoxLayout(screen);
+    QList<QWidget *> children{new QLabel(QStringLiteral("A heading")),
+                              new QPushButton(QStringLiteral("A button")),
+                              new QLineEdit(QStringLiteral("Some text"))};
+    for (QWidget *child : children)
+        layout->addWidget(child);
+    layout->addStretch(1);
+    nav.replaceAll(screen);
+    screen->grab(); // lays it out
+    QList<QRect> before;
+    for (QWidget *child : children)
+        before.append(child->geometry());
+
+    nav.showDialog(new QLabel(QStringLiteral("Dialog")));
+    ASSERT_FALSE(screen->isEnabled());
+    m_root->grab();
+    QList<QRect> after;
+    for (QWidget *child : children)
+        after.append(child->geometry());
+    EXPECT_EQ(after, before) << "nothing moves when the screen is disabled";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "canvas/animated_markers_painter.h"
 #include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_pens.h"
+#include "canvas/comment_box_editor.h"
 #include "canvas/connection_painter.h"
 #include "canvas/grid_painter.h"
 #include "canvas/marquee_selection_painter.h"
@@ -22,6 +23,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +37,18 @@ namespace {
 CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 {
     return {event->position(), event->buttons(), qint64(event->timestamp()), event->modifiers()};
+}
+
+// Drops the entries whose ids are not in `present`.
+template <typename Value>
+void keepOnly(QHash<QString, Value> &byId, const QSet<QString> &present)
+{
+    for (auto it = byId.begin(); it != byId.end();) {
+        if (present.contains(it.key()))
+            ++it;
+        else
+            it = byId.erase(it);
+    }
 }
 
 } // namespace
@@ -68,6 +82,11 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
     });
     m_cardCallbacks->locate = [this](const QString &id) { m_controller->locateNode(id); };
     connect(m_viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
+    connect(m_controller, &CanvasController::commentEditingStarted, this,
+            &CanvasArea::openCommentEditor);
+    connect(m_controller, &CanvasController::commentEditingFinished, this,
+            &CanvasArea::closeCommentEditor);
+    connect(m_viewport, &ViewportHolder::changed, this, &CanvasArea::syncCommentEditor);
     setCursor(m_controller->cursorShape());
     m_controller->setDrawnCards([this](int index) -> std::optional<QRectF> {
         const auto card = m_cards.constFind(m_controller->nodes().at(index).id());
@@ -101,12 +120,7 @@ void CanvasArea::setNodes(const QList<NodeModel> &nodes)
         present.insert(node.id());
     }
     // Cards of removed ids go; the others keep their measured layout until their node changes.
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (present.contains(it.key()))
-            ++it;
-        else
-            it = m_cards.erase(it);
-    }
+    keepOnly(m_cards, present);
     update();
 }
 
@@ -117,6 +131,13 @@ void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
         return;
     m_commentBoxes = boxes;
     m_controller->setCommentBoxes(boxes);
+    ++m_commentRevision;
+    // Views of removed boxes go; the others keep their laid-out text.
+    QSet<QString> present;
+    for (const CommentBoxModel &box : boxes)
+        present.insert(box.id);
+    keepOnly(m_commentViews, present);
+    syncCommentEditor();
     update();
 }
 
@@ -261,6 +282,9 @@ CanvasScene CanvasArea::scene(QList<bool> live) const
     scene.canvasColor = m_canvasColor;
     scene.showGrid = m_showGrid;
     scene.culling = m_culling;
+    scene.commentBoxes = m_controller->commentBoxes();
+    scene.liveCommentBox = m_controller->commentBoxInGesture();
+    scene.commentRevision = m_commentRevision;
     return scene;
 }
 
@@ -306,6 +330,11 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
                                m_controller->markerProgress(), m_firstById,
                                m_controller->dragPositions())
             .paint(painter, visible);
+
+    if (rasterizer && NodeWidget::isTiny(scale))
+        paintTinyLiveCommentBox(*rasterizer, scene);
+    else
+        paintCommentBoxes(painter, visible);
 
     // Cards: a footprint reaches a margin past the nominal box, and a card may be taller than
     // the nominal box, so look a little wider than the view.
@@ -379,10 +408,12 @@ QList<bool> CanvasArea::liveNodes() const
 }
 
 bool CanvasArea::BaseLayer::shows(quint64 revision, quint64 selection,
-                                  const QList<bool> &live) const
+                                  const CanvasScene &now) const
 {
-    return !image.isNull() && this->revision == revision && this->live == live &&
-           (!CanvasBaseLayer::holdsCards(scale) || this->selection == selection);
+    return !image.isNull() && this->revision == revision && live == now.live &&
+           (!CanvasBaseLayer::holdsCards(scale) ||
+            (this->selection == selection && comments == now.commentRevision &&
+             liveComment == now.liveCommentBox));
 }
 
 bool CanvasArea::BaseLayer::covers(qreal scale, const QRect &need) const
@@ -400,6 +431,8 @@ CanvasArea::BaseLayer CanvasArea::drawBase(const CanvasScene &scene, qreal scale
     base.origin = region.topLeft();
     base.revision = revision;
     base.live = scene.live;
+    base.comments = scene.commentRevision;
+    base.liveComment = scene.liveCommentBox;
     QElapsedTimer timer;
     timer.start();
     QPainter painter(&base.image);
@@ -470,7 +503,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
     // The view's pixels in the base layer's terms: canvas units times the scale.
     const QRect need(QPoint(int(-toDevice.dx()), int(-toDevice.dy())), pixels);
     const CanvasScene now = scene(liveNodes());
-    const bool current = m_base.shows(m_revision, m_selectionRevision, now.live);
+    const bool current = m_base.shows(m_revision, m_selectionRevision, now);
     if (!current || !m_base.covers(scale, need)) {
         // A changed map is drawn at once when that is quick: a moment of the old map would
         // show edits undone. Otherwise the view keeps what it has (moved, or stretched while
@@ -580,6 +613,17 @@ void CanvasArea::resizeEvent(QResizeEvent *event)
 
 bool CanvasArea::event(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
     if (event->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
@@ -588,6 +632,129 @@ bool CanvasArea::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+// --- comment boxes ----------------------------------------------------------------------------
+
+CommentBoxView &CanvasArea::commentViewFor(const CommentBoxModel &box)
+{
+    std::shared_ptr<CommentBoxView> &view = m_commentViews[box.id];
+    if (!view)
+        view = std::make_shared<CommentBoxView>(box);
+    else
+        view->update(box);
+    return *view;
+}
+
+void CanvasArea::paintCommentBoxes(QPainter &painter, const QRectF &visible)
+{
+    const QList<CommentBoxModel> &boxes = m_controller->commentBoxes();
+    if (boxes.isEmpty())
+        return;
+    const std::optional<QString> editing = m_controller->editingCommentId();
+    for (int i = 0; i < boxes.size(); ++i) {
+        const CommentBoxModel box = m_controller->shownCommentBox(i);
+        if (!visible.isNull() && !QRectF(box.position, box.size).intersects(visible))
+            continue;
+        // The editor laid over the box being edited shows its text.
+        commentViewFor(box).paint(painter, !editing || *editing != box.id);
+    }
+}
+
+void CanvasArea::paintTinyLiveCommentBox(OverviewRasterizer &rasterizer, const CanvasScene &scene)
+{
+    if (scene.liveCommentBox.isEmpty())
+        return;
+    const QList<CommentBoxModel> &boxes = m_controller->commentBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (boxes.at(i).id == scene.liveCommentBox)
+            CommentBoxView::paintTiny(rasterizer, m_controller->shownCommentBox(i));
+    }
+}
+
+QString CanvasArea::toolTipAt(QPointF viewPosition) const
+{
+    const QPointF q = m_viewport->value().mapToCanvas(viewPosition);
+    // Cards lie over the boxes.
+    if (m_controller->cardAt(q) >= 0)
+        return {};
+    const int index = m_controller->commentBoxAt(q);
+    if (index < 0)
+        return {};
+    switch (CommentBoxView::partAt(m_controller->shownCommentBox(index), q)) {
+    case CommentBoxView::Part::close:
+        return QStringLiteral("Remove Comment");
+    case CommentBoxView::Part::handle:
+        return QStringLiteral("Drag to Resize");
+    default:
+        return {};
+    }
+}
+
+std::optional<CommentBoxModel> CanvasArea::editedCommentBox() const
+{
+    const std::optional<QString> id = m_controller->editingCommentId();
+    if (!id)
+        return std::nullopt;
+    const QList<CommentBoxModel> &boxes = m_controller->commentBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (boxes.at(i).id == *id)
+            return m_controller->shownCommentBox(i);
+    }
+    return std::nullopt;
+}
+
+void CanvasArea::openCommentEditor(const QString &id)
+{
+    Q_UNUSED(id);
+    closeCommentEditor();
+    const std::optional<CommentBoxModel> box = editedCommentBox();
+    if (!box)
+        return;
+    m_commentEditor = new CommentBoxEditor(this);
+    m_commentEditor->replaceText(box->text);
+    m_editorRecordText = box->text;
+    connect(m_commentEditor, &CommentBoxEditor::textEdited, m_controller,
+            &CanvasController::editCommentText);
+    connect(m_commentEditor, &CommentBoxEditor::finished, m_controller,
+            &CanvasController::finishCommentEditing);
+    syncCommentEditor();
+    m_commentEditor->show();
+    m_commentEditor->setFocus(Qt::MouseFocusReason);
+    update();
+}
+
+void CanvasArea::closeCommentEditor()
+{
+    if (!m_commentEditor)
+        return;
+    CommentBoxEditor *editor = m_commentEditor;
+    m_commentEditor = nullptr;
+    // It may be reporting its focus out right now.
+    editor->disconnect(m_controller);
+    editor->hide();
+    editor->deleteLater();
+    update();
+}
+
+void CanvasArea::syncCommentEditor()
+{
+    if (!m_commentEditor)
+        return;
+    const std::optional<CommentBoxModel> box = editedCommentBox();
+    if (!box)
+        return;
+    // A record with a new text (an undo) replaces the editor's, the caret at its end; the
+    // records that answer the typing hold what the editor holds.
+    if (box->text != m_editorRecordText) {
+        m_editorRecordText = box->text;
+        m_commentEditor->replaceText(box->text);
+    }
+    const double scale = m_viewport->value().scale();
+    if (m_commentEditor->scale() != scale)
+        m_commentEditor->setScale(scale);
+    m_commentEditor->setGeometry(
+        viewTransform().mapRect(CommentBoxView::textRect(*box)).toAlignedRect());
 }
 
 } // namespace nodara

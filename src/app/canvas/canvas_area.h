@@ -2,6 +2,8 @@
 
 #include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/comment_box_editor.h"
+#include "canvas/comment_box_view.h"
 #include "canvas/node_widget.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
@@ -11,6 +13,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
@@ -26,6 +29,7 @@ class QWheelEvent;
 
 namespace nodara {
 
+class OverviewRasterizer;
 class ViewportHolder;
 
 // The editor's drawing surface: forwards pointer and wheel input to its CanvasController and
@@ -72,6 +76,10 @@ public:
     bool isFrameTimerActive() const { return m_frameTimer.isActive(); }
     // Cards built so far (one per node id that has been visible).
     qsizetype cardCount() const { return m_cards.size(); }
+    // The text editor over the comment box being edited, or null.
+    CommentBoxEditor *commentEditor() const { return m_commentEditor; }
+    // The hover text of a comment box's control under a point of the view, or nothing.
+    QString toolTipAt(QPointF viewPosition) const;
 
     QTransform viewTransform() const;
     // A large map's base layer is being drawn in the background.
@@ -100,6 +108,16 @@ private:
     void syncFrameTimer();
     void onFrame();
     NodeWidget &cardFor(int nodeIndex);
+    // Comment boxes: drawn between the markers and the cards, only those in view.
+    void paintCommentBoxes(QPainter &painter, const QRectF &visible);
+    // At the smallest scales the base layer holds the boxes but the one under a gesture.
+    void paintTinyLiveCommentBox(OverviewRasterizer &rasterizer, const CanvasScene &scene);
+    CommentBoxView &commentViewFor(const CommentBoxModel &box);
+    std::optional<CommentBoxModel> editedCommentBox() const;
+    void openCommentEditor(const QString &id);
+    void closeCommentEditor();
+    // Lays the editor over the box's text at the current view, with the record's text.
+    void syncCommentEditor();
 
     // The view transform in device pixels, its translation snapped to whole pixels.
     QTransform deviceTransform(qreal devicePixelRatio) const;
@@ -127,9 +145,12 @@ private:
         // The selection it shows, when it holds the cards.
         quint64 selection = 0;
         QList<bool> live;
+        // The comment boxes it shows, when it holds them.
+        quint64 comments = 0;
+        QString liveComment;
         qint64 drawMs = 0;
 
-        bool shows(quint64 revision, quint64 selection, const QList<bool> &live) const;
+        bool shows(quint64 revision, quint64 selection, const CanvasScene &now) const;
         bool covers(qreal scale, const QRect &need) const;
     };
     // Draws a base layer; any thread.
@@ -152,6 +173,10 @@ private:
 
     QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
+    QHash<QString, std::shared_ptr<CommentBoxView>> m_commentViews;
+    QPointer<CommentBoxEditor> m_commentEditor;
+    // The text of the record the editor last took.
+    QString m_editorRecordText;
     // The cards that keep an image of their face: those painted in the last frame.
     QSet<QString> m_facedCards;
 
@@ -161,6 +186,8 @@ private:
     int m_baseLayersDrawn = 0;
     // Counts the changes to what the base layer shows.
     quint64 m_revision = 1;
+    // Counts the changes to the comment box records (which it shows at the smallest scales).
+    quint64 m_commentRevision = 1;
     quint64 m_selectionRevision = 1;
     // The tallest card box measured so far, for hit tests on tall cards.
     qreal m_tallestCard = 0;

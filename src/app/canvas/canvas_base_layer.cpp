@@ -1,6 +1,7 @@
 #include "canvas/canvas_base_layer.h"
 
 #include "canvas/canvas_pens.h"
+#include "canvas/comment_box_view.h"
 #include "canvas/connection_painter.h"
 #include "canvas/grid_painter.h"
 #include "canvas/node_widget.h"
@@ -63,8 +64,10 @@ void CanvasBaseLayer::paint(QPainter &painter, const QTransform &toDevice, QSize
             paintHint(painter, scene.canvasSize);
         std::optional<OverviewRasterizer> rasterizer = rasterizerFor(painter, inView);
         paintConnections(painter, rasterizer ? &*rasterizer : nullptr, visible, scene, false);
-        if (rasterizer && holdsCards(rasterizer->scale()))
+        if (rasterizer && holdsCards(rasterizer->scale())) {
+            paintTinyCommentBoxes(*rasterizer, visible, scene);
             paintTinyCards(*rasterizer, visible, scene, false);
+        }
     }
     painter.restore();
 }
@@ -117,6 +120,18 @@ void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRect
             continue;
         const NodeModel &node = scene.nodes.at(index);
         NodeWidget::paintTiny(rasterizer, node, position, scene.selected.contains(node.id()));
+    }
+}
+
+void CanvasBaseLayer::paintTinyCommentBoxes(OverviewRasterizer &rasterizer, const QRectF &visible,
+                                            const CanvasScene &scene)
+{
+    for (const CommentBoxModel &box : scene.commentBoxes) {
+        if (box.id == scene.liveCommentBox && !scene.liveCommentBox.isEmpty())
+            continue;
+        if (!visible.isNull() && !QRectF(box.position, box.size).intersects(visible))
+            continue;
+        CommentBoxView::paintTiny(rasterizer, box);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_controller.h"
 #include "canvas/overview_rasterizer.h"
+#include "model/comment_box_model.h"
 #include "model/node_model.h"
 
 #include <QtCore/QList>
@@ -34,11 +35,17 @@ struct CanvasScene {
     bool showGrid = true;
     // Off: everything is drawn, visible or not.
     bool culling = true;
+    // The comment box records, and the id of the one a gesture moves or resizes (drawn over
+    // the base layer from the gesture's own geometry); counts the changes to the records.
+    QList<CommentBoxModel> commentBoxes;
+    QString liveCommentBox;
+    quint64 commentRevision = 0;
 };
 
 // The canvas layers under the markers and cards: the fill, the grid, the hint on an empty
 // canvas and the dependency connections; and, when the cards are a few pixels in size, the
-// cards too (what lies between them and the connections is too small to see at that size). A
+// comment boxes and the cards too (what lies between them and the connections is too small to
+// see at that size). A
 // large map keeps them as an image between frames (the "base layer"), without the nodes being
 // dragged and their connections, which are drawn over it frame by frame.
 class CanvasBaseLayer {
@@ -64,7 +71,11 @@ public:
     // others.
     static void paintTinyCards(OverviewRasterizer &rasterizer, const QRectF &visible,
                                const CanvasScene &scene, bool moving);
-    // Whether the base layer holds the cards at this scale.
+    // The tiny comment boxes in view, in list order, but the one a gesture holds (drawn over
+    // the base layer).
+    static void paintTinyCommentBoxes(OverviewRasterizer &rasterizer, const QRectF &visible,
+                                      const CanvasScene &scene);
+    // Whether the base layer holds the cards (and the comment boxes) at this scale.
     static bool holdsCards(qreal deviceScale);
 };
 

@@ -2,12 +2,15 @@
 
 #include "canvas/viewport_holder.h"
 #include "rules/canvas_geometry.h"
+#include "rules/comment_box_geometry.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QStyleHints>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace nodara {
 
@@ -60,7 +63,8 @@ void CanvasController::setNodes(const QList<NodeModel> &nodes)
 
 void CanvasController::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 {
-    m_commentBoxes = boxes;
+    const QList<CommentBoxModel> previous = std::exchange(m_commentBoxes, boxes);
+    followCommentRecords(previous);
 }
 
 void CanvasController::setCanvasSize(QSizeF size)
@@ -255,15 +259,6 @@ int CanvasController::cardAt(QPointF canvasPoint) const
     return nominal;
 }
 
-bool CanvasController::hitsCommentBox(QPointF canvasPoint) const
-{
-    for (const CommentBoxModel &box : m_commentBoxes) {
-        if (boxContains(box.position, box.size, canvasPoint))
-            return true;
-    }
-    return false;
-}
-
 void CanvasController::replaceSelection(const QList<int> &nodes)
 {
     QList<QString> order;
@@ -348,6 +343,9 @@ void CanvasController::pointerDown(const CanvasPointerEvent &event)
         return;
     }
     const QPointF q = m_viewport->value().mapToCanvas(event.position);
+    // A press on the canvas ends editing a comment's text (a press on the editor never comes
+    // here).
+    finishCommentEditing();
     // The topmost card claims a primary press in either mode, before the viewer does.
     const int node = cardAt(q);
     if (node >= 0 && event.modifiers.testFlag(Qt::AltModifier)) {
@@ -359,8 +357,8 @@ void CanvasController::pointerDown(const CanvasPointerEvent &event)
             event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
         m_cardPress =
             CardPress{m_nodes.at(node).id(), event.position, shown, shown, false, toggles};
-    } else if (hitsCommentBox(q)) {
-        // Comment boxes handle their own gestures.
+    } else if (pressCommentBox(event, q)) {
+        // The box handles its own gestures: no marquee, no pan.
     } else if (m_toolMode == CanvasToolMode::select) {
         m_marqueeStart = q;
         m_marqueeEnd = q;
@@ -413,6 +411,11 @@ void CanvasController::pointerMove(const CanvasPointerEvent &event)
         if (std::hypot(travelled.x(), travelled.y()) >= kSecondaryTapSlop)
             m_secondaryPress.reset();
     }
+    if (m_commentPress) {
+        moveCommentGesture(event.position);
+        m_lastPointer = event.position;
+        return;
+    }
     if (m_cardPress) {
         moveCardDrag(event.position);
         m_lastPointer = event.position;
@@ -458,6 +461,8 @@ void CanvasController::pointerUp(const CanvasPointerEvent &event)
         if (std::hypot(travelled.x(), travelled.y()) < kSecondaryTapSlop)
             emit secondaryTapped(event.position);
     }
+    if (m_commentPress)
+        releaseCommentGesture(event.position);
     if (m_cardPress) {
         const CardPress press = *m_cardPress;
         m_cardPress.reset();
@@ -554,6 +559,224 @@ void CanvasController::updateCursor(QPointF viewPosition)
         return;
     m_cursor = shape;
     emit cursorChanged(shape);
+}
+
+// --- comment boxes ----------------------------------------------------------------------------
+
+namespace {
+
+// Exact: QPointF's and QSizeF's own comparisons are fuzzy.
+bool samePoint(QPointF a, QPointF b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool sameSize(QSizeF a, QSizeF b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
+int CanvasController::commentBoxIndex(const QString &id) const
+{
+    for (int i = 0; i < m_commentBoxes.size(); ++i) {
+        if (m_commentBoxes.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+int CanvasController::nextSession()
+{
+    return m_sessionSource ? m_sessionSource() : ++m_lastSession;
+}
+
+CommentBoxModel CanvasController::shownCommentBox(int index) const
+{
+    CommentBoxModel box = m_commentBoxes.at(index);
+    if (m_commentPress && m_commentPress->id == box.id) {
+        box.position = m_commentPress->offset;
+        box.size = m_commentPress->size;
+    }
+    return box;
+}
+
+int CanvasController::commentBoxAt(QPointF canvasPoint) const
+{
+    // Later boxes are drawn over earlier ones.
+    for (int i = int(m_commentBoxes.size()) - 1; i >= 0; --i) {
+        const CommentBoxModel box = shownCommentBox(i);
+        if (boxContains(box.position, box.size, canvasPoint))
+            return i;
+    }
+    return -1;
+}
+
+bool CanvasController::isMovingCommentBox() const
+{
+    return m_commentPress && m_commentPress->dragging &&
+           (m_commentPress->part == CommentBoxView::Part::text ||
+            m_commentPress->part == CommentBoxView::Part::footer);
+}
+
+bool CanvasController::isResizingCommentBox() const
+{
+    return m_commentPress && m_commentPress->dragging &&
+           m_commentPress->part == CommentBoxView::Part::handle;
+}
+
+QString CanvasController::commentBoxInGesture() const
+{
+    return isMovingCommentBox() || isResizingCommentBox() ? m_commentPress->id : QString();
+}
+
+bool CanvasController::pressCommentBox(const CanvasPointerEvent &event, QPointF canvasPoint)
+{
+    const int index = commentBoxAt(canvasPoint);
+    if (index < 0)
+        return false;
+    const CommentBoxModel &box = m_commentBoxes.at(index);
+    m_commentPress = CommentPress{box.id, CommentBoxView::partAt(box, canvasPoint), event.position,
+                                  box.position, box.size};
+    return true;
+}
+
+void CanvasController::moveCommentGesture(QPointF viewPosition)
+{
+    CommentPress &press = *m_commentPress;
+    const ViewportTransform &m = m_viewport->value();
+    QPointF movement;
+    if (!press.dragging) {
+        const QPointF travelled = viewPosition - press.pressPosition;
+        if (std::hypot(travelled.x(), travelled.y()) < m_dragThreshold)
+            return;
+        press.dragging = true;
+        // The whole way from the press counts, so the box stays under the pointer.
+        movement = m.mapToCanvas(viewPosition) - m.mapToCanvas(press.pressPosition);
+    } else {
+        movement = m.mapToCanvas(viewPosition) - m.mapToCanvas(m_lastPointer);
+    }
+    const int index = commentBoxIndex(press.id);
+    if (index < 0)
+        return;
+    CommentBoxModel box = m_commentBoxes.at(index);
+    switch (press.part) {
+    case CommentBoxView::Part::text:
+    case CommentBoxView::Part::footer:
+        press.offset = clampCommentBoxPosition(press.offset + movement, press.size, m_canvasSize);
+        box.position = press.offset;
+        break;
+    case CommentBoxView::Part::handle: {
+        // Never shorter than the text needs at the width before this step.
+        const double needed = CommentBoxView::requiredHeight(box.text, press.size.width());
+        press.size = clampCommentBoxSize(press.size + QSizeF(movement.x(), movement.y()), needed,
+                                         box.position, m_canvasSize);
+        box.size = press.size;
+        break;
+    }
+    case CommentBoxView::Part::close:
+    case CommentBoxView::Part::none:
+        // A drag that begins on the close button does nothing.
+        return;
+    }
+    if (press.session == 0)
+        press.session = nextSession();
+    const int session = press.session;
+    emit changed();
+    emit commentBoxChanged(box, session);
+}
+
+void CanvasController::releaseCommentGesture(QPointF viewPosition)
+{
+    const CommentPress press = *m_commentPress;
+    m_commentPress.reset();
+    if (press.dragging) {
+        // The box shows its record again, which the editor has answered every step with.
+        emit changed();
+        return;
+    }
+    const int index = commentBoxIndex(press.id);
+    if (index < 0)
+        return;
+    const CommentBoxModel &box = m_commentBoxes.at(index);
+    const QPointF q = m_viewport->value().mapToCanvas(viewPosition);
+    if (press.part == CommentBoxView::Part::close &&
+        CommentBoxView::partAt(box, q) == CommentBoxView::Part::close)
+        emit commentBoxRemoved(box.id);
+    else if (press.part == CommentBoxView::Part::text)
+        startCommentEditing(box.id);
+}
+
+void CanvasController::followCommentRecords(const QList<CommentBoxModel> &previous)
+{
+    const auto find = [](const QList<CommentBoxModel> &boxes,
+                         const QString &id) -> const CommentBoxModel * {
+        for (const CommentBoxModel &box : boxes) {
+            if (box.id == id)
+                return &box;
+        }
+        return nullptr;
+    };
+    if (m_commentPress) {
+        const CommentBoxModel *now = find(m_commentBoxes, m_commentPress->id);
+        const CommentBoxModel *before = find(previous, m_commentPress->id);
+        if (!now) {
+            m_commentPress.reset();
+        } else {
+            // A new position or size from outside replaces the gesture's own.
+            if (!before || !samePoint(before->position, now->position))
+                m_commentPress->offset = now->position;
+            if (!before || !sameSize(before->size, now->size))
+                m_commentPress->size = now->size;
+        }
+    }
+    if (m_commentEditing && !find(m_commentBoxes, m_commentEditing->id))
+        finishCommentEditing();
+}
+
+std::optional<QString> CanvasController::editingCommentId() const
+{
+    if (!m_commentEditing)
+        return std::nullopt;
+    return m_commentEditing->id;
+}
+
+void CanvasController::startCommentEditing(const QString &id)
+{
+    if (m_commentEditing && m_commentEditing->id == id)
+        return;
+    finishCommentEditing();
+    if (commentBoxIndex(id) < 0)
+        return;
+    m_commentEditing = CommentEditing{id, nextSession()};
+    emit commentEditingStarted(id);
+    emit changed();
+}
+
+void CanvasController::editCommentText(const QString &text)
+{
+    if (!m_commentEditing)
+        return;
+    const int index = commentBoxIndex(m_commentEditing->id);
+    if (index < 0 || m_commentBoxes.at(index).text == text)
+        return;
+    CommentBoxModel box = m_commentBoxes.at(index);
+    // The box grows to fit its text and never shrinks by itself.
+    box.size.setHeight(std::max(box.size.height(),
+                                CommentBoxView::requiredHeight(text, box.size.width())));
+    box.text = text;
+    emit commentBoxChanged(box, m_commentEditing->session);
+}
+
+void CanvasController::finishCommentEditing()
+{
+    if (!m_commentEditing)
+        return;
+    const QString id = m_commentEditing->id;
+    m_commentEditing.reset();
+    emit commentEditingFinished(id);
+    emit changed();
 }
 
 } // namespace nodara

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/comment_box_view.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
@@ -149,6 +150,30 @@ public:
     std::optional<ConnectionDraft> connectionDraft() const;
     Qt::CursorShape cursorShape() const { return m_cursor; }
 
+    // Comment boxes. A press on a box's body and a drag moves it, on its handle resizes it, a
+    // click on its close button removes it, a click on its text starts editing. While a gesture
+    // goes on the box shows its own position and size; every step is reported with the
+    // gesture's session, so that the editor merges one gesture into one step of its history.
+    const QList<CommentBoxModel> &commentBoxes() const { return m_commentBoxes; }
+    // The box as it shows now: the record, with the gesture's position and size while one goes
+    // on.
+    CommentBoxModel shownCommentBox(int index) const;
+    // The topmost box under a canvas point (the last in list order), or -1. Cards lie above.
+    int commentBoxAt(QPointF canvasPoint) const;
+    bool isMovingCommentBox() const;
+    bool isResizingCommentBox() const;
+    // The id of the box a drag moves or resizes now, or empty.
+    QString commentBoxInGesture() const;
+    // Where the session numbers of comment box gestures come from (the editor's, so they never
+    // meet one of its own); without one, the controller counts.
+    void setSessionSource(std::function<int()> source) { m_sessionSource = std::move(source); }
+    // Text editing in place: the box being edited, its text changed in the editor (the box
+    // grows to fit and never shrinks by itself), and the end of the editing (focus out).
+    std::optional<QString> editingCommentId() const;
+    void startCommentEditing(const QString &id);
+    void editCommentText(const QString &text);
+    void finishCommentEditing();
+
 signals:
     // Something to paint changed (positions, selection, marquee, markers).
     void changed();
@@ -168,6 +193,14 @@ signals:
     // A released pan glides on: drive advanceGlide() per frame until it returns false.
     void glideStarted();
     void cursorChanged(Qt::CursorShape shape);
+    // A comment box moved, resized or edited: the editor's updateCommentBox. The steps of one
+    // gesture or one stay in the editor share the session number.
+    void commentBoxChanged(const CommentBoxModel &box, int session);
+    // The close button: the editor's deleteCommentBox.
+    void commentBoxRemoved(const QString &id);
+    // Editing in place starts and ends: the canvas area lays a text editor over the box.
+    void commentEditingStarted(const QString &id);
+    void commentEditingFinished(const QString &id);
 
 private:
     struct CardPress {
@@ -197,7 +230,27 @@ private:
     void replaceSelection(const QList<int> &nodes);
     void toggleSelected(const QString &id);
     void endConnection(QPointF viewPosition);
-    bool hitsCommentBox(QPointF canvasPoint) const;
+    // Comment box gestures.
+    struct CommentPress {
+        QString id;
+        CommentBoxView::Part part;
+        QPointF pressPosition;
+        // The box's own position and size, which the gesture changes.
+        QPointF offset;
+        QSizeF size;
+        bool dragging = false;
+        int session = 0;
+    };
+    struct CommentEditing {
+        QString id;
+        int session;
+    };
+    int commentBoxIndex(const QString &id) const;
+    int nextSession();
+    bool pressCommentBox(const CanvasPointerEvent &event, QPointF canvasPoint);
+    void moveCommentGesture(QPointF viewPosition);
+    void releaseCommentGesture(QPointF viewPosition);
+    void followCommentRecords(const QList<CommentBoxModel> &previous);
     void moveCardDrag(QPointF viewPosition);
     void updateCursor(QPointF viewPosition);
     void startGlide(const CanvasPointerEvent &release);
@@ -245,6 +298,11 @@ private:
     double m_markerProgress = 0;
 
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
+
+    std::optional<CommentPress> m_commentPress;
+    std::optional<CommentEditing> m_commentEditing;
+    std::function<int()> m_sessionSource;
+    int m_lastSession = 0;
 };
 
 } // namespace nodara

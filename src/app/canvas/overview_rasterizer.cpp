@@ -29,7 +29,7 @@ inline quint32 over(quint32 dst, quint32 src, quint32 coverage)
     return (source + byteMul(dst, 255 - qAlpha(source))) | 0xFF000000u;
 }
 
-// Darken and multiply against an opaque destination, premultiplied source.
+// Darken, multiply and source-over against an opaque destination, premultiplied source.
 inline quint32 blend(quint32 dst, quint32 src, QPainter::CompositionMode mode)
 {
     const quint32 sa = qAlpha(src);
@@ -37,8 +37,9 @@ inline quint32 blend(quint32 dst, quint32 src, QPainter::CompositionMode mode)
         const quint32 s = (src >> shift) & 0xFF;
         const quint32 d = (dst >> shift) & 0xFF;
         const quint32 kept = (d * (255 - sa) + 127) / 255;
-        const quint32 mixed = mode == QPainter::CompositionMode_Multiply
-                                  ? (s * d + 127) / 255
+        const quint32 mixed = mode == QPainter::CompositionMode_Multiply ? (s * d + 127) / 255
+                              : mode == QPainter::CompositionMode_SourceOver
+                                  ? s
                                   : std::min(s, (d * sa + 127) / 255);
         return std::min<quint32>(255, mixed + kept);
     };

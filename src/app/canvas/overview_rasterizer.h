@@ -30,7 +30,7 @@ public:
     // with butt ends; only its stretch from parameter t0 to t1.
     void stroke(const ConnectionCurve &curve, QRgb color, double width, double t0 = 0,
                 double t1 = 1);
-    // A card box: `fill` blended with `blend` (darken or multiply), then a one-pixel border of
+    // A card box: `fill` blended with `blend` (darken, multiply or source-over), then a one-pixel border of
     // `border` whose alpha carries the part of the pixel that `borderWidth` canvas units cover.
     void box(const QRectF &canvasRect, QRgb fill, QPainter::CompositionMode blend, QRgb border,
              double borderWidth);

@@ -354,7 +354,7 @@ QWidget *CreateNodeModal::buildConnectionRow()
     layout->setContentsMargins(0, 0, 0, 0);
     const QString text = QStringLiteral("Create Initial Connection");
     QLabel *label = Theme::label(text, Theme::textFont(kFieldPixelSize), Theme::white);
-    m_connectionSwitch = new ToggleSwitch;
+    m_connectionSwitch = new ToggleSwitch(Theme::blueAccent);
     m_connectionSwitch->setAccessibleName(text);
     label->setBuddy(m_connectionSwitch);
     layout->addWidget(label, 1);

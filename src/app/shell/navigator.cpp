@@ -233,7 +233,20 @@ ModalBarrier *Navigator::showDialog(QWidget *content, DialogOptions options)
 {
     if (!m_root)
         return nullptr;
-    auto *barrier = new ModalBarrier(content, std::move(options), m_root);
+    return openModal(new ModalBarrier(content, std::move(options), m_root));
+}
+
+ModalBarrier *Navigator::showSheet(QWidget *content, DialogOptions options)
+{
+    if (!m_root)
+        return nullptr;
+    return openModal(
+        new ModalBarrier(content, std::move(options), m_root, ModalBarrier::Presentation::sheet));
+}
+
+ModalBarrier *Navigator::openModal(ModalBarrier *barrier)
+{
+    QWidget *content = barrier->content();
     barrier->setGeometry(m_root->rect());
     m_dialogs.append(barrier);
     connect(barrier, &ModalBarrier::dismissRequested, this, [this, target = QPointer(barrier)] {
@@ -247,6 +260,7 @@ ModalBarrier *Navigator::showDialog(QWidget *content, DialogOptions options)
     else
         barrier->setFocus();
     updateKeyboardGuard();
+    updateInert();
     emit dialogOpened(content);
     return barrier;
 }
@@ -272,6 +286,7 @@ bool Navigator::closeTopDialog(const QVariant &result)
     barrier->hide();
     barrier->deleteLater();
     updateKeyboardGuard();
+    updateInert();
     if (previousFocus && previousFocus->isVisible())
         previousFocus->setFocus();
     emit dialogClosed(content);
@@ -297,12 +312,19 @@ int Navigator::dialogCount() const
     return count;
 }
 
-void Navigator::addOverlay(QWidget *overlay)
+void Navigator::addOverlay(QWidget *overlay, bool inertBehind)
 {
     if (!overlay || !m_root)
         return;
     overlay->setParent(m_root);
     m_overlays.append(overlay);
+    if (inertBehind) {
+        m_inertOverlays.append(overlay);
+        connect(overlay, &QObject::destroyed, this, [this](QObject *gone) {
+            m_inertOverlays.removeAll(gone);
+            updateInert();
+        });
+    }
     overlay->show();
     restack();
     emit overlayAdded(overlay);
@@ -326,6 +348,23 @@ void Navigator::restack()
     m_overlays.removeAll(nullptr);
     for (const auto &overlay : std::as_const(m_overlays))
         overlay->raise();
+    updateInert();
+}
+
+void Navigator::updateInert()
+{
+    // Disabled rather than merely covered: assistive technology then reports the screen as
+    // disabled and cannot press anything on it. Overlays all sit above the dialogs (banners
+    // stay usable), so only the screens go inert.
+    m_inert = isDialogOpen() || !m_inertOverlays.isEmpty();
+    for (const auto &screen : std::as_const(m_screens)) {
+        if (screen && screen->isEnabled() == m_inert)
+            screen->setEnabled(!m_inert);
+    }
+    for (const auto &old : std::as_const(m_leaving)) {
+        if (old && old->isEnabled() == m_inert)
+            old->setEnabled(!m_inert);
+    }
 }
 
 void Navigator::layoutChildren()

@@ -19,9 +19,9 @@ namespace nodara {
 
 class ModalBarrier;
 
-// The window's navigation: the stack of screens, the modal dialogs over them and the overlays
-// above everything (banners). One navigator is installed at the application root; any code
-// reaches it through instance() without a handle on the current screen.
+// The window's navigation: the stack of screens, the modal dialogs and sheets over them and the
+// overlays above everything (banners, menus). One navigator is installed at the application root;
+// any code reaches it through instance() without a handle on the current screen.
 //
 // Screens, dialogs and overlays become children of the root and are owned by it; a screen or
 // dialog that leaves is deleted.
@@ -72,6 +72,11 @@ public:
 
     // Opens `content` as a modal dialog over the current screen. Returns its layer.
     ModalBarrier *showDialog(QWidget *content, DialogOptions options = {});
+    // Opens `content` in a modal sheet that rises from the bottom of the window, at most
+    // BottomSheet::maxWidth wide; a click outside, Escape or dragging it down dismisses it (when
+    // the options allow). Sheets and dialogs share one stack: everything below about dialogs
+    // holds for sheets too.
+    ModalBarrier *showSheet(QWidget *content, DialogOptions options = {});
     bool isDialogOpen() const;
     // Closes the topmost dialog, handing `result` to its onClosed. Returns false when no
     // dialog is open.
@@ -81,7 +86,10 @@ public:
     int dialogCount() const;
 
     // Puts `overlay` above the screens and dialogs until it is deleted; it places itself.
-    void addOverlay(QWidget *overlay);
+    // With `inertBehind` the screens are disabled while it lives, as under a dialog.
+    void addOverlay(QWidget *overlay, bool inertBehind = false);
+    // Whether the screens are disabled because a dialog, sheet or inert overlay is open.
+    bool isScreenInert() const { return m_inert; }
 
     // Whether a screen transition is running.
     bool isTransitioning() const;
@@ -103,7 +111,10 @@ private:
               QWidget *covered);
     void restack();
     void layoutChildren();
+    ModalBarrier *openModal(ModalBarrier *barrier);
     void updateKeyboardGuard();
+    // Disables the screens while something modal is open, and enables them again after.
+    void updateInert();
     bool isInsideTopDialog(QObject *object) const;
 
     QPointer<QWidget> m_root;
@@ -111,6 +122,7 @@ private:
     QList<QPointer<QWidget>> m_screens; // bottom to top
     QList<QPointer<ModalBarrier>> m_dialogs;
     QList<QPointer<QWidget>> m_overlays;
+    QList<QObject *> m_inertOverlays; // removed when destroyed
 
     // The running transition: the screen coming in, the screens deleted and the screen hidden
     // when it ends.
@@ -119,6 +131,7 @@ private:
     QList<QPointer<QWidget>> m_leaving;
     QPointer<QWidget> m_covered;
     bool m_keyboardGuard = false;
+    bool m_inert = false;
 };
 
 } // namespace nodara

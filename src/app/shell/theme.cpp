@@ -107,6 +107,11 @@ void Theme::fillBackground(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+QString Theme::cssColor(const QColor &color)
+{
+    return rgba(color);
+}
+
 QPalette Theme::darkPalette()
 {
     QPalette palette;

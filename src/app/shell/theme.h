@@ -46,6 +46,13 @@ enum class MaterialIcon : char16_t {
     // The node editor: the date range box, its clear button and a link row's remove button.
     dateRange = 0xe916,
     close = 0xe5cd,
+    // The node detail view
+    edit = 0xe3c9,
+    deleteBin = 0xe872,
+    calendarToday = 0xe935,
+    task = 0xf075,
+    // Comment boxes: resize.
+    dragHandle = 0xe25d,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -68,6 +75,10 @@ public:
     // White at 70 % and 10 %: a card's body text; the canvas grid's lines and a card's tag chips.
     static inline const QColor white70 = QColor::fromRgba(0xB3FFFFFF);
     static inline const QColor white10 = QColor::fromRgba(0x1AFFFFFF);
+    // White at 24 %: a comment box's controls.
+    static inline const QColor white24 = QColor::fromRgba(0x3DFFFFFF);
+    // A comment box's footer border.
+    static inline const QColor greyPale = QColor::fromRgba(0xFFE0E0E0);
     // The node card's done mark, web addresses and folders.
     static inline const QColor green = QColor::fromRgba(0xFF4CAF50);
     static inline const QColor lightBlue = QColor::fromRgba(0xFF40C4FF);
@@ -88,6 +99,10 @@ public:
     // The banner's fill and the modal backdrop: black at 87 % and 54 %.
     static inline const QColor black87 = QColor::fromRgba(0xDE000000);
     static inline const QColor black54 = QColor::fromRgba(0x8A000000);
+    // Dark text on a banner, for the one message that asks for it.
+    static inline const QColor bannerDarkText = QColor::fromRgba(0xDD000000);
+    // The detail view's timeline box: the timeline cyan, faint.
+    static inline const QColor cyanTint = QColor::fromRgba(0x1A00E5FF);
     static inline const QColor tooltip = QColor::fromRgba(0xE6616161);
     // The canvas's colour until the user picks another.
     static inline const QColor defaultCanvas = background;
@@ -121,6 +136,9 @@ public:
     static void setTextColor(QWidget *widget, const QColor &color);
     // Fills the widget's background with `color` (its palette's Window) before it paints.
     static void fillBackground(QWidget *widget, const QColor &color);
+
+    // `color` as a style sheet writes it, alpha included.
+    static QString cssColor(const QColor &color);
 
     static QPalette darkPalette();
     static QString styleSheet();

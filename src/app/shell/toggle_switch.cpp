@@ -6,15 +6,8 @@
 
 namespace nodara {
 
-namespace {
-
-constexpr int kTrackWidth = 40;
-constexpr int kTrackHeight = 22;
-constexpr int kThumbInset = 3;
-
-} // namespace
-
-ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(const QColor &onColor, QWidget *parent)
+    : QAbstractButton(parent), m_onColor(onColor)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -24,25 +17,33 @@ ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
 
 QSize ToggleSwitch::sizeHint() const
 {
-    return {kTrackWidth, kTrackHeight};
+    return {trackWidth, trackHeight};
+}
+
+bool ToggleSwitch::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = track.height() / 2;
-    painter.setPen(hasFocus() ? QPen(Theme::white, 1) : Qt::NoPen);
-    painter.setBrush(isChecked() ? Theme::blueAccent : Theme::greyDark);
-    painter.drawRoundedRect(track, radius, radius);
-
-    const qreal diameter = track.height() - 2 * kThumbInset;
-    const qreal left =
-        isChecked() ? track.right() - kThumbInset - diameter : track.left() + kThumbInset;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::white);
-    painter.drawEllipse(QRectF(left, track.top() + kThumbInset, diameter, diameter));
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(isChecked() ? m_onColor : Theme::greyDark);
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+
+    const qreal diameter = track.height() - 2 * thumbMargin;
+    const qreal x =
+        isChecked() ? track.right() - thumbMargin - diameter : track.left() + thumbMargin;
+    painter.setBrush(isChecked() ? Theme::white : Theme::greyLight);
+    painter.drawEllipse(QRectF(x, track.top() + thumbMargin, diameter, diameter));
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::cyanAccent, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    }
 }
 
 } // namespace nodara
