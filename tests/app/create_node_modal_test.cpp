@@ -1,0 +1,770 @@
+#include "dialogs/create_node_modal.h"
+
+#include "dialogs/color_swatch.h"
+#include "dialogs/date_range_picker.h"
+#include "dialogs/dependency_list_model.h"
+#include "dialogs/file_link_row.h"
+#include "dialogs/file_or_folder_picker.h"
+#include "platform/services.h"
+#include "shell/modal_barrier.h"
+#include "shell/navigator.h"
+#include "shell/theme.h"
+#include "shell/toggle_switch.h"
+#include "store/app_context.h"
+#include "store/node_store.h"
+#include "support/app/app_test.h"
+#include "support/app/fake_file_dialogs.h"
+
+#include <QtCore/QDateTime>
+#include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace nodara;
+using namespace nodara::test;
+
+namespace {
+
+NodeModel makeNode(const QString &id, const QString &title, const QString &body = {})
+{
+    NodeModel node;
+    node.setId(id);
+    node.setTitle(title);
+    node.setBody(body.isEmpty() ? title + QStringLiteral(" body") : body);
+    node.setPosition({300, 200});
+    node.setColor(0xFF3F51B5);
+    return node;
+}
+
+QStringList idsOf(const QList<NodeModel> &nodes)
+{
+    QStringList ids;
+    for (const NodeModel &node : nodes)
+        ids.append(node.id());
+    return ids;
+}
+
+class CreateNodeModalTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        bareNavigator();
+        Services::setFileDialogs(&m_dialogs);
+    }
+
+    NodeStore &nodes() { return nodeStoreProvider(); }
+    void setNodes(const QList<NodeModel> &list) { nodes().setState(NodeState{list}); }
+
+    CreateNodeModal *open(const std::optional<NodeModel> &node = std::nullopt,
+                          const QList<QString> &tags = {})
+    {
+        CreateNodeModal *dialog =
+            CreateNodeModal::open(kPosition, tags, node, nodes(),
+                                  [this](const NodeModel &saved) { m_saved.append(saved); });
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_EQ(navigator().topDialog(), dialog);
+        return dialog;
+    }
+
+    static void fill(CreateNodeModal *dialog, const QString &title, const QString &content,
+                     const QString &url = {})
+    {
+        dialog->titleField()->setText(title);
+        dialog->contentField()->setPlainText(content);
+        dialog->urlField()->setText(url);
+    }
+
+    static void click(QAbstractButton *button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Submits and expects exactly one saved node.
+    NodeModel submitted(CreateNodeModal *dialog)
+    {
+        click(dialog->submitButton());
+        EXPECT_EQ(m_saved.size(), 1);
+        EXPECT_FALSE(navigator().isDialogOpen());
+        return m_saved.value(0);
+    }
+
+    template <typename Dialog> Dialog *top()
+    {
+        return qobject_cast<Dialog *>(navigator().topDialog());
+    }
+
+    // Ticks the candidate titled `title` through the list's check state.
+    static void tick(CreateNodeModal *dialog, const QString &title)
+    {
+        DependencyListModel *model = dialog->dependencyModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->nodeAt(row).title() == title) {
+                const QModelIndex index = model->index(row);
+                const auto state = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+                model->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                               Qt::CheckStateRole);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no candidate " << title.toStdString();
+    }
+
+    static QStringList checkedTitles(const DependencyListModel *model)
+    {
+        QStringList titles;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked)
+                titles.append(model->index(row).data().toString());
+        }
+        return titles;
+    }
+
+    static QStringList shownTitles(const DependencyListModel *model)
+    {
+        QStringList titles;
+        for (int row = 0; row < model->rowCount(); ++row)
+            titles.append(model->index(row).data(Qt::AccessibleTextRole).toString());
+        return titles;
+    }
+
+    // Picks `start` to `end` in the date-range picker opened from the date box.
+    void pickDates(CreateNodeModal *dialog, QDate start, QDate end)
+    {
+        click(dialog->dateRangeButton());
+        auto *picker = top<DateRangePicker>();
+        ASSERT_NE(picker, nullptr);
+        picker->startCalendar()->setSelectedDate(start);
+        picker->endCalendar()->setSelectedDate(end);
+        click(picker->confirmButton());
+        EXPECT_EQ(navigator().topDialog(), dialog);
+    }
+
+    static constexpr QPointF kPosition{640, 410};
+    FakeFileDialogs m_dialogs;
+    QList<NodeModel> m_saved;
+};
+
+// Validation: messages appear under their fields only on submit, and a failure writes nothing.
+
+struct ValidationCase {
+    const char *name;
+    const char *title;
+    const char *content;
+    const char *url;
+    bool titleError;
+    bool contentError;
+    bool urlError;
+};
+
+TEST_F(CreateNodeModalTest, ValidationMessagesBlockTheSave)
+{
+    const ValidationCase cases[] = {
+        {"empty title", "", "Body", "", true, false, false},
+        {"blank title", "  \t ", "Body", "", true, false, false},
+        {"blank content", "Title", " \n  ", "", false, true, false},
+        {"everything missing", "", "", "", true, true, false},
+        {"ftp address", "Title", "Body", "ftp://files.example.com/a", false, false, true},
+        {"scheme alone", "Title", "Body", "https://", false, false, true},
+        {"no scheme", "Title", "Body", "example.com", false, false, true},
+        {"all three", " ", " ", "mailto:someone@example.com", true, true, true},
+    };
+    for (const ValidationCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_saved.clear();
+        CreateNodeModal *dialog = open();
+        fill(dialog, QString::fromUtf8(c.title), QString::fromUtf8(c.content),
+             QString::fromUtf8(c.url));
+        // Nothing is validated while typing.
+        EXPECT_TRUE(dialog->titleError()->isHidden());
+        EXPECT_TRUE(dialog->contentError()->isHidden());
+        EXPECT_TRUE(dialog->urlError()->isHidden());
+
+        click(dialog->submitButton());
+        EXPECT_TRUE(m_saved.isEmpty());
+        ASSERT_EQ(navigator().topDialog(), dialog);
+        EXPECT_EQ(dialog->titleError()->isVisible(), c.titleError);
+        EXPECT_EQ(dialog->contentError()->isVisible(), c.contentError);
+        EXPECT_EQ(dialog->urlError()->isVisible(), c.urlError);
+        EXPECT_EQ(dialog->titleError()->text(),
+                  c.titleError ? QStringLiteral("Title is required") : QString());
+        EXPECT_EQ(dialog->contentError()->text(),
+                  c.contentError ? QStringLiteral("Content is required") : QString());
+        EXPECT_EQ(dialog->urlError()->text(),
+                  c.urlError
+                      ? QStringLiteral("Please enter a valid URL starting with http:// or https://")
+                      : QString());
+        navigator().closeTopDialog();
+    }
+}
+
+TEST_F(CreateNodeModalTest, FixedFieldsPassOnTheNextSubmit)
+{
+    CreateNodeModal *dialog = open();
+    fill(dialog, QString(), QStringLiteral("Body"), QStringLiteral("https://"));
+    click(dialog->submitButton());
+    ASSERT_TRUE(dialog->titleError()->isVisible());
+    ASSERT_TRUE(dialog->urlError()->isVisible());
+
+    dialog->titleField()->setText(QStringLiteral("Title"));
+    dialog->urlField()->setText(QStringLiteral("https://example.com"));
+    const NodeModel node = submitted(dialog);
+    EXPECT_EQ(node.title(), QStringLiteral("Title"));
+}
+
+struct UrlCase {
+    const char *url;
+    bool valid;
+};
+
+TEST(CreateNodeModalUrlRule, HttpOrHttpsWithAHost)
+{
+    const UrlCase cases[] = {
+        {"https://example.com", true},
+        {"http://example.com/path?q=1#top", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"Http://localhost:8080", true},
+        {"https://", false},
+        {"http://", false},
+        {"ftp://example.com", false},
+        {"file:///home/me/notes.txt", false},
+        {"example.com", false},
+        {"https://exa mple.com", false},
+        {"", false},
+    };
+    for (const UrlCase &c : cases)
+        EXPECT_EQ(CreateNodeModal::isValidUrl(QString::fromUtf8(c.url)), c.valid) << c.url;
+}
+
+// Submit in create mode: the whole record from the form.
+
+TEST_F(CreateNodeModalTest, CreateBuildsTheWholeNode)
+{
+    CreateNodeModal *dialog = open(std::nullopt, {QStringLiteral("alpha")});
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Create Node"));
+    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Create Node"));
+    fill(dialog, QStringLiteral("  Plan the launch "), QStringLiteral("\n Write it down  "),
+         QStringLiteral("  https://example.com/plan  "));
+    dialog->goalField()->setText(QStringLiteral("  Ship it "));
+    click(dialog->tagChips().at(0));
+    m_dialogs.answer = QStringLiteral("C:\\docs\\plan.pdf");
+    click(dialog->addFileButton());
+    click(top<FileOrFolderPicker>()->pickFileButton());
+
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const NodeModel node = submitted(dialog);
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    bool numeric = false;
+    const qint64 id = node.id().toLongLong(&numeric);
+    EXPECT_TRUE(numeric);
+    EXPECT_GE(id, before);
+    EXPECT_LE(id, after);
+    EXPECT_EQ(node.id().size(), 13);
+    EXPECT_EQ(node.title(), QStringLiteral("Plan the launch"));
+    EXPECT_EQ(node.body(), QStringLiteral("Write it down"));
+    EXPECT_EQ(node.goal(), std::optional<QString>(QStringLiteral("Ship it")));
+    EXPECT_EQ(node.position(), kPosition);
+    EXPECT_EQ(node.color(), 0xFF673AB7u);
+    EXPECT_EQ(node.tags(), QList<QString>{QStringLiteral("alpha")});
+    EXPECT_EQ(node.links(), (QList<QString>{QStringLiteral("https://example.com/plan"),
+                                            QStringLiteral("C:\\docs\\plan.pdf")}));
+    EXPECT_TRUE(node.dependencies().isEmpty());
+    EXPECT_FALSE(node.completed());
+    EXPECT_FALSE(node.startDate().has_value());
+    EXPECT_FALSE(node.dependsOn().has_value());
+    EXPECT_FALSE(node.url().has_value());
+}
+
+TEST_F(CreateNodeModalTest, BlankGoalAndSpacesOnlyUrlAreLeftOut)
+{
+    CreateNodeModal *dialog = open();
+    fill(dialog, QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("    "));
+    dialog->goalField()->setText(QStringLiteral("   "));
+    const NodeModel node = submitted(dialog);
+    EXPECT_FALSE(node.goal().has_value());
+    EXPECT_TRUE(node.links().isEmpty());
+}
+
+TEST_F(CreateNodeModalTest, CancelAndClickOutsideWriteNothing)
+{
+    CreateNodeModal *dialog = open();
+    fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
+    click(dialog->cancelButton());
+    EXPECT_FALSE(navigator().isDialogOpen());
+
+    dialog = open();
+    fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
+    auto *barrier = qobject_cast<ModalBarrier *>(dialog->parentWidget());
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_TRUE(m_saved.isEmpty());
+}
+
+// Edit mode: what is loaded, and what survives a save.
+
+struct UrlFieldCase {
+    const char *name;
+    QList<QString> links;
+    QString url;
+    QList<QString> fileLinks;
+    QList<QString> saved;
+};
+
+TEST_F(CreateNodeModalTest, UrlFieldTakesAValidFirstLinkOnly)
+{
+    const QString web = QStringLiteral("https://example.com");
+    const QString folder = QStringLiteral("C:\\Users\\me\\notes");
+    const QString file = QStringLiteral("C:\\Users\\me\\plan.pdf");
+    const QString ftp = QStringLiteral("ftp://example.com/a.zip");
+    const UrlFieldCase cases[] = {
+        {"no links", {}, {}, {}, {}},
+        {"folder then web address", {folder, web}, {}, {folder, web}, {folder, web}},
+        {"web, file, same web again", {web, file, web}, web, {file}, {web, file}},
+        {"web address alone", {web}, web, {}, {web}},
+        {"ftp first", {ftp, file}, {}, {ftp, file}, {ftp, file}},
+        {"bare scheme first",
+         {QStringLiteral("https://"), web},
+         {},
+         {QStringLiteral("https://"), web},
+         {QStringLiteral("https://"), web}},
+    };
+    for (const UrlFieldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_saved.clear();
+        NodeModel node = makeNode(QStringLiteral("n1"), QStringLiteral("Node"));
+        node.setLinks(c.links);
+        setNodes({node});
+        CreateNodeModal *dialog = open(node);
+        EXPECT_EQ(dialog->urlField()->text(), c.url);
+        EXPECT_EQ(dialog->fileLinks(), c.fileLinks);
+        EXPECT_EQ(dialog->fileLinkRows().size(), c.fileLinks.size());
+        // A stored first entry that fails the rule stays a file link, and so saves again.
+        EXPECT_EQ(submitted(dialog).links(), c.saved);
+    }
+}
+
+TEST_F(CreateNodeModalTest, EditLoadsTheNodeAndKeepsIdPositionAndCompletion)
+{
+    NodeModel node = makeNode(QStringLiteral("n1"), QStringLiteral("Design"),
+                              QStringLiteral("Sketch the screens"));
+    node.setGoal(QStringLiteral("A clear plan"));
+    node.setCompleted(true);
+    node.setPosition({1200, 900});
+    node.setDependsOn(QStringLiteral("old"));
+    setNodes({node});
+
+    CreateNodeModal *dialog = open(node);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Edit Node"));
+    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Update Node"));
+    EXPECT_EQ(dialog->titleField()->text(), QStringLiteral("Design"));
+    EXPECT_EQ(dialog->contentField()->toPlainText(), QStringLiteral("Sketch the screens"));
+    EXPECT_EQ(dialog->goalField()->text(), QStringLiteral("A clear plan"));
+    EXPECT_EQ(dialog->connectionSwitch(), nullptr);
+    EXPECT_TRUE(dialog->dependenciesSection()->isVisible());
+
+    dialog->titleField()->setText(QStringLiteral("Design v2"));
+    const NodeModel saved = submitted(dialog);
+    EXPECT_EQ(saved.id(), QStringLiteral("n1"));
+    EXPECT_EQ(saved.position(), QPointF(1200, 900));
+    EXPECT_EQ(saved.title(), QStringLiteral("Design v2"));
+    // The form has no control for it: an edit must not undo the user's "done".
+    EXPECT_TRUE(saved.completed());
+    EXPECT_FALSE(saved.dependsOn().has_value());
+}
+
+TEST_F(CreateNodeModalTest, EditResolvesDependenciesAndDropsMissingOnes)
+{
+    const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
+    const NodeModel b = makeNode(QStringLiteral("b"), QStringLiteral("Beta"));
+    const NodeModel c = makeNode(QStringLiteral("c"), QStringLiteral("Gamma"));
+    NodeModel edited = makeNode(QStringLiteral("e"), QStringLiteral("Edited"));
+    edited.setDependencies({QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("a")});
+    setNodes({a, b, edited, c});
+
+    CreateNodeModal *dialog = open(edited);
+    DependencyListModel *model = dialog->dependencyModel();
+    EXPECT_EQ(idsOf(model->selectedNodes()),
+              (QStringList{QStringLiteral("c"), QStringLiteral("a")}));
+    // The edited node is no candidate of its own.
+    EXPECT_EQ(shownTitles(model), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                               QStringLiteral("Gamma")}));
+    EXPECT_EQ(checkedTitles(model),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+
+    tick(dialog, QStringLiteral("Beta"));
+    EXPECT_EQ(submitted(dialog).dependencies(),
+              (QList<QString>{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(CreateNodeModalTest, UntickingInEditModeRemovesTheDependency)
+{
+    const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
+    NodeModel edited = makeNode(QStringLiteral("e"), QStringLiteral("Edited"));
+    edited.setDependencies({QStringLiteral("a")});
+    setNodes({a, edited});
+    CreateNodeModal *dialog = open(edited);
+    tick(dialog, QStringLiteral("Alpha"));
+    EXPECT_TRUE(submitted(dialog).dependencies().isEmpty());
+}
+
+// Create mode: the initial-connection switch decides whether ticked nodes count.
+
+TEST_F(CreateNodeModalTest, SwitchShowsDependenciesAndTurningItOffDropsThem)
+{
+    setNodes({makeNode(QStringLiteral("a"), QStringLiteral("Alpha")),
+              makeNode(QStringLiteral("b"), QStringLiteral("Beta"))});
+    for (const bool keepOn : {true, false}) {
+        SCOPED_TRACE(keepOn ? "switch kept on" : "switch turned off");
+        m_saved.clear();
+        CreateNodeModal *dialog = open();
+        ASSERT_NE(dialog->connectionSwitch(), nullptr);
+        EXPECT_FALSE(dialog->connectionSwitch()->isChecked());
+        EXPECT_FALSE(dialog->dependenciesSection()->isVisible());
+
+        click(dialog->connectionSwitch());
+        EXPECT_TRUE(dialog->dependenciesSection()->isVisible());
+        tick(dialog, QStringLiteral("Beta"));
+        tick(dialog, QStringLiteral("Alpha"));
+        if (!keepOn) {
+            click(dialog->connectionSwitch());
+            EXPECT_FALSE(dialog->dependenciesSection()->isVisible());
+        }
+        fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
+        const QList<QString> expected =
+            keepOn ? QList<QString>{QStringLiteral("b"), QStringLiteral("a")} : QList<QString>{};
+        EXPECT_EQ(submitted(dialog).dependencies(), expected);
+    }
+}
+
+TEST_F(CreateNodeModalTest, CandidatesFollowTheStoreWhileOpen)
+{
+    const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
+    setNodes({a});
+    CreateNodeModal *dialog = open();
+    click(dialog->connectionSwitch());
+    dialog->dependencySearchField()->setText(QStringLiteral("alp"));
+    EXPECT_EQ(shownTitles(dialog->dependencyModel()), QStringList{QStringLiteral("Alpha")});
+
+    // A renamed node and a new one: the search sees the new texts, not the ones lowered before.
+    NodeModel renamed = a;
+    renamed.setTitle(QStringLiteral("Omega"));
+    renamed.setBody(QStringLiteral("last"));
+    setNodes({renamed, makeNode(QStringLiteral("b"), QStringLiteral("Banana"))});
+    EXPECT_TRUE(shownTitles(dialog->dependencyModel()).isEmpty());
+    dialog->dependencySearchField()->setText(QStringLiteral("OMEGA"));
+    EXPECT_EQ(shownTitles(dialog->dependencyModel()), QStringList{QStringLiteral("Omega")});
+    dialog->dependencySearchField()->setText(QStringLiteral("ban"));
+    EXPECT_EQ(shownTitles(dialog->dependencyModel()), QStringList{QStringLiteral("Banana")});
+}
+
+// The dependency list: search over titles and bodies, selection kept out of view.
+
+TEST(DependencyListModelTest, FiltersTitlesAndBodiesIgnoringCase)
+{
+    DependencyListModel model;
+    model.setNodes(
+        {makeNode(QStringLiteral("1"), QStringLiteral("Buy Milk"), QStringLiteral("dairy")),
+         makeNode(QStringLiteral("2"), QStringLiteral("Call Bob"),
+                  QStringLiteral("About the MILKshake machine")),
+         makeNode(QStringLiteral("3"), QStringLiteral("Écrire"), QStringLiteral("Lettre")),
+         makeNode(QStringLiteral("4"), QStringLiteral("Skip me"), QStringLiteral("x"))},
+        QStringLiteral("4"));
+    struct Case {
+        const char *search;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"", {QStringLiteral("Buy Milk"), QStringLiteral("Call Bob"), QStringLiteral("Écrire")}},
+        {"milk", {QStringLiteral("Buy Milk"), QStringLiteral("Call Bob")}},
+        {"MiLk", {QStringLiteral("Buy Milk"), QStringLiteral("Call Bob")}},
+        {"bob", {QStringLiteral("Call Bob")}},
+        {"DAIRY", {QStringLiteral("Buy Milk")}},
+        {"écr", {QStringLiteral("Écrire")}},
+        {"skip", {}},
+        {"nothing like it", {}},
+    };
+    for (const Case &c : cases) {
+        model.setFilterText(QString::fromUtf8(c.search));
+        QStringList titles;
+        for (int row = 0; row < model.rowCount(); ++row)
+            titles.append(model.index(row).data().toString());
+        EXPECT_EQ(titles, c.titles) << c.search;
+    }
+}
+
+TEST(DependencyListModelTest, SelectionSurvivesFilteringInTickOrder)
+{
+    DependencyListModel model;
+    const NodeModel milk = makeNode(QStringLiteral("1"), QStringLiteral("Milk"));
+    const NodeModel bread = makeNode(QStringLiteral("2"), QStringLiteral("Bread"));
+    model.setNodes({milk, bread});
+    model.setData(model.index(1), Qt::Checked, Qt::CheckStateRole);
+    model.setFilterText(QStringLiteral("milk"));
+    ASSERT_EQ(model.rowCount(), 1);
+    model.setData(model.index(0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(idsOf(model.selectedNodes()),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+
+    model.setFilterText(QString());
+    EXPECT_EQ(model.index(0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(model.index(1).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    // Ticking a ticked row again changes nothing; unticking removes it.
+    model.setData(model.index(1), Qt::Checked, Qt::CheckStateRole);
+    model.setData(model.index(0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(idsOf(model.selectedNodes()), QStringList{QStringLiteral("2")});
+    EXPECT_TRUE(model.flags(model.index(0)).testFlag(Qt::ItemIsUserCheckable));
+}
+
+// The date range box.
+
+TEST_F(CreateNodeModalTest, DateRangeShowsDatesDurationAndClears)
+{
+    struct Case {
+        QDate start;
+        QDate end;
+        const char *text;
+        const char *duration;
+    };
+    const Case cases[] = {
+        {{2025, 3, 5}, {2025, 3, 5}, "Mar 5, 2025 - Mar 5, 2025", "Duration: 1 day"},
+        {{2025, 6, 5}, {2025, 6, 9}, "Jun 5, 2025 - Jun 9, 2025", "Duration: 5 days"},
+        {{2025, 6, 1}, {2025, 6, 30}, "Jun 1, 2025 - Jun 30, 2025", "Duration: 1 month"},
+        {{2025, 6, 1}, {2025, 7, 1}, "Jun 1, 2025 - Jul 1, 2025", "Duration: 1 mo, 1 d"},
+    };
+    CreateNodeModal *dialog = open();
+    EXPECT_EQ(dialog->dateRangeLabel()->text(), QStringLiteral("Select Date Range"));
+    EXPECT_EQ(dialog->dateRangeButton()->accessibleName(), QStringLiteral("Select Date Range"));
+    EXPECT_TRUE(dialog->durationLabel()->isHidden());
+    EXPECT_TRUE(dialog->clearDatesButton()->isHidden());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        pickDates(dialog, c.start, c.end);
+        EXPECT_EQ(dialog->dateRangeLabel()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(dialog->durationLabel()->text(), QString::fromUtf8(c.duration));
+        EXPECT_TRUE(dialog->clearDatesButton()->isVisible());
+    }
+
+    click(dialog->clearDatesButton());
+    EXPECT_EQ(dialog->dateRangeLabel()->text(), QStringLiteral("Select Date Range"));
+    EXPECT_FALSE(dialog->startDate().has_value());
+    EXPECT_FALSE(dialog->endDate().has_value());
+    EXPECT_TRUE(dialog->durationLabel()->isHidden());
+}
+
+TEST_F(CreateNodeModalTest, DatePickerStartsAtTheRangeOrTheNextTwoWeeksAndCancelKeeps)
+{
+    CreateNodeModal *dialog = open();
+    click(dialog->dateRangeButton());
+    auto *picker = top<DateRangePicker>();
+    ASSERT_NE(picker, nullptr);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(picker->startCalendar()->selectedDate(), today);
+    EXPECT_EQ(picker->endCalendar()->selectedDate(), today.addDays(14));
+    EXPECT_EQ(picker->startCalendar()->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(picker->endCalendar()->maximumDate(), QDate(2100, 1, 1));
+    picker->startCalendar()->setSelectedDate({2030, 1, 1});
+    click(picker->cancelButton());
+    EXPECT_EQ(navigator().topDialog(), dialog);
+    EXPECT_FALSE(dialog->startDate().has_value());
+
+    pickDates(dialog, {2025, 6, 5}, {2025, 6, 9});
+    click(dialog->dateRangeButton());
+    picker = top<DateRangePicker>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->startCalendar()->selectedDate(), QDate(2025, 6, 5));
+    EXPECT_EQ(picker->endCalendar()->selectedDate(), QDate(2025, 6, 9));
+    // The end never lies before the start.
+    picker->startCalendar()->setSelectedDate({2025, 6, 20});
+    EXPECT_EQ(picker->endCalendar()->minimumDate(), QDate(2025, 6, 20));
+    click(picker->cancelButton());
+
+    fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
+    const NodeModel node = submitted(dialog);
+    ASSERT_TRUE(node.startDate() && node.endDate());
+    EXPECT_EQ(node.startDate()->toQDateTime().toLocalTime().date(), QDate(2025, 6, 5));
+    EXPECT_EQ(node.endDate()->toQDateTime().toLocalTime().date(), QDate(2025, 6, 9));
+    EXPECT_EQ(node.formattedDuration(), std::optional<QString>(QStringLiteral("5 days")));
+}
+
+// Colours and tags.
+
+TEST_F(CreateNodeModalTest, SwatchRingFollowsTheSelectedColour)
+{
+    const auto ringed = [](CreateNodeModal *dialog) {
+        QStringList names;
+        for (ColorSwatch *swatch : dialog->swatches()) {
+            if (swatch->isChecked())
+                names.append(swatch->accessibleName());
+        }
+        return names;
+    };
+    CreateNodeModal *dialog = open();
+    ASSERT_EQ(dialog->swatches().size(), 8);
+    EXPECT_EQ(dialog->swatches().at(0)->toolTip(), QStringLiteral("Deep Purple Accent"));
+    EXPECT_EQ(dialog->swatches().at(0)->size(), QSize(24, 24));
+    EXPECT_TRUE(ringed(dialog).isEmpty());
+    fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
+    EXPECT_EQ(submitted(dialog).color(), 0xFF673AB7u);
+
+    m_saved.clear();
+    NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Teal node"));
+    node.setColor(0xFF009688);
+    setNodes({node});
+    dialog = open(node);
+    EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Teal")});
+    click(dialog->swatches().at(4));
+    EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Pink")});
+    // A second tap keeps the colour picked.
+    click(dialog->swatches().at(4));
+    EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Pink")});
+    EXPECT_EQ(submitted(dialog).color(), 0xFFE91E63u);
+}
+
+TEST_F(CreateNodeModalTest, TagChipsToggleAndForeignTagsStay)
+{
+    NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Tagged"));
+    node.setTags({QStringLiteral("legacy"), QStringLiteral("alpha")});
+    setNodes({node});
+    CreateNodeModal *dialog =
+        open(node, {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
+    ASSERT_EQ(dialog->tagChips().size(), 3);
+    EXPECT_EQ(dialog->tagChips().at(0)->text(), QStringLiteral("alpha"));
+    EXPECT_TRUE(dialog->tagChips().at(0)->isChecked());
+    EXPECT_FALSE(dialog->tagChips().at(1)->isChecked());
+
+    click(dialog->tagChips().at(2));
+    click(dialog->tagChips().at(0));
+    EXPECT_EQ(submitted(dialog).tags(),
+              (QList<QString>{QStringLiteral("legacy"), QStringLiteral("gamma")}));
+}
+
+// File links.
+
+TEST_F(CreateNodeModalTest, FileLinkRowsShowFolderOrFileAndRemoveTheFirstEqual)
+{
+    struct Case {
+        QString entry;
+        bool folder;
+        QString name;
+    };
+    const Case cases[] = {
+        {QStringLiteral("C:\\Users\\me\\notes"), true, QStringLiteral("notes")},
+        {QStringLiteral("C:\\Users\\me\\plan.pdf"), false, QStringLiteral("plan.pdf")},
+        {QStringLiteral("/home/me/report.v2/"), true, QStringLiteral("/home/me/report.v2/")},
+        {QStringLiteral("D:\\archive.old\\"), true, QString()},
+        {QStringLiteral("/home/me/plan.pdf"), false, QStringLiteral("/home/me/plan.pdf")},
+        {QStringLiteral("C:\\Users\\me\\plan.pdf"), false, QStringLiteral("plan.pdf")},
+    };
+    QList<QString> links;
+    for (const Case &c : cases)
+        links.append(c.entry);
+    NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Files"));
+    node.setLinks(links);
+    setNodes({node});
+    CreateNodeModal *dialog = open(node);
+    const QList<FileLinkRow *> rows = dialog->fileLinkRows();
+    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].entry.toStdString());
+        EXPECT_EQ(rows.at(i)->isFolder(), cases[i].folder);
+        EXPECT_EQ(
+            rows.at(i)->iconLabel()->text(),
+            Theme::glyph(cases[i].folder ? MaterialIcon::folder : MaterialIcon::insertDriveFile));
+        EXPECT_EQ(rows.at(i)->nameLabel()->accessibleName(), cases[i].name);
+        EXPECT_EQ(rows.at(i)->removeButton()->accessibleName(), QStringLiteral("Remove"));
+    }
+
+    // The last row repeats the second: removing it takes the first equal entry. (The row may
+    // lie below the scrolled view, so the button is pressed directly.)
+    rows.last()->removeButton()->click();
+    links.removeAt(1);
+    EXPECT_EQ(dialog->fileLinks(), links);
+    EXPECT_EQ(dialog->fileLinkRows().size(), links.size());
+    EXPECT_EQ(submitted(dialog).links(), links);
+}
+
+TEST_F(CreateNodeModalTest, PickerAsksThePlatformDialogsAndAppendsThePath)
+{
+    struct Case {
+        const char *name;
+        bool folder;
+        std::optional<QString> answer;
+        const char *call;
+    };
+    const Case cases[] = {
+        {"file", false, QStringLiteral("/home/me/plan.pdf"), "chooseAnyFile"},
+        {"folder", true, QStringLiteral("/home/me/notes"), "chooseFolder"},
+        {"cancelled file", false, std::nullopt, "chooseAnyFile"},
+        {"cancelled folder", true, std::nullopt, "chooseFolder"},
+    };
+    CreateNodeModal *dialog = open();
+    QList<QString> expected;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.calls.clear();
+        m_dialogs.answer = c.answer;
+        click(dialog->addFileButton());
+        auto *picker = top<FileOrFolderPicker>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->titleLabel()->text(), QStringLiteral("Link a File / Folder"));
+        click(c.folder ? picker->pickFolderButton() : picker->pickFileButton());
+        EXPECT_EQ(m_dialogs.calls, QStringList{QString::fromUtf8(c.call)});
+        EXPECT_EQ(navigator().topDialog(), dialog);
+        if (c.answer)
+            expected.append(*c.answer);
+        EXPECT_EQ(dialog->fileLinks(), expected);
+    }
+    // No check for duplicates.
+    m_dialogs.answer = QStringLiteral("/home/me/plan.pdf");
+    click(dialog->addFileButton());
+    click(top<FileOrFolderPicker>()->pickFileButton());
+    expected.append(QStringLiteral("/home/me/plan.pdf"));
+    EXPECT_EQ(dialog->fileLinks(), expected);
+
+    m_dialogs.calls.clear();
+    click(dialog->addFileButton());
+    click(top<FileOrFolderPicker>()->cancelButton());
+    EXPECT_TRUE(m_dialogs.calls.isEmpty());
+    EXPECT_EQ(navigator().topDialog(), dialog);
+    EXPECT_EQ(dialog->fileLinks(), expected);
+}
+
+// Every control is named by its visible label (or its tooltip).
+
+TEST_F(CreateNodeModalTest, ControlsCarryTheirLabelsAsAccessibleNames)
+{
+    setNodes({makeNode(QStringLiteral("a"), QStringLiteral("Alpha"))});
+    CreateNodeModal *dialog = open();
+    EXPECT_EQ(dialog->titleField()->accessibleName(), QStringLiteral("Node Title"));
+    EXPECT_EQ(dialog->goalField()->accessibleName(), QStringLiteral("Goal (Optional)"));
+    EXPECT_EQ(dialog->goalField()->placeholderText(),
+              QStringLiteral("What is the purpose of this node?"));
+    EXPECT_EQ(dialog->contentField()->accessibleName(), QStringLiteral("Content"));
+    EXPECT_EQ(dialog->urlField()->accessibleName(), QStringLiteral("URL (Optional)"));
+    EXPECT_TRUE(dialog->urlField()->placeholderText().startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(dialog->connectionSwitch()->accessibleName(),
+              QStringLiteral("Create Initial Connection"));
+    EXPECT_EQ(dialog->addFileButton()->text(), QStringLiteral("Add File or Folder"));
+    EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog->clearDatesButton()->accessibleName(), dialog->clearDatesButton()->toolTip());
+    EXPECT_EQ(dialog->dependencySearchField()->placeholderText(),
+              QStringLiteral("Search dependencies..."));
+    EXPECT_EQ(dialog->dependencyList()->size(), QSize(250, 300));
+    const QModelIndex row = dialog->dependencyModel()->index(0);
+    EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Alpha"));
+    for (ColorSwatch *swatch : dialog->swatches())
+        EXPECT_EQ(swatch->accessibleName(), swatch->toolTip());
+}
+
+} // namespace
