@@ -411,10 +411,12 @@ TEST_F(EditorDocumentCommandsTest, DeletingASelectionIsOneStepAndUndoPutsEachNod
     EXPECT_EQ(doc().nodes().at(1).dependencies(), QList<QString>{QStringLiteral("a")});
     expectUndoAndRedo(1);
 
+    // Nothing to delete pushes nothing: the undone step stays redoable.
     doc().history().undo();
     doc().deleteNodes({QStringLiteral("none")});
     doc().deleteNodes({});
-    EXPECT_EQ(doc().history().count(), 0) << "nothing to delete pushes nothing";
+    EXPECT_EQ(doc().history().count(), 1);
+    EXPECT_TRUE(doc().history().canRedo());
 }
 
 TEST_F(EditorDocumentCommandsTest, AddingSeveralNodesAppendsThemInOneStep)
