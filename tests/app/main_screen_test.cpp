@@ -2,7 +2,10 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
+#include "dialogs/create_node_modal.h"
+#include "dialogs/node_detail_view.h"
 #include "editor/context_menu_overlay.h"
+#include "shell/toggle_switch.h"
 
 #include "canvas/viewport_holder.h"
 #include "dashboard/home_screen.h"
@@ -37,6 +40,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -1184,4 +1188,79 @@ TEST_F(MainScreenTest, AnAltDragConnectsTwoCardsOnce)
     EXPECT_EQ(screen.document()->nodes().at(1).dependencies(), QList<QString>{kA});
     EXPECT_EQ(screen.document()->history().count(), 1) << "the second adds nothing";
     EXPECT_EQ(canvas->dependencyConnections().size(), 1);
+}
+
+// ---- Node editor and detail view
+
+TEST_F(MainScreenTest, TheNodeEditorCreatesANodeAtItsPointAsOneStep)
+{
+    MainScreen &screen = open(project());
+    screen.createNodeAt({1200, 900});
+    auto *editor = qobject_cast<CreateNodeModal *>(navigator().topDialog());
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->isEditMode());
+    editor->titleField()->setText(QStringLiteral("  Launch  "));
+    editor->contentField()->setPlainText(QStringLiteral("Plan it"));
+    ASSERT_TRUE(editor->submit());
+    EXPECT_FALSE(navigator().isDialogOpen());
+    ASSERT_EQ(screen.document()->nodes().size(), 3);
+    const NodeModel created = screen.document()->nodes().constLast();
+    EXPECT_EQ(created.title(), QStringLiteral("Launch"));
+    EXPECT_EQ(created.position(), QPointF(1200, 900));
+    EXPECT_FALSE(created.id().isEmpty());
+    EXPECT_TRUE(screen.document()->isModified());
+    screen.document()->history().undo();
+    EXPECT_EQ(screen.document()->nodes().size(), 2);
+}
+
+TEST_F(MainScreenTest, TheNodeButtonCreatesInTheMiddleOfTheView)
+{
+    MainScreen &screen = open(project());
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(0.5, -500, -250));
+    const QPointF centre =
+        screen.viewport()->value().mapToCanvas(QRectF(screen.canvasArea()->rect()).center());
+    EXPECT_EQ(screen.newNodePoint(), centre - QPointF(100, 75));
+    // Far outside the canvas the point is kept inside it.
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 100000, 100000));
+    EXPECT_EQ(screen.newNodePoint(), QPointF(0, 0));
+}
+
+TEST_F(MainScreenTest, TheDetailViewCompletesEditsAndDeletesThroughTheDocument)
+{
+    MainScreen &screen = open(project());
+    screen.showNodeDetails(kA);
+    NodeDetailView *view = screen.detailView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(navigator().topDialog(), view);
+    EXPECT_TRUE(navigator().isScreenInert());
+
+    view->completionSwitch()->click();
+    EXPECT_TRUE(screen.document()->nodes().constFirst().completed());
+    EXPECT_TRUE(view->completionSwitch()->isChecked());
+
+    // An edit from the view: the view closes, the editor opens in edit mode and keeps the mark.
+    view->editButton()->click();
+    EXPECT_TRUE(waitFor([&] { return !screen.detailView(); }));
+    auto *editor = qobject_cast<CreateNodeModal *>(navigator().topDialog());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->isEditMode());
+    editor->goalField()->setText(QStringLiteral("Ship it"));
+    ASSERT_TRUE(editor->submit());
+    const NodeModel edited = screen.document()->nodes().constFirst();
+    EXPECT_EQ(edited.goal(), std::optional<QString>(QStringLiteral("Ship it")));
+    EXPECT_TRUE(edited.completed()) << "an edit keeps the completion mark";
+    EXPECT_EQ(screen.document()->history().count(), 2);
+}
+
+TEST_F(MainScreenTest, TheDetailViewFollowsItsNodeAndClosesWhenItGoes)
+{
+    MainScreen &screen = open(project());
+    screen.showNodeDetails(kB);
+    ASSERT_TRUE(screen.detailView());
+    screen.document()->setNodeCompleted(kB, true);
+    EXPECT_TRUE(screen.detailView()->currentNode().completed());
+    screen.document()->deleteNode(kB);
+    EXPECT_TRUE(waitFor([&] { return !screen.detailView(); }));
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_FALSE(navigator().isScreenInert());
 }

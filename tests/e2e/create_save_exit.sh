@@ -85,18 +85,6 @@ log "empty dashboard: folder icon ${fw}x$fh+$fx+$fy, \"Create New Project\" ${w}
 click $((x + w / 2)) $((y + 6)) "$DEEP_PURPLE" '"Create New Project"'
 
 # --- 3. The name dialog ----------------------------------------------------------------------
-# Blue there: the focused field's underline, then the row of "Cancel" and "Create".
-name_dialog() {
-    local rows underline_top underline_bottom actions_top actions_bottom words
-    rows=$(colour_spans "$shot" "$cx" "$cy" "$width" "$height" "$BLUE_TEXT" rows 4) || return 1
-    [ "$(wc -l <<<"$rows")" = 2 ] || return 1
-    read -r underline_top underline_bottom <<<"$(head -n1 <<<"$rows")"
-    read -r actions_top actions_bottom <<<"$(tail -n1 <<<"$rows")"
-    words=$(colour_spans "$shot" "$cx" "$actions_top" "$width" $((actions_bottom - actions_top + 1)) \
-        "$BLUE_TEXT" columns 12) || return 1
-    [ "$(wc -l <<<"$words")" = 2 ] || return 1
-    echo "$underline_top $underline_bottom $actions_top $actions_bottom ${words//$'\n'/ }"
-}
 wait_settled 10 name_dialog || { keep 3-name-dialog; fail "no name dialog with a focused field, \"Cancel\" and \"Create\" (see 3-name-dialog.png)"; }
 keep 3-name-dialog
 read -r underline_top _ actions_top actions_bottom cancel_left _ create_left create_right <<<"$found"

@@ -332,3 +332,50 @@ no_host_errors() {
         fail "Nodara reported: $(grep '^Nodara:' "$artifacts/nodara.err")"
     fi
 }
+
+# --- Creating a project -------------------------------------------------------------------
+
+# name_dialog: the project name dialog, found on a settled screenshot; prints the focused field's
+# underline rows, the action row's rows and the columns of "Cancel" and "Create".
+# Blue there: the focused field's underline, then the row of "Cancel" and "Create".
+name_dialog() {
+    local rows underline_top underline_bottom actions_top actions_bottom words
+    rows=$(colour_spans "$shot" "$cx" "$cy" "$width" "$height" "$BLUE_TEXT" rows 4) || return 1
+    [ "$(wc -l <<<"$rows")" = 2 ] || return 1
+    read -r underline_top underline_bottom <<<"$(head -n1 <<<"$rows")"
+    read -r actions_top actions_bottom <<<"$(tail -n1 <<<"$rows")"
+    words=$(colour_spans "$shot" "$cx" "$actions_top" "$width" $((actions_bottom - actions_top + 1)) \
+        "$BLUE_TEXT" columns 12) || return 1
+    [ "$(wc -l <<<"$words")" = 2 ] || return 1
+    echo "$underline_top $underline_bottom $actions_top $actions_bottom ${words//$'\n'/ }"
+}
+
+# create_project NAME PATH PICTURE: from the dashboard, "Create New Project" with NAME, saved
+# through Qt's file dialog at PATH; the screens on the way are kept as PICTURE-*.png.
+create_project() {
+    local name=$1 path=$2 picture=$3 x y w h
+    purple_button() {
+        [ "$(at 8 $((height / 2)))" = "$DASHBOARD_BACKGROUND" ] || return 1
+        box_in 0 0 "$width" "$height" "$DEEP_PURPLE"
+    }
+    wait_settled 30 purple_button || { keep "$picture-dashboard"; fail "no \"Create New Project\" (see $picture-dashboard.png)"; }
+    keep "$picture-dashboard"
+    read -r x y w h <<<"$found"
+    click_at $((x + w / 2)) $((y + 6)) '"Create New Project"'
+    wait_settled 10 name_dialog || { keep "$picture-name"; fail "no name dialog (see $picture-name.png)"; }
+    local actions_top actions_bottom create_left create_right
+    read -r _ _ actions_top actions_bottom _ _ create_left create_right <<<"$found"
+    xdotool type --delay 40 "$name"
+    sleep 0.3
+    screenshot
+    keep "$picture-name"
+    click_at $(((create_left + create_right) / 2)) $(((actions_top + actions_bottom) / 2)) '"Create"'
+    wait_for_file_dialog "Save New Project" "$picture-file-dialog"
+    xdotool type --delay 15 "$path"
+    xdotool key Return
+    local dialog=$dialog_id
+    file_dialog_closed() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
+    wait_until 10 file_dialog_closed || fail "the file dialog stays open after Return"
+    wait_until 10 test -f "$path" || fail "no project file at $path"
+    log "created \"$name\" at $path"
+}

@@ -121,7 +121,9 @@ ContextMenuOverlay *ContextMenuOverlay::show(QWidget *over, const QList<QString>
         new ContextMenuOverlay(window, labels, std::move(chosen), windowPosition, std::move(keys));
     s_current = overlay;
     if (Navigator *navigator = Navigator::instance(); navigator && navigator->root() == window)
-        navigator->addOverlay(overlay);
+        // The screen behind is inert while the menu shows; the editor's keys reach it through
+        // `keys`.
+        navigator->addOverlay(overlay, true);
     overlay->QWidget::show();
     overlay->raise();
     overlay->setFocus(Qt::PopupFocusReason);

@@ -4,6 +4,7 @@
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "dialogs/create_node_modal.h"
+#include "dialogs/node_detail_view.h"
 #include "editor/context_menu_overlay.h"
 #include "editor/editor_document.h"
 #include "editor/node_clipboard_io.h"
@@ -41,6 +42,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -179,6 +181,7 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
     NodeWidget::Callbacks cards;
+    cards.tap = [this](const NodeModel &node) { showNodeDetails(node.id()); };
     cards.edit = [this](const NodeModel &node) { editNode(node); };
     cards.remove = [this](const QString &id) { m_document->deleteNode(id); };
     cards.toggleCompletion = [this](const NodeModel &node, bool completed) {
@@ -192,10 +195,15 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
                 if (const Navigator *navigator = Navigator::instance())
                     handleSecondaryTap(m_canvasArea->mapTo(navigator->root(), position.toPoint()));
             });
-    connect(m_canvasArea->controller(), &CanvasController::nodeTapped, this,
-            &MainScreen::showNodeDetails);
     connect(m_canvasArea->controller(), &CanvasController::connectionRequested, m_document,
             &EditorDocument::addDependency);
+    // One gesture on a comment box (a drag, a resize, one stay in its text) is one undo step.
+    m_canvasArea->controller()->setSessionSource([this] { return m_document->startSession(); });
+    connect(m_canvasArea->controller(), &CanvasController::commentBoxChanged, m_document,
+            &EditorDocument::updateCommentBox);
+    connect(m_canvasArea->controller(), &CanvasController::commentBoxRemoved, m_document,
+            &EditorDocument::deleteCommentBox);
+    connect(m_document, &EditorDocument::nodesChanged, this, &MainScreen::followShownNode);
     column->addLayout(row, 1);
 
     m_savingLayer = new SavingLayer(this);
@@ -507,8 +515,47 @@ void MainScreen::handleSecondaryTap(QPoint rootPosition)
 
 void MainScreen::showNodeDetails(const QString &id)
 {
-    // The node detail view opens here once it exists.
-    Q_UNUSED(id);
+    const NodeModel *node = m_canvasArea->controller()->nodeById(id);
+    if (!node)
+        return;
+    const QPointer<MainScreen> self(this);
+    NodeDetailView::Callbacks callbacks;
+    callbacks.edit = [self](const NodeModel &shown) {
+        if (self)
+            self->editNode(shown);
+    };
+    callbacks.remove = [self](const NodeModel &shown) {
+        if (self)
+            self->m_document->deleteNode(shown.id());
+    };
+    callbacks.completionChanged = [self](const NodeModel &shown) {
+        if (self)
+            self->m_document->setNodeCompleted(shown.id(), shown.completed());
+    };
+    m_detailView = NodeDetailView::open(*node, m_document->nodes(), std::move(callbacks));
+}
+
+NodeDetailView *MainScreen::detailView() const
+{
+    return m_detailView;
+}
+
+void MainScreen::followShownNode()
+{
+    if (!m_detailView)
+        return;
+    const QList<NodeModel> &nodes = m_document->nodes();
+    const QString &id = m_detailView->currentNode().id();
+    const auto node = std::find_if(nodes.cbegin(), nodes.cend(),
+                                   [&id](const NodeModel &n) { return n.id() == id; });
+    if (node != nodes.cend()) {
+        m_detailView->setInputs(*node, nodes);
+        return;
+    }
+    // The node is gone (an undo, a delete elsewhere): its view closes.
+    if (Navigator *navigator = Navigator::instance();
+        navigator && navigator->topDialog() == m_detailView)
+        navigator->closeTopDialog();
 }
 
 QWidget *MainScreen::canvasPlace() const

@@ -20,6 +20,7 @@
 namespace nodara {
 
 class CanvasArea;
+class NodeDetailView;
 class EditorDocument;
 class FrameWatcher;
 class SavingLayer;
@@ -109,6 +110,8 @@ public:
     void handleSecondaryTap(QPoint rootPosition);
     // A click on a card: its detail view.
     void showNodeDetails(const QString &id);
+    // The detail view that shows, or nullptr.
+    NodeDetailView *detailView() const;
 
     // Opens the node editor for `node` (closing the detail view that asked for it).
     void editNode(const NodeModel &node);
@@ -138,6 +141,8 @@ private:
     void setSaving(bool saving);
     void leaveToDashboard();
     bool handleKey(QKeyEvent *event, bool down);
+    // The shown detail view takes the new state of its node, or closes when it is gone.
+    void followShownNode();
     // The editor's command keys (undo, delete, clipboard, ...); `event` is a key press.
     bool handleCommandKey(QKeyEvent *event);
     void handleEscape();
@@ -170,6 +175,7 @@ private:
     QWidget *m_sideBarPlace = nullptr;
     CanvasArea *m_canvasArea = nullptr;
     SavingLayer *m_savingLayer = nullptr;
+    QPointer<NodeDetailView> m_detailView;
 };
 
 } // namespace nodara
