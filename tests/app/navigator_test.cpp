@@ -136,12 +136,11 @@ TEST_P(NavigatorRouteTest, OpensTheScreenItsRouteBuildsForTheArgument)
     EXPECT_EQ(screen->geometry(), QRect(0, 0, 800, 600));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, NavigatorRouteTest,
-    ::testing::Values(RouteCase{"replace", &Navigator::replace, 2},
-                      RouteCase{"replaceAll", &Navigator::replaceAll, 1},
-                      RouteCase{"push", &Navigator::push, 3}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, NavigatorRouteTest,
+                         ::testing::Values(RouteCase{"replace", &Navigator::replace, 2},
+                                           RouteCase{"replaceAll", &Navigator::replaceAll, 1},
+                                           RouteCase{"push", &Navigator::push, 3}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, AnUnknownRouteOrARefusedArgumentLeavesTheScreensAsTheyAre)
 {
@@ -240,6 +239,27 @@ TEST_F(NavigatorTest, CloseTopDialogClosesTheTopmostAndHandsOverTheResult)
     EXPECT_TRUE(nav.closeTopDialog());
     EXPECT_FALSE(nav.isDialogOpen());
     EXPECT_TRUE(waitFor([&] { return lowerContent.isNull() && upperContent.isNull(); }));
+}
+
+TEST_F(NavigatorTest, ADialogClosesItselfOnlyWhenItIsOnTop)
+{
+    Navigator &nav = bareNavigator();
+    nav.replaceAll(new QWidget);
+    QVariant lowerResult;
+    DialogOptions lower;
+    lower.onClosed = [&](const QVariant &result) { lowerResult = result; };
+    QPointer<QWidget> lowerContent = new QWidget;
+    QPointer<QWidget> upperContent = new QWidget;
+    nav.showDialog(lowerContent, lower);
+    nav.showDialog(upperContent);
+
+    EXPECT_FALSE(Navigator::closeDialog(lowerContent, 1)) << "a dialog opened over it stays";
+    EXPECT_EQ(nav.dialogCount(), 2);
+    EXPECT_FALSE(Navigator::closeDialog(nullptr));
+    EXPECT_TRUE(Navigator::closeDialog(upperContent));
+    EXPECT_TRUE(Navigator::closeDialog(lowerContent, 2));
+    EXPECT_EQ(lowerResult, QVariant(2));
+    EXPECT_FALSE(nav.isDialogOpen());
 }
 
 TEST_F(NavigatorTest, KeysDoNotReachTheScreenUnderAModalDialog)
@@ -424,9 +444,8 @@ TEST_P(SheetDragTest, DraggingTheHandleFarOrFastDismissesTheSheet)
     // Events go to the widget under the press (the content passes its presses up to the
     // sheet); positions are kept in global terms since the sheet moves under the pointer.
     QWidget *target = c.startOnContent ? content : static_cast<QWidget *>(sheet);
-    const QPoint start =
-        target->mapToGlobal(c.startOnContent ? QPoint(250, 20)
-                                             : QPoint(250, BottomSheet::handleAreaHeight / 2));
+    const QPoint start = target->mapToGlobal(
+        c.startOnContent ? QPoint(250, 20) : QPoint(250, BottomSheet::handleAreaHeight / 2));
     const QPoint end = start + QPoint(0, c.dragBy);
     QTest::mousePress(target, Qt::LeftButton, {}, target->mapFromGlobal(start));
     QTest::mouseMove(target, target->mapFromGlobal(end));

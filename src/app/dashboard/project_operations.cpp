@@ -42,13 +42,6 @@ void closeBusyIndicator()
 }
 
 // Closes `dialog` when it is the topmost dialog, handing `result` to its flow.
-void closeDialog(const QWidget *dialog, const QVariant &result = {})
-{
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->topDialog() == dialog)
-        navigator->closeTopDialog(result);
-}
-
 QString errorText(const std::exception &error)
 {
     if (const auto *readError = dynamic_cast<const ReadError *>(&error))
@@ -76,8 +69,7 @@ ProjectModel libraryEntry(const ProjectModel &project)
 
 // Step 5 of creating a project, once the name and the path are known. The file is written
 // before the library learns of the project, so a failed write leaves the library unchanged.
-void createProjectAt(const QPointer<QWidget> &dashboard, const QString &name,
-                     const QString &path)
+void createProjectAt(const QPointer<QWidget> &dashboard, const QString &name, const QString &path)
 {
     std::optional<QString> error;
     ProjectModel project;
@@ -149,8 +141,7 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
                                ScreenTransition::fade(ProjectOperations::importFadeMs));
         if (!editor)
             return;
-        showBanner(editor, QStringLiteral("Mind map imported!"),
-                   ProjectOperations::openedBannerMs,
+        showBanner(editor, QStringLiteral("Mind map imported!"), ProjectOperations::openedBannerMs,
                    BannerIcon{MaterialIcon::sentimentSatisfied});
     });
 }
@@ -170,17 +161,16 @@ void ProjectOperations::createProject()
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return;
-    auto *dialog = new ProjectNameDialog(
-        QStringLiteral("New Project"), QStringLiteral("Create"),
-        ProjectNameDialog::FieldStyle::underline, QString(),
-        QStringLiteral("e.g. My Neural Network"));
+    auto *dialog = new ProjectNameDialog(QStringLiteral("New Project"), QStringLiteral("Create"),
+                                         ProjectNameDialog::FieldStyle::underline, QString(),
+                                         QStringLiteral("e.g. My Neural Network"));
     // validateAndCreateProject: a name that is empty once trimmed keeps the dialog open.
     QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog, [dialog](const QString &text) {
         if (const std::optional<QString> name = validateProjectName(text))
-            closeDialog(dialog, *name);
+            Navigator::closeDialog(dialog, *name);
     });
     QObject::connect(dialog, &ProjectNameDialog::cancelled, dialog,
-                     [dialog] { closeDialog(dialog); });
+                     [dialog] { Navigator::closeDialog(dialog); });
 
     DialogOptions options;
     options.dismissible = true;
@@ -221,9 +211,9 @@ void ProjectOperations::openProject(const ProjectModel &project)
     BusyIndicator::show();
     Delays::after(busyWaitMs, navigator, [project] {
         closeBusyIndicator();
-        QWidget *editor = Navigator::instance()->replace(
-            routes::editor, QVariant::fromValue(libraryEntry(project)),
-            ScreenTransition::fade(openFadeMs));
+        QWidget *editor = Navigator::instance()->replace(routes::editor,
+                                                         QVariant::fromValue(libraryEntry(project)),
+                                                         ScreenTransition::fade(openFadeMs));
         if (!editor)
             return;
         showBanner(editor, QStringLiteral("Mind map opened!"), openedBannerMs,
@@ -236,16 +226,15 @@ void ProjectOperations::showRenameDialog(const ProjectModel &project)
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return;
-    auto *dialog = new ProjectNameDialog(QStringLiteral("Rename Project"),
-                                         QStringLiteral("Rename"),
-                                         ProjectNameDialog::FieldStyle::outlined, project.name,
-                                         QString());
+    auto *dialog =
+        new ProjectNameDialog(QStringLiteral("Rename Project"), QStringLiteral("Rename"),
+                              ProjectNameDialog::FieldStyle::outlined, project.name, QString());
     QObject::connect(dialog, &ProjectNameDialog::cancelled, dialog,
-                     [dialog] { closeDialog(dialog); });
+                     [dialog] { Navigator::closeDialog(dialog); });
     QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog,
                      [operations = *this, dialog, project](const QString &text) mutable {
                          operations.renameProject(project, text);
-                         closeDialog(dialog);
+                         Navigator::closeDialog(dialog);
                      });
     DialogOptions options;
     options.dismissible = false;
@@ -267,31 +256,20 @@ void ProjectOperations::renameProject(const ProjectModel &project, const QString
 
 void ProjectOperations::confirmDelete(const ProjectModel &project)
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return;
-    auto *dialog = new AlertDialog(QStringLiteral("Delete Project?"));
-    dialog->setObjectName(QStringLiteral("DeleteProjectDialog"));
-    dialog->addBodyText(QStringLiteral("Delete \"") + project.name +
-                        QStringLiteral("\"? This will not delete it from your storage."));
-    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
-    QPushButton *remove = dialog->addAction(QStringLiteral("Delete"), QStringLiteral("dangerText"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeDialog(dialog, false); });
-    QObject::connect(remove, &QPushButton::clicked, dialog, [dialog] { closeDialog(dialog, true); });
-
-    DialogOptions options;
-    options.dismissible = true;
-    options.onClosed = [dashboard = m_dashboard, id = project.id](const QVariant &result) {
-        if (result.typeId() != QMetaType::Bool || !result.toBool())
-            return;
-        // The library entry goes; the file and the saved viewport stay.
-        projectStoreProvider().deleteProject(id);
-        if (isShown(dashboard)) {
-            showBanner(dashboard, QStringLiteral("Project deleted"), deletedBannerMs,
-                       BannerIcon{MaterialIcon::check});
-        }
-    };
-    navigator->showDialog(dialog, std::move(options));
+    AlertDialog *dialog =
+        AlertDialog::confirm(QStringLiteral("Delete Project?"),
+                             QStringLiteral("Delete \"") + project.name +
+                                 QStringLiteral("\"? This will not delete it from your storage."),
+                             QStringLiteral("Delete"), [dashboard = m_dashboard, id = project.id] {
+                                 // The library entry goes; the file and the saved viewport stay.
+                                 projectStoreProvider().deleteProject(id);
+                                 if (isShown(dashboard)) {
+                                     showBanner(dashboard, QStringLiteral("Project deleted"),
+                                                deletedBannerMs, BannerIcon{MaterialIcon::check});
+                                 }
+                             });
+    if (dialog)
+        dialog->setObjectName(QStringLiteral("DeleteProjectDialog"));
 }
 
 void ProjectOperations::startTutorial()

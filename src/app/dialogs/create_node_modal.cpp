@@ -608,9 +608,7 @@ bool CreateNodeModal::submit()
 
 void CreateNodeModal::closeDialog()
 {
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->topDialog() == this)
-        navigator->closeTopDialog();
+    Navigator::closeDialog(this);
 }
 
 QSize CreateNodeModal::sizeHint() const

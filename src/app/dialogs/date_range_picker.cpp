@@ -68,15 +68,9 @@ DateRangePicker::DateRangePicker(QDate start, QDate end, QWidget *parent)
 
     m_cancel = addAction(QStringLiteral("Cancel"));
     m_confirm = addAction(QStringLiteral("OK"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        Navigator *navigator = Navigator::instance();
-        if (navigator && navigator->topDialog() == this)
-            navigator->closeTopDialog();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
     connect(m_confirm, &QPushButton::clicked, this, [this] {
-        Navigator *navigator = Navigator::instance();
-        if (navigator && navigator->topDialog() == this)
-            navigator->closeTopDialog(QVariantList{m_start->selectedDate(), m_end->selectedDate()});
+        Navigator::closeDialog(this, QVariantList{m_start->selectedDate(), m_end->selectedDate()});
     });
 }
 

@@ -38,9 +38,7 @@ FileOrFolderPicker::FileOrFolderPicker(QWidget *parent)
 
 void FileOrFolderPicker::finish(const std::optional<QString> &path)
 {
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->topDialog() == this)
-        navigator->closeTopDialog(path ? QVariant(*path) : QVariant());
+    Navigator::closeDialog(this, path ? QVariant(*path) : QVariant());
 }
 
 FileOrFolderPicker *FileOrFolderPicker::open(std::function<void(const QString &)> picked)

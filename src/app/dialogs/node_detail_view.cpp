@@ -82,13 +82,6 @@ QFrame *box(const QString &objectName, const QColor &fill, const QColor &border)
     return frame;
 }
 
-void closeIfTop(const QWidget *dialog, const QVariant &result)
-{
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->topDialog() == dialog)
-        navigator->closeTopDialog(result);
-}
-
 } // namespace
 
 NodeDetailView::NodeDetailView(const NodeModel &node, const QList<NodeModel> &allNodes,
@@ -406,30 +399,20 @@ void NodeDetailView::setCompleted(bool completed)
 
 void NodeDetailView::showDeleteConfirmDialog()
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return;
-    auto *dialog = new AlertDialog(QStringLiteral("Confirm Delete"));
-    dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
-    dialog->addBodyText(QStringLiteral("Are you sure you want to delete \"") +
-                        m_currentNode.title() + QStringLiteral("\"?"));
-    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
-    QPushButton *remove = dialog->addAction(QStringLiteral("Delete"), QStringLiteral("dangerText"));
-    connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeIfTop(dialog, false); });
-    connect(remove, &QPushButton::clicked, dialog, [dialog] { closeIfTop(dialog, true); });
-
-    DialogOptions options;
-    options.onClosed = [view = QPointer<NodeDetailView>(this), shown = m_currentNode,
-                        request = m_callbacks.remove](const QVariant &result) {
-        // A click outside gives no answer, which counts as no.
-        if (result.typeId() != QMetaType::Bool || !result.toBool())
-            return;
-        const NodeModel node = view ? view->m_currentNode : shown;
-        closeIfTop(view, {});
-        if (request)
-            request(node);
-    };
-    navigator->showDialog(dialog, std::move(options));
+    AlertDialog *dialog =
+        AlertDialog::confirm(QStringLiteral("Confirm Delete"),
+                             QStringLiteral("Are you sure you want to delete \"") +
+                                 m_currentNode.title() + QStringLiteral("\"?"),
+                             QStringLiteral("Delete"),
+                             [view = QPointer<NodeDetailView>(this), shown = m_currentNode,
+                              request = m_callbacks.remove] {
+                                 const NodeModel node = view ? view->m_currentNode : shown;
+                                 Navigator::closeDialog(view);
+                                 if (request)
+                                     request(node);
+                             });
+    if (dialog)
+        dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
 }
 
 void NodeDetailView::launchFile(const QString &entry, const QString &name)

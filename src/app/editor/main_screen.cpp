@@ -553,9 +553,7 @@ void MainScreen::followShownNode()
         return;
     }
     // The node is gone (an undo, a delete elsewhere): its view closes.
-    if (Navigator *navigator = Navigator::instance();
-        navigator && navigator->topDialog() == m_detailView)
-        navigator->closeTopDialog();
+    Navigator::closeDialog(m_detailView);
 }
 
 QWidget *MainScreen::canvasPlace() const

@@ -1,5 +1,6 @@
 #include "shell/alert_dialog.h"
 
+#include "shell/navigator.h"
 #include "shell/theme.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -77,11 +78,34 @@ QSize AlertDialog::sizeHint() const
 {
     // Wider than usual when the actions need it, so that no label is cut.
     const QMargins margins = layout()->contentsMargins();
-    const int actionsWidth = m_actionRow->sizeHint().width() + margins.left() + margins.right() +
-                             2 * frameWidth();
+    const int actionsWidth =
+        m_actionRow->sizeHint().width() + margins.left() + margins.right() + 2 * frameWidth();
     const int preferred = qMax(int(width), actionsWidth);
     const int height = heightForWidth(preferred);
     return {preferred, height > 0 ? height : QFrame::sizeHint().height()};
+}
+
+AlertDialog *AlertDialog::confirm(const QString &title, const QString &text, const QString &action,
+                                  std::function<void()> confirmed)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return nullptr;
+    auto *dialog = new AlertDialog(title);
+    dialog->addBodyText(text);
+    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
+    QPushButton *yes = dialog->addAction(action, QStringLiteral("dangerText"));
+    connect(cancel, &QPushButton::clicked, dialog,
+            [dialog] { Navigator::closeDialog(dialog, false); });
+    connect(yes, &QPushButton::clicked, dialog, [dialog] { Navigator::closeDialog(dialog, true); });
+    DialogOptions options;
+    options.dismissible = true;
+    options.onClosed = [confirmed = std::move(confirmed)](const QVariant &result) {
+        if (result.typeId() == QMetaType::Bool && result.toBool() && confirmed)
+            confirmed();
+    };
+    navigator->showDialog(dialog, std::move(options));
+    return dialog;
 }
 
 } // namespace nodara

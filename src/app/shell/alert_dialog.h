@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtWidgets/QFrame>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -35,6 +37,12 @@ public:
     QList<QPushButton *> actions() const { return m_actions; }
 
     QSize sizeHint() const override;
+
+    // Asks a yes-or-no question in a dismissible dialog with "Cancel" and a destructive
+    // `action`; runs `confirmed` after the dialog closed with yes (a click outside counts as
+    // no). Returns the dialog, or nullptr without a navigator.
+    static AlertDialog *confirm(const QString &title, const QString &text, const QString &action,
+                                std::function<void()> confirmed);
 
 private:
     QLabel *m_title = nullptr;

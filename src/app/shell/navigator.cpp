@@ -274,6 +274,13 @@ bool Navigator::isDialogOpen() const
     return false;
 }
 
+bool Navigator::closeDialog(const QWidget *content, const QVariant &result)
+{
+    Navigator *navigator = instance();
+    return navigator && content && navigator->topDialog() == content &&
+           navigator->closeTopDialog(result);
+}
+
 bool Navigator::closeTopDialog(const QVariant &result)
 {
     m_dialogs.removeAll(nullptr);

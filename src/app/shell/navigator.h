@@ -81,6 +81,9 @@ public:
     // Closes the topmost dialog, handing `result` to its onClosed. Returns false when no
     // dialog is open.
     bool closeTopDialog(const QVariant &result = {});
+    // Closes the dialog or sheet showing `content` if it is the topmost one (a dialog must not
+    // close another that opened over it). Returns whether it did.
+    static bool closeDialog(const QWidget *content, const QVariant &result = {});
     // The content of the topmost dialog, or nullptr.
     QWidget *topDialog() const;
     int dialogCount() const;
