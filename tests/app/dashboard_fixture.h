@@ -34,31 +34,33 @@ public:
         QString title;
         QList<FileType> types;
         QString suggestedName;
+        QString startFolder;
     };
 
     std::optional<QString> answer;
     QList<Request> requests;
 
-    void chooseSaveLocation(const QString &title, const QList<FileType> &types,
-                            const QString &suggestedName, PathCallback done) override
+    void chooseSaveLocation(const QString &title, const QString &startFolder,
+                            const QList<FileType> &types, const QString &suggestedName,
+                            PathCallback done) override
     {
-        requests.append({QStringLiteral("save"), title, types, suggestedName});
+        requests.append({QStringLiteral("save"), title, types, suggestedName, startFolder});
         done(answer);
     }
-    void chooseFileToOpen(const QString &title, const QList<FileType> &types,
-                          PathCallback done) override
+    void chooseFileToOpen(const QString &title, const QString &startFolder,
+                          const QList<FileType> &types, PathCallback done) override
     {
-        requests.append({QStringLiteral("open"), title, types, QString()});
+        requests.append({QStringLiteral("open"), title, types, QString(), startFolder});
         done(answer);
     }
-    void chooseAnyFile(const QString &title, PathCallback done) override
+    void chooseAnyFile(const QString &title, const QString &startFolder, PathCallback done) override
     {
-        requests.append({QStringLiteral("any"), title, {}, QString()});
+        requests.append({QStringLiteral("any"), title, {}, QString(), startFolder});
         done(answer);
     }
-    void chooseFolder(const QString &title, PathCallback done) override
+    void chooseFolder(const QString &title, const QString &startFolder, PathCallback done) override
     {
-        requests.append({QStringLiteral("folder"), title, {}, QString()});
+        requests.append({QStringLiteral("folder"), title, {}, QString(), startFolder});
         done(answer);
     }
 };

@@ -65,7 +65,7 @@ public:
     bool deferred = false;
     PathCallback pending;
 
-    void chooseSaveLocation(const QString &title, const QList<FileType> &types,
+    void chooseSaveLocation(const QString &title, const QString &, const QList<FileType> &types,
                             const QString &suggestedName, PathCallback done) override
     {
         requests.append({title, types, suggestedName});
@@ -74,12 +74,19 @@ public:
         else
             done(answer);
     }
-    void chooseFileToOpen(const QString &, const QList<FileType> &, PathCallback done) override
+    void chooseFileToOpen(const QString &, const QString &, const QList<FileType> &,
+                          PathCallback done) override
     {
         done(std::nullopt);
     }
-    void chooseAnyFile(const QString &, PathCallback done) override { done(std::nullopt); }
-    void chooseFolder(const QString &, PathCallback done) override { done(std::nullopt); }
+    void chooseAnyFile(const QString &, const QString &, PathCallback done) override
+    {
+        done(std::nullopt);
+    }
+    void chooseFolder(const QString &, const QString &, PathCallback done) override
+    {
+        done(std::nullopt);
+    }
 
     void answerNow()
     {

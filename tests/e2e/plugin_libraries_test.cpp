@@ -130,7 +130,7 @@ TEST_F(HostPluginFileDialogs, SaveDialogOffersTheTypeAndAddsTheExtensionToATyped
     nodara::FileDialogs *dialogs = fileDialogs();
     ASSERT_NE(dialogs, nullptr);
     Answers answers;
-    dialogs->chooseSaveLocation(QStringLiteral("Save Project"), kProjectTypes,
+    dialogs->chooseSaveLocation(QStringLiteral("Save Project"), m_folder.path(), kProjectTypes,
                                 QStringLiteral("My map.nodx"), answers.callback());
 
     // Returns at once; the answer comes when the user is done.
@@ -142,10 +142,9 @@ TEST_F(HostPluginFileDialogs, SaveDialogOffersTheTypeAndAddsTheExtensionToATyped
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Nodara Project (*.nodx)")});
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("nodx"));
-    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/My map.nodx")))
-        << dialog->selectedFiles().value(0).toStdString();
+    // The suggested name lies in the start folder.
+    EXPECT_EQ(dialog->selectedFiles().value(0), m_folder.filePath(QStringLiteral("My map.nodx")));
 
-    dialog->setDirectory(m_folder.path());
     dialog->selectFile(QStringLiteral("plan"));
     static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
     ASSERT_EQ(answers.paths.size(), 1u);
@@ -157,7 +156,8 @@ TEST_F(HostPluginFileDialogs, CancellingAnswersNothingOnce)
     nodara::FileDialogs *dialogs = fileDialogs();
     ASSERT_NE(dialogs, nullptr);
     Answers answers;
-    dialogs->chooseFileToOpen(QStringLiteral("Import"), kProjectTypes, answers.callback());
+    dialogs->chooseFileToOpen(QStringLiteral("Import"), m_folder.path(), kProjectTypes,
+                              answers.callback());
     QFileDialog *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
@@ -186,14 +186,19 @@ TEST_F(HostPluginFileDialogs, OpenDialogsChooseExistingFilesAndFolders)
     const std::vector<Case> cases{
         {"project file",
          [&](Answers &a) {
-             dialogs->chooseFileToOpen(QStringLiteral("Import"), kProjectTypes, a.callback());
+             dialogs->chooseFileToOpen(QStringLiteral("Import"), m_folder.path(), kProjectTypes,
+                                       a.callback());
          },
          QFileDialog::ExistingFile, QStringList{QStringLiteral("Nodara Project (*.nodx)")}, file},
         {"any file",
-         [&](Answers &a) { dialogs->chooseAnyFile(QStringLiteral("Link a file"), a.callback()); },
+         [&](Answers &a) {
+             dialogs->chooseAnyFile(QStringLiteral("Link a file"), m_folder.path(), a.callback());
+         },
          QFileDialog::ExistingFile, QStringList{QStringLiteral("All Files (*)")}, file},
         {"folder",
-         [&](Answers &a) { dialogs->chooseFolder(QStringLiteral("Link a folder"), a.callback()); },
+         [&](Answers &a) {
+             dialogs->chooseFolder(QStringLiteral("Link a folder"), m_folder.path(), a.callback());
+         },
          QFileDialog::Directory, QStringList{QStringLiteral("All Files (*)")}, folder},
     };
     for (const Case &c : cases) {
@@ -205,12 +210,31 @@ TEST_F(HostPluginFileDialogs, OpenDialogsChooseExistingFilesAndFolders)
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog->fileMode(), c.mode);
         EXPECT_EQ(dialog->nameFilters(), c.filters);
-        dialog->setDirectory(m_folder.path());
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(m_folder.path()).absolutePath());
         dialog->selectFile(c.choice);
         static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
         deleteClosedDialogs();
         ASSERT_EQ(answers.paths.size(), 1u);
         EXPECT_EQ(answers.paths.front(), c.choice);
+    }
+}
+
+TEST_F(HostPluginFileDialogs, AStartFolderThatIsNoFolderStartsAtHome)
+{
+    nodara::FileDialogs *dialogs = fileDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    const QString file = m_folder.filePath(QStringLiteral("a.nodx"));
+    QFile(file).open(QIODevice::WriteOnly);
+    // Never the working directory, which is the program's own folder.
+    for (const QString &start : {QString(), m_folder.filePath(QStringLiteral("gone")), file}) {
+        SCOPED_TRACE(start.toStdString());
+        Answers answers;
+        dialogs->chooseAnyFile(QStringLiteral("Link a file"), start, answers.callback());
+        QFileDialog *dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
+        dialog->reject();
+        deleteClosedDialogs();
     }
 }
 
@@ -223,7 +247,8 @@ TEST(HostPluginNameFilters, OneFilterPerTypeWithEveryExtension)
         {QStringLiteral("Nodara Project"), {QStringLiteral("nodx")}},
         {QStringLiteral("Pictures"), {QStringLiteral("png"), QStringLiteral("jpg")}},
         {QStringLiteral("Anything"), {}}};
-    dialogs->chooseSaveLocation(QStringLiteral("Save"), types, QString(), answers.callback());
+    dialogs->chooseSaveLocation(QStringLiteral("Save"), QString(), types, QString(),
+                                answers.callback());
     QFileDialog *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("Nodara Project (*.nodx)"),

@@ -4,7 +4,7 @@
 #include "dashboard/tutorial_feed.h"
 #include "model/project_file.h"
 #include "model/read_error.h"
-#include "platform/services.h"
+#include "platform/file_chooser.h"
 #include "rules/project_naming.h"
 #include "shell/alert_dialog.h"
 #include "shell/banner.h"
@@ -178,14 +178,12 @@ void ProjectOperations::createProject()
         if (result.typeId() != QMetaType::QString)
             return;
         const QString name = result.toString();
-        FileDialogs *dialogs = Services::fileDialogs();
-        if (!dialogs)
-            return;
-        dialogs->chooseSaveLocation(saveDialogTitle, projectFileTypes(), suggestedFileName(name),
-                                    [dashboard, name](std::optional<QString> path) {
-                                        if (path)
-                                            createProjectAt(dashboard, name, *path);
-                                    });
+        FileChooser::chooseSaveLocation(saveDialogTitle, projectFileTypes(),
+                                        suggestedFileName(name),
+                                        [dashboard, name](std::optional<QString> path) {
+                                            if (path)
+                                                createProjectAt(dashboard, name, *path);
+                                        });
     };
     navigator->showDialog(dialog, std::move(options));
     dialog->focusField();
@@ -193,14 +191,11 @@ void ProjectOperations::createProject()
 
 void ProjectOperations::importProject()
 {
-    FileDialogs *dialogs = Services::fileDialogs();
-    if (!dialogs)
-        return;
-    dialogs->chooseFileToOpen(importDialogTitle, projectFileTypes(),
-                              [dashboard = m_dashboard](std::optional<QString> path) {
-                                  if (path)
-                                      importFrom(dashboard, *path);
-                              });
+    FileChooser::chooseFileToOpen(importDialogTitle, projectFileTypes(),
+                                  [dashboard = m_dashboard](std::optional<QString> path) {
+                                      if (path)
+                                          importFrom(dashboard, *path);
+                                  });
 }
 
 void ProjectOperations::openProject(const ProjectModel &project)

@@ -1,7 +1,6 @@
 #include "dialogs/file_or_folder_picker.h"
 
-#include "platform/file_dialogs.h"
-#include "platform/services.h"
+#include "platform/file_chooser.h"
 #include "shell/navigator.h"
 
 #include <QtCore/QPointer>
@@ -22,15 +21,11 @@ FileOrFolderPicker::FileOrFolderPicker(QWidget *parent)
             picker->finish(path);
     };
     connect(m_pickFile, &QPushButton::clicked, this, [this, answer] {
-        if (FileDialogs *dialogs = Services::fileDialogs())
-            dialogs->chooseAnyFile(QStringLiteral("Pick File"), answer);
-        else
+        if (!FileChooser::chooseAnyFile(QStringLiteral("Pick File"), answer))
             finish(std::nullopt);
     });
     connect(m_pickFolder, &QPushButton::clicked, this, [this, answer] {
-        if (FileDialogs *dialogs = Services::fileDialogs())
-            dialogs->chooseFolder(QStringLiteral("Pick Folder"), answer);
-        else
+        if (!FileChooser::chooseFolder(QStringLiteral("Pick Folder"), answer))
             finish(std::nullopt);
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(std::nullopt); });

@@ -11,8 +11,7 @@
 #include "editor/saving_layer.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
-#include "platform/file_dialogs.h"
-#include "platform/services.h"
+#include "platform/file_chooser.h"
 #include "rules/canvas_geometry.h"
 #include "rules/project_naming.h"
 #include "rules/viewport_transform.h"
@@ -310,28 +309,26 @@ void MainScreen::saveAfterPause()
         writeSaved(self, record, savedIndex);
         return;
     }
-    FileDialogs *dialogs = Services::fileDialogs();
-    if (!dialogs) {
+    const FileDialogs::FileType type{QString::fromLatin1(ProjectFile::typeLabel),
+                                     {QString::fromLatin1(ProjectFile::extension)}};
+    const bool asked = FileChooser::chooseSaveLocation(
+        QStringLiteral("Save Project"), {type}, suggestedFileName(record.name),
+        [self, record, savedIndex](std::optional<QString> path) mutable {
+            // Cancelled: nothing is written and nothing is said.
+            if (!path || path->isEmpty()) {
+                endSave(self);
+                return;
+            }
+            record.filePath = *path;
+            writeSaved(self, record, savedIndex);
+        });
+    if (!asked) {
         const QString error = QStringLiteral("no file dialog is available");
         warn(QStringLiteral("Failed to save project: ") + error);
         showBanner(this, QStringLiteral("Save failed: ") + error, saveFailedBannerMs,
                    BannerIcon{MaterialIcon::error});
         endSave(self);
-        return;
     }
-    const FileDialogs::FileType type{QString::fromLatin1(ProjectFile::typeLabel),
-                                     {QString::fromLatin1(ProjectFile::extension)}};
-    dialogs->chooseSaveLocation(QStringLiteral("Save Project"), {type},
-                                suggestedFileName(record.name),
-                                [self, record, savedIndex](std::optional<QString> path) mutable {
-                                    // Cancelled: nothing is written and nothing is said.
-                                    if (!path || path->isEmpty()) {
-                                        endSave(self);
-                                        return;
-                                    }
-                                    record.filePath = *path;
-                                    writeSaved(self, record, savedIndex);
-                                });
 }
 
 void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record, int savedIndex)

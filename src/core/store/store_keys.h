@@ -17,6 +17,9 @@ inline const QString sidebarWidth = QStringLiteral("sidebar_width");
 inline constexpr double kDefaultSidebarWidth = 240;
 // An array of texts: the tag editor's non-empty tags (written, never read).
 inline const QString availableTags = QStringLiteral("availableTags");
+// A text value: the folder of the last file or folder chosen in a file dialog, where the next
+// one starts.
+inline const QString lastFolder = QStringLiteral("lastFolder");
 // Followed by a project's id: an array of 16 numbers, that project's viewport transform
 // column by column.
 inline const QString viewportMatrixPrefix = QStringLiteral("viewportMatrix_");

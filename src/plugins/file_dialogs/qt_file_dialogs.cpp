@@ -1,5 +1,7 @@
 #include "qt_file_dialogs.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
@@ -24,9 +26,11 @@ QWidget *parentWindow()
     return nullptr;
 }
 
-QFileDialog *newDialog(const QString &title)
+QFileDialog *newDialog(const QString &title, const QString &startFolder)
 {
-    auto *dialog = new QFileDialog(parentWindow(), title);
+    // Without a folder Qt starts in the working directory: the program's own folder.
+    auto *dialog = new QFileDialog(parentWindow(), title,
+                                   QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath());
     // Qt's own dialog follows the application's dark style and behaves the same everywhere,
     // also under a virtual display in tests.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -72,10 +76,11 @@ void QtFileDialogs::openDialog(QFileDialog *dialog, PathCallback done)
     dialog->open();
 }
 
-void QtFileDialogs::chooseSaveLocation(const QString &title, const QList<FileType> &types,
-                                       const QString &suggestedName, PathCallback done)
+void QtFileDialogs::chooseSaveLocation(const QString &title, const QString &startFolder,
+                                       const QList<FileType> &types, const QString &suggestedName,
+                                       PathCallback done)
 {
-    QFileDialog *dialog = newDialog(title);
+    QFileDialog *dialog = newDialog(title, startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!types.isEmpty()) {
@@ -93,10 +98,10 @@ void QtFileDialogs::chooseSaveLocation(const QString &title, const QList<FileTyp
     openDialog(dialog, std::move(done));
 }
 
-void QtFileDialogs::chooseFileToOpen(const QString &title, const QList<FileType> &types,
-                                     PathCallback done)
+void QtFileDialogs::chooseFileToOpen(const QString &title, const QString &startFolder,
+                                     const QList<FileType> &types, PathCallback done)
 {
-    QFileDialog *dialog = newDialog(title);
+    QFileDialog *dialog = newDialog(title, startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (!types.isEmpty())
@@ -104,17 +109,19 @@ void QtFileDialogs::chooseFileToOpen(const QString &title, const QList<FileType>
     openDialog(dialog, std::move(done));
 }
 
-void QtFileDialogs::chooseAnyFile(const QString &title, PathCallback done)
+void QtFileDialogs::chooseAnyFile(const QString &title, const QString &startFolder,
+                                  PathCallback done)
 {
-    QFileDialog *dialog = newDialog(title);
+    QFileDialog *dialog = newDialog(title, startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     openDialog(dialog, std::move(done));
 }
 
-void QtFileDialogs::chooseFolder(const QString &title, PathCallback done)
+void QtFileDialogs::chooseFolder(const QString &title, const QString &startFolder,
+                                 PathCallback done)
 {
-    QFileDialog *dialog = newDialog(title);
+    QFileDialog *dialog = newDialog(title, startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -10,12 +10,14 @@ namespace nodara {
 // and answering through their signals, so the event loop keeps running while they are open.
 class QtFileDialogs : public FileDialogs {
 public:
-    void chooseSaveLocation(const QString &title, const QList<FileType> &types,
-                            const QString &suggestedName, PathCallback done) override;
-    void chooseFileToOpen(const QString &title, const QList<FileType> &types,
-                          PathCallback done) override;
-    void chooseAnyFile(const QString &title, PathCallback done) override;
-    void chooseFolder(const QString &title, PathCallback done) override;
+    void chooseSaveLocation(const QString &title, const QString &startFolder,
+                            const QList<FileType> &types, const QString &suggestedName,
+                            PathCallback done) override;
+    void chooseFileToOpen(const QString &title, const QString &startFolder,
+                          const QList<FileType> &types, PathCallback done) override;
+    void chooseAnyFile(const QString &title, const QString &startFolder,
+                       PathCallback done) override;
+    void chooseFolder(const QString &title, const QString &startFolder, PathCallback done) override;
 
     // "Nodara Project (*.nodx)": one name filter per file type.
     static QStringList nameFilters(const QList<FileType> &types);
