@@ -3,6 +3,7 @@
 #include "dashboard/home_screen.h"
 #include "editor/main_screen.h"
 #include "model/project_model.h"
+#include "shell/accessibility.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
 #include "shell/theme.h"
@@ -21,6 +22,7 @@ NodaraApp::NodaraApp(QWidget *parent) : QWidget(parent)
     setWindowTitle(title());
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         Theme::apply(*application);
+    Accessibility::install();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(english);
     setLocale(english);

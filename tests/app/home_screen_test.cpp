@@ -4,10 +4,12 @@
 #include "dashboard/project_table.h"
 #include "dashboard/statistics_card.h"
 #include "dashboard/status_drop_down.h"
+#include "shell/theme.h"
 #include "store/key_value_store.h"
 #include "store/project_store.h"
 
 #include "app/dashboard_fixture.h"
+#include "support/app/accessible_tree.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -31,8 +33,7 @@ struct Counts {
 
 Counts countsOf(const HomeScreen &home)
 {
-    return {home.totalCard()->count(), home.activeCard()->count(),
-            home.completedCard()->count()};
+    return {home.totalCard()->count(), home.activeCard()->count(), home.completedCard()->count()};
 }
 
 // Picks a status in the drop-down's open list with the mouse, as the user does.
@@ -86,10 +87,10 @@ TEST_F(HomeScreenTest, HeaderRowCarriesTheColumnTexts)
     QStringList headers;
     for (int column = 0; column < table->columnCount(); ++column)
         headers << table->horizontalHeaderItem(column)->text();
-    EXPECT_EQ(headers, (QStringList{QStringLiteral("Project Name"),
-                                    QStringLiteral("Project Status"), QStringLiteral("Nodes"),
-                                    QStringLiteral("Created At"), QStringLiteral("Last Modified"),
-                                    QStringLiteral("Actions")}));
+    EXPECT_EQ(headers,
+              (QStringList{QStringLiteral("Project Name"), QStringLiteral("Project Status"),
+                           QStringLiteral("Nodes"), QStringLiteral("Created At"),
+                           QStringLiteral("Last Modified"), QStringLiteral("Actions")}));
 }
 
 struct SearchCase {
@@ -130,26 +131,29 @@ TEST_P(HomeScreenSearchTest, TypingInTheSearchFieldFiltersRowsAndCounts)
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, HomeScreenSearchTest,
-    ::testing::Values(
-        SearchCase{"empty_keeps_all", QString(),
-                   {QStringLiteral("Project plan"), QStringLiteral("My plan"),
-                    QStringLiteral("Plan"), QStringLiteral("Budget")},
-                   {4, 2, 1}},
-        SearchCase{"case_is_ignored", QStringLiteral("PLAN"),
-                   {QStringLiteral("Project plan"), QStringLiteral("My plan"),
-                    QStringLiteral("Plan")},
-                   {3, 1, 1}},
-        SearchCase{"leading_space_is_kept", QStringLiteral(" plan"),
-                   {QStringLiteral("Project plan"), QStringLiteral("My plan")},
-                   {2, 1, 1}},
-        SearchCase{"no_match_leaves_the_header_only", QStringLiteral("zzz"), {}, {0, 0, 0}}),
+    ::testing::Values(SearchCase{"empty_keeps_all",
+                                 QString(),
+                                 {QStringLiteral("Project plan"), QStringLiteral("My plan"),
+                                  QStringLiteral("Plan"), QStringLiteral("Budget")},
+                                 {4, 2, 1}},
+                      SearchCase{"case_is_ignored",
+                                 QStringLiteral("PLAN"),
+                                 {QStringLiteral("Project plan"), QStringLiteral("My plan"),
+                                  QStringLiteral("Plan")},
+                                 {3, 1, 1}},
+                      SearchCase{"leading_space_is_kept",
+                                 QStringLiteral(" plan"),
+                                 {QStringLiteral("Project plan"), QStringLiteral("My plan")},
+                                 {2, 1, 1}},
+                      SearchCase{
+                          "no_match_leaves_the_header_only", QStringLiteral("zzz"), {}, {0, 0, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HomeScreenTest, ClearingTheSearchBringsEveryRowBack)
 {
-    HomeScreen &home = openDashboard(
-        {project(QStringLiteral("Alpha"), QStringLiteral("Active"), 1),
-         project(QStringLiteral("Beta"), QStringLiteral("Active"), 2)});
+    HomeScreen &home =
+        openDashboard({project(QStringLiteral("Alpha"), QStringLiteral("Active"), 1),
+                       project(QStringLiteral("Beta"), QStringLiteral("Active"), 2)});
     QTest::keyClicks(home.searchField(), QStringLiteral("alp"));
     EXPECT_EQ(rowNames(), QStringList{QStringLiteral("Alpha")});
     home.searchField()->clear();
@@ -226,8 +230,7 @@ TEST_P(HomeScreenStatusTest, ColourIgnoresCaseWhileCountsCompareExactly)
     StatusDropDown *dropDown = home.projectTable()->statusDropDown(0);
     ASSERT_NE(dropDown, nullptr);
     EXPECT_EQ(dropDown->currentText(), c.status);
-    EXPECT_EQ(dropDown->choices(), (QStringList{QStringLiteral("Active"),
-                                                QStringLiteral("On Hold"),
+    EXPECT_EQ(dropDown->choices(), (QStringList{QStringLiteral("Active"), QStringLiteral("On Hold"),
                                                 QStringLiteral("Completed")}));
     EXPECT_EQ(dropDown->choices().contains(c.status), c.offered);
 }
@@ -246,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HomeScreenTest, ChoosingAStatusStoresItAndMovesTheProjectToTheTop)
 {
     const ProjectModel old = project(QStringLiteral("Old"), QStringLiteral("Active"), 30);
-    HomeScreen &home = openDashboard({project(QStringLiteral("Recent"), QStringLiteral("Active"), 1),
-                                      old});
+    HomeScreen &home =
+        openDashboard({project(QStringLiteral("Recent"), QStringLiteral("Active"), 1), old});
     ASSERT_EQ(rowNames(), (QStringList{QStringLiteral("Recent"), QStringLiteral("Old")}));
     const qint64 before = DateTime::currentLocal().microsecondsSinceEpoch();
 
@@ -271,9 +274,9 @@ TEST_F(HomeScreenTest, ChoosingAStatusStoresItAndMovesTheProjectToTheTop)
 
 TEST_F(HomeScreenTest, ChoosingTheSameStatusStillMovesTheProjectToTheTop)
 {
-    HomeScreen &home = openDashboard(
-        {project(QStringLiteral("Recent"), QStringLiteral("On Hold"), 1),
-         project(QStringLiteral("Old"), QStringLiteral("On Hold"), 30)});
+    HomeScreen &home =
+        openDashboard({project(QStringLiteral("Recent"), QStringLiteral("On Hold"), 1),
+                       project(QStringLiteral("Old"), QStringLiteral("On Hold"), 30)});
     pickStatus(home.projectTable()->statusDropDown(1), QStringLiteral("On Hold"));
     EXPECT_EQ(rowNames(), (QStringList{QStringLiteral("Old"), QStringLiteral("Recent")}));
 }
@@ -358,8 +361,9 @@ TEST_F(HomeScreenTest, ActionsMenuOffersOpenRenameDelete)
 
 TEST_F(HomeScreenTest, ActionsMenuEntriesStartTheirOperationForTheRowsProject)
 {
-    HomeScreen &home = openDashboard({project(QStringLiteral("First"), QStringLiteral("Active"), 1),
-                                      project(QStringLiteral("Second"), QStringLiteral("Active"), 2)});
+    HomeScreen &home =
+        openDashboard({project(QStringLiteral("First"), QStringLiteral("Active"), 1),
+                       project(QStringLiteral("Second"), QStringLiteral("Active"), 2)});
     QMenu *menu = home.projectTable()->openActionsMenu(1);
     ASSERT_NE(menu, nullptr);
     menu->actions().at(1)->trigger(); // Rename
@@ -381,3 +385,93 @@ TEST_F(HomeScreenTest, ActionsMenuEntriesStartTheirOperationForTheRowsProject)
 }
 
 } // namespace
+
+// What a screen reader finds: every control it can reach is named, and nothing it cannot see is
+// there (the bar's "Create New Project" while the library is empty, the empty state otherwise).
+TEST_F(HomeScreenTest, AssistiveTechnologyFindsEveryShownControlByNameAndNothingHidden)
+{
+    HomeScreen &home = openDashboard();
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty library" : "one project");
+        if (!empty)
+            projectStoreProvider().addProject(project(QStringLiteral("Alpha")));
+        EXPECT_EQ(unnamedControls(home.window()), QStringList());
+        EXPECT_EQ(invisibleControls(home.window()), QStringList());
+        QStringList names;
+        for (const AccessibleElement &element : accessibleElements(home.window())) {
+            if (element.role == QAccessible::PushButton || element.role == QAccessible::Cell ||
+                element.role == QAccessible::StaticText)
+                names.append(element.name);
+        }
+        EXPECT_EQ(names.count(QStringLiteral("Create New Project")), 1);
+        EXPECT_EQ(names.contains(QStringLiteral("No Mind Maps Found")), empty);
+        EXPECT_EQ(names.contains(QStringLiteral("Show menu")), !empty);
+        EXPECT_TRUE(names.contains(QStringLiteral("Search")));
+        // No label reads out a code point of the icon font (the private use area).
+        for (const QString &name : std::as_const(names)) {
+            for (const QChar c : name)
+                EXPECT_FALSE(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) << name.toStdString();
+        }
+    }
+}
+
+// Pop-ups are windows of their own: while one shows, its entries are in the application's tree.
+TEST_F(HomeScreenTest, OpenMenusAndListsAreInTheAccessibilityTree)
+{
+    HomeScreen &home = openDashboard({project(QStringLiteral("Alpha"))});
+    const auto namesOf = [](QAccessible::Role role) {
+        QStringList names;
+        for (const AccessibleElement &element : accessibleElements(qApp)) {
+            if (element.role == role && !element.invisible)
+                names.append(element.name);
+        }
+        return names;
+    };
+    ASSERT_EQ(namesOf(QAccessible::MenuItem), QStringList());
+
+    QMenu *menu = home.projectTable()->openActionsMenu(0);
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(
+        namesOf(QAccessible::MenuItem),
+        (QStringList{QStringLiteral("Open"), QStringLiteral("Rename"), QStringLiteral("Delete")}));
+    menu->close();
+    ASSERT_TRUE(waitFor([&] { return namesOf(QAccessible::MenuItem).isEmpty(); }));
+
+    StatusDropDown *status = home.projectTable()->statusDropDown(0);
+    status->showPopup();
+    ASSERT_TRUE(waitFor([&] { return status->view()->isVisible(); }));
+    EXPECT_EQ(namesOf(QAccessible::ListItem), status->choices());
+    status->hidePopup();
+}
+
+// The open list's highlight spans the whole entry, its coloured dot included.
+TEST_F(HomeScreenTest, TheStatusListHighlightCoversTheDot)
+{
+    HomeScreen &home = openDashboard({project(QStringLiteral("Alpha"))});
+    StatusDropDown *status = home.projectTable()->statusDropDown(0);
+    // The application's look, which draws the highlight.
+    status->setStyleSheet(Theme::controlRolesStyleSheet());
+    status->showPopup();
+    QAbstractItemView *list = status->view();
+    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
+    const int row = status->findData(QStringLiteral("On Hold"));
+    list->setCurrentIndex(list->model()->index(row, 0));
+    const QRect entry = list->visualRect(list->model()->index(row, 0));
+    const QImage shot = list->viewport()->grab().toImage();
+    // Just above the dot, in the square its icon fills (after the entry's 8 pixels of padding),
+    // and right of the text: both in the highlight's colour.
+    const int dotCentre = entry.left() + 8 + status->iconSize().width() / 2;
+    const QColor beforeDot = shot.pixelColor(dotCentre, entry.top() + 4);
+    const QColor afterText = shot.pixelColor(entry.right() - 2, entry.center().y());
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
+               qAbs(a.blue() - b.blue()) <= 2;
+    };
+    EXPECT_TRUE(near(beforeDot, afterText))
+        << beforeDot.name().toStdString() << " " << afterText.name().toStdString();
+    const QColor unhighlighted =
+        shot.pixelColor(entry.right() - 2,
+                        list->visualRect(list->model()->index(row == 0 ? 1 : 0, 0)).center().y());
+    EXPECT_FALSE(near(afterText, unhighlighted));
+    status->hidePopup();
+}

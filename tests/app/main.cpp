@@ -1,5 +1,6 @@
 // The app tests' entry: one QApplication for every test, on the offscreen platform unless the
 // caller chose another, with the bundled fonts registered as the engine registers them.
+#include "shell/accessibility.h"
 #include "shell/theme.h"
 
 #include <QtCore/QStandardPaths>
@@ -15,5 +16,6 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     nodara::Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
+    nodara::Accessibility::install();
     return RUN_ALL_TESTS();
 }

@@ -27,6 +27,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "support/app/accessible_tree.h"
+
 #include <gtest/gtest.h>
 
 using namespace nodara;
@@ -233,12 +235,23 @@ TEST_F(OnboardingTest, GetStartedIsHiddenUntilTheLastPage)
     EXPECT_FALSE(button->isEnabled()) << "an invisible button takes no clicks";
     EXPECT_EQ(button->fill(), Theme::indigo);
     EXPECT_EQ(button->text(), QStringLiteral("Get Started"));
+    // Neither is it there for a screen reader.
+    const auto offered = [&] {
+        QStringList names;
+        for (const AccessibleElement &element : accessibleElements(&screen))
+            names.append(element.name);
+        return names.contains(QStringLiteral("Get Started"));
+    };
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(invisibleControls(&screen), QStringList());
 
     screen.pageView()->setPosition(1.49);
     EXPECT_DOUBLE_EQ(screen.fadeValue(), 0.0);
     screen.pageView()->setPosition(1.51);
     ASSERT_TRUE(waitFor([&] { return screen.fadeValue() == 1.0; }));
     EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(offered());
+    EXPECT_EQ(unnamedControls(&screen), QStringList());
 }
 
 TEST_F(OnboardingTest, GetStartedFadesInPastHalfWayAndVanishesAtOnceGoingBack)

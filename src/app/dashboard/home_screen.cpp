@@ -10,6 +10,7 @@
 #include "store/app_context.h"
 #include "store/project_store.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -137,13 +138,13 @@ QWidget *HomeScreen::buildActionBar()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kButtonGap);
 
-    m_create = button(QStringLiteral("Create New Project"), QStringLiteral("filled"),
-                      MaterialIcon::add);
+    m_create =
+        button(QStringLiteral("Create New Project"), QStringLiteral("filled"), MaterialIcon::add);
     connect(m_create, &QPushButton::clicked, this, [this] { m_operations.createProject(); });
     layout->addWidget(m_create);
 
-    m_import = button(QStringLiteral("Import Project"), QStringLiteral("outlined"),
-                      MaterialIcon::upload);
+    m_import =
+        button(QStringLiteral("Import Project"), QStringLiteral("outlined"), MaterialIcon::upload);
     m_import->setToolTip(QStringLiteral("Import a project from a .nodx file"));
     connect(m_import, &QPushButton::clicked, this, [this] { m_operations.importProject(); });
     layout->addWidget(m_import);
@@ -165,8 +166,13 @@ QWidget *HomeScreen::buildActionBar()
     m_search->setFixedWidth(searchWidth);
     m_search->setPlaceholderText(QStringLiteral("Search projects"));
     m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(glyphIcon(MaterialIcon::search, kSearchIconSize, Theme::greyLight),
-                        QLineEdit::LeadingPosition);
+    QAction *magnifier =
+        m_search->addAction(glyphIcon(MaterialIcon::search, kSearchIconSize, Theme::greyLight),
+                            QLineEdit::LeadingPosition);
+    // The magnifier is a button to assistive technology: it names itself and leads to the field.
+    magnifier->setText(QStringLiteral("Search"));
+    connect(magnifier, &QAction::triggered, m_search,
+            [this] { m_search->setFocus(Qt::OtherFocusReason); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_searchQuery = text;
         rebuild();
@@ -184,9 +190,10 @@ QWidget *HomeScreen::buildEmptyState()
     layout->setSpacing(0);
     layout->addStretch(1);
 
-    QLabel *icon = Theme::label(Theme::glyph(MaterialIcon::folderOpen),
-                                Theme::iconFont(kEmptyIconSize), Theme::greyLight);
-    icon->setAccessibleName(QString());
+    // A picture, not a text: a label of the icon font's code point would be read out.
+    auto *icon = new QLabel;
+    icon->setPixmap(glyphIcon(MaterialIcon::folderOpen, kEmptyIconSize, Theme::greyLight)
+                        .pixmap(kEmptyIconSize, kEmptyIconSize));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addWidget(Theme::label(QStringLiteral("No Mind Maps Found"),
@@ -208,10 +215,9 @@ QWidget *HomeScreen::buildEmptyState()
     layout->addWidget(m_tutorial, 0, Qt::AlignHCenter);
     layout->addSpacing(kButtonGap);
 
-    m_emptyCreate = button(QStringLiteral("Create New Project"), QStringLiteral("filled"),
-                           MaterialIcon::add);
-    connect(m_emptyCreate, &QPushButton::clicked, this,
-            [this] { m_operations.createProject(); });
+    m_emptyCreate =
+        button(QStringLiteral("Create New Project"), QStringLiteral("filled"), MaterialIcon::add);
+    connect(m_emptyCreate, &QPushButton::clicked, this, [this] { m_operations.createProject(); });
     layout->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return empty;
@@ -237,8 +243,7 @@ QString HomeScreen::timeAgo(const DateTime &moment)
     return nodara::timeAgo(moment);
 }
 
-void HomeScreen::onStatusChanged(const ProjectModel &project,
-                                  const std::optional<QString> &status)
+void HomeScreen::onStatusChanged(const ProjectModel &project, const std::optional<QString> &status)
 {
     if (!status)
         return;
@@ -262,8 +267,8 @@ void HomeScreen::onActionChosen(const ProjectModel &project, const QString &acti
 
 void HomeScreen::toggleSortStyle()
 {
-    m_sortStyle = m_sortStyle == SortStyle::lastModified ? SortStyle::alphabetical
-                                                         : SortStyle::lastModified;
+    m_sortStyle =
+        m_sortStyle == SortStyle::lastModified ? SortStyle::alphabetical : SortStyle::lastModified;
     rebuild();
 }
 

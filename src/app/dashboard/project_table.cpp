@@ -47,6 +47,10 @@ QString nodeCountText(const ProjectModel &project)
     return QString::number(project.nodes.size()) + QLatin1String(" Nodes");
 }
 
+// The actions button's tooltip, which also names its cell: assistive technology sees the
+// table's cells, not the widgets in them.
+const QString actionsLabel = QStringLiteral("Show menu");
+
 } // namespace
 
 QStringList ProjectTable::headerTexts()
@@ -157,7 +161,7 @@ void ProjectTable::setProjects(const QList<ProjectModel> &projects)
         addWidget(nodesColumn, nodeCountText(project), nodesCell(project));
         addText(createdColumn, timeAgo(project.createdAt));
         addText(modifiedColumn, timeAgo(project.lastModified));
-        addWidget(actionsColumn, QString(), actionsCell(row));
+        addWidget(actionsColumn, actionsLabel, actionsCell(row));
     }
     // Large maps have long counts ("100000 Nodes"): the column grows to show them whole.
     const QFontMetrics countMetrics(Theme::textFont(cellPixelSize));
@@ -195,7 +199,7 @@ QWidget *ProjectTable::actionsCell(int row)
     button->setIcon(glyphIcon(MaterialIcon::moreVert, kActionsIconSize, Theme::grey));
     button->setIconSize(QSize(kActionsIconSize, kActionsIconSize));
     button->setFixedSize(kActionsButtonSize, kActionsButtonSize);
-    button->setToolTip(QStringLiteral("Show menu"));
+    button->setToolTip(actionsLabel);
     button->setAccessibleName(button->toolTip());
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::TabFocus);

@@ -162,6 +162,19 @@ QString Theme::styleSheet()
            controlRolesStyleSheet() + editorRolesStyleSheet() + formRolesStyleSheet();
 }
 
+namespace {
+
+// `top` painted over the opaque `bottom`.
+QColor over(const QColor &bottom, const QColor &top)
+{
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(bottom.redF() * (1 - a) + top.redF() * a),
+                            float(bottom.greenF() * (1 - a) + top.greenF() * a),
+                            float(bottom.blueF() * (1 - a) + top.blueF() * a));
+}
+
+} // namespace
+
 QString Theme::controlRolesStyleSheet()
 {
     // Roles: "filled" and "outlined" buttons with an icon, "dangerText" for destructive dialog
@@ -216,12 +229,16 @@ QString Theme::controlRolesStyleSheet()
                " border-radius: 8px; padding: 6px 0px; }\n"
                "QMenu[role=\"popup\"]::item { padding: 8px 32px 8px 20px; }\n"
                "QMenu[role=\"popup\"]::item:selected { background-color: %4; }\n"
+               // The highlight covers the whole entry, its coloured dot included. It is opaque:
+               // the entry and its text are highlighted one over the other.
                "QComboBox[role=\"status\"] QAbstractItemView { color: %1;"
                " background-color: %3; border: 1px solid %2; outline: none;"
-               " selection-background-color: %4; selection-color: %1; padding: 4px 0px; }\n"
+               " show-decoration-selected: 1; selection-background-color: %4;"
+               " selection-color: %1; padding: 4px 0px; }\n"
                "QComboBox[role=\"status\"] QAbstractItemView::item { min-height: 36px;"
                " padding: 0px 16px 0px 8px; }\n")
-               .arg(rgba(white), rgba(divider), rgba(panel.lighter(120)), rgba(hover));
+               .arg(rgba(white), rgba(divider), rgba(panel.lighter(120)),
+                    rgba(over(panel.lighter(120), hover)));
 }
 
 QString Theme::editorRolesStyleSheet()

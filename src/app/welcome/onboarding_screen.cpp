@@ -76,8 +76,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(p
         m_pageWidgets.append(page);
         m_pageView->addPage(page);
     }
-    connect(m_pageView, &PageView::positionChanged, this,
-            &OnboardingScreen::onPagePositionChanged);
+    connect(m_pageView, &PageView::positionChanged, this, &OnboardingScreen::onPagePositionChanged);
 
     m_back = new QToolButton(this);
     m_back->setProperty("role", QStringLiteral("icon"));
@@ -182,8 +181,8 @@ void OnboardingScreen::skip()
             return;
         if (navigator->isDialogOpen())
             navigator->closeTopDialog();
-        QWidget *home = navigator->replace(
-            routes::dashboard, {}, ScreenTransition::slideFromRightFade(homeTransitionMs));
+        QWidget *home = navigator->replace(routes::dashboard, {},
+                                           ScreenTransition::slideFromRightFade(homeTransitionMs));
         if (home)
             showBanner(home, QStringLiteral("Welcome!"));
     });
@@ -236,6 +235,8 @@ void OnboardingScreen::setFadeProgress(qreal linear)
     m_fadeLinear = qBound(0.0, linear, 1.0);
     m_fadeValue = fadeCurve().valueForProgress(m_fadeLinear);
     m_getStarted->setOpacity(m_fadeValue);
+    // Fully faded out it cannot be seen, so it is not there for the keyboard or a screen reader.
+    m_getStarted->setVisible(m_fadeValue > 0);
 }
 
 void OnboardingScreen::resizeEvent(QResizeEvent *)
