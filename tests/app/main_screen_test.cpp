@@ -42,6 +42,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "support/app/accessible_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -282,6 +284,15 @@ TEST_F(MainScreenTest, StartsWithTheDefaultDisplaySettingsAndKeepsThemOutOfStora
 }
 
 // ---- Entering
+
+// What a screen reader finds on the editor: every control it can reach has a name, and
+// nothing hidden is there.
+TEST_F(MainScreenTest, AssistiveTechnologyFindsEveryShownControlByName)
+{
+    MainScreen &screen = open(project());
+    EXPECT_EQ(unnamedControls(screen.window()), QStringList());
+    EXPECT_EQ(invisibleControls(screen.window()), QStringList());
+}
 
 TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
 {

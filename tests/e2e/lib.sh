@@ -248,6 +248,14 @@ box_in() {
     colour_box "$shot" $((cx + $1)) $((cy + $2)) "$3" "$4" "$5"
 }
 
+# ocr_in X Y W H: the text of a rectangle of the latest screenshot (client coordinates), read by
+# tesseract as one block. The application's light text on dark ground is turned into dark on
+# light and enlarged, which is what the reader is trained on.
+ocr_in() {
+    convert "$shot" -crop "${3}x$4+$((cx + $1))+$((cy + $2))" +repage -colorspace Gray -negate \
+        -resize 300% "$work/ocr.png" && tesseract "$work/ocr.png" - --psm 6 2>/dev/null
+}
+
 # settled FINDER: takes a screenshot and runs FINDER, which prints what it found and fails when
 # the screen is not there yet. Succeeds once FINDER has printed the same on two screenshots in
 # a row, so that nothing is taken from a frame of a transition. The findings go to `found`.
