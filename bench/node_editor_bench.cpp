@@ -7,6 +7,7 @@
 #include "dialogs/create_node_modal.h"
 #include "dialogs/dependency_list_model.h"
 #include "project_generator.h"
+#include "search_keystrokes.h"
 #include "shell/navigator.h"
 #include "shell/theme.h"
 #include "store/key_value_store.h"
@@ -105,25 +106,12 @@ void openNodeEditor(benchmark::State &state)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The prefixes of a word from the map's titles and back to nothing: a user typing and erasing.
-QList<QString> keystrokes(const Editor &e)
-{
-    const QString word =
-        e.nodeStore->state().nodes.at(7).title().section(QLatin1Char(' '), 0, 0).toLower();
-    QList<QString> texts;
-    for (qsizetype n = 1; n <= word.size(); ++n)
-        texts.append(word.left(n));
-    for (qsizetype n = word.size() - 1; n >= 0; --n)
-        texts.append(word.left(n));
-    return texts;
-}
-
 void filterDependencies(benchmark::State &state)
 {
     Editor &e = editor(10000);
     CreateNodeModal *dialog = e.open(e.editedNode());
     QListView *list = dialog->dependencyList();
-    const QList<QString> texts = keystrokes(e);
+    const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
     qsizetype next = 0;
     for (auto _ : state) {
         dialog->dependencySearchField()->setText(texts.at(next));
@@ -142,17 +130,11 @@ void filterLoweringEachTime(benchmark::State &state)
 {
     Editor &e = editor(10000);
     const QList<NodeModel> &nodes = e.nodeStore->state().nodes;
-    const QList<QString> texts = keystrokes(e);
+    const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
     qsizetype next = 0;
     for (auto _ : state) {
-        const QString needle = texts.at(next).toLower();
+        const std::vector<int> rows = filterLoweringEveryText(nodes, texts.at(next));
         next = (next + 1) % texts.size();
-        std::vector<int> rows;
-        for (qsizetype i = 0; i < nodes.size(); ++i) {
-            if (nodes.at(i).title().toLower().contains(needle) ||
-                nodes.at(i).body().toLower().contains(needle))
-                rows.push_back(int(i));
-        }
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["seconds_per_keystroke"] = benchmark::Counter(

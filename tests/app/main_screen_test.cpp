@@ -10,6 +10,8 @@
 #include "canvas/viewport_holder.h"
 #include "dashboard/home_screen.h"
 #include "editor/saving_layer.h"
+#include "editor/side_bar.h"
+#include "editor/side_bar_handle.h"
 #include "editor/tool_mode_button.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
@@ -242,10 +244,12 @@ TEST_P(MainScreenSideBarWidthTest, SideBarTakesItsStoredWidthAndTheCanvasTheRest
     MainScreen &screen = open(project(), {1280, 720});
 
     EXPECT_EQ(screen.topBar()->geometry(), QRect(0, 0, 1280, TopBar::barHeight));
-    EXPECT_EQ(screen.sideBarPlace()->geometry(),
-              QRect(0, TopBar::barHeight, c.expectedWidth, 720 - TopBar::barHeight));
+    EXPECT_EQ(screen.sideBar()->panel()->geometry(),
+              QRect(0, 0, c.expectedWidth, 720 - TopBar::barHeight));
     // The side bar's resize handle lies between the two.
-    const int canvasLeft = c.expectedWidth + MainScreen::sideBarHandleWidth;
+    const int canvasLeft = c.expectedWidth + SideBarHandle::kWidth;
+    EXPECT_EQ(screen.sideBar()->geometry(),
+              QRect(0, TopBar::barHeight, canvasLeft, 720 - TopBar::barHeight));
     EXPECT_EQ(screen.canvasPlace()->geometry(),
               QRect(canvasLeft, TopBar::barHeight, 1280 - canvasLeft, 720 - TopBar::barHeight));
 }
@@ -556,8 +560,7 @@ TEST_P(MainScreenTextFieldTest, KeysInATextFieldOfTheScreenLeaveTheToolAlone)
 {
     const TextFieldCase c = GetParam();
     MainScreen &screen = open(project());
-    // Where the side bar's search field will be.
-    QWidget *field = c.make(screen.sideBarPlace());
+    QWidget *field = c.make(screen.sideBar()->panel());
     field->show();
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());

@@ -2,10 +2,10 @@
 
 #include "canvas/canvas_pens.h"
 #include "rules/link_entry.h"
+#include "shell/text_wrap.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtGui/QTextLayout>
 
 #include <algorithm>
 
@@ -31,51 +31,9 @@ constexpr qreal kChipPaddingX = 8.0;
 constexpr qreal kChipPaddingY = 4.0;
 constexpr qreal kGoalPadding = 8.0;
 
-const QString kEllipsis = QString(QChar(0x2026));
-
 QColor white(int alpha)
 {
     return CanvasPens::withAlpha(Theme::white, alpha);
-}
-
-// Breaks `text` into lines of at most `width`; with `maxLines` > 0, the last kept line ends in
-// an ellipsis when text was cut.
-QStringList wrapText(const QString &text, const QFont &font, qreal width, int maxLines = 0)
-{
-    QString prepared = text;
-    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(prepared, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QList<QPair<int, int>> spans;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        spans.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-
-    auto lineText = [&](int index) {
-        QString line = prepared.mid(spans[index].first, spans[index].second);
-        while (!line.isEmpty() && (line.back() == QChar::LineSeparator || line.back().isSpace()))
-            line.chop(1);
-        return line;
-    };
-    QStringList lines;
-    const int kept = maxLines > 0 ? std::min<int>(maxLines, int(spans.size())) : int(spans.size());
-    for (int i = 0; i < kept; ++i)
-        lines.append(lineText(i));
-    if (lines.isEmpty())
-        lines.append(QString());
-    if (maxLines > 0 && spans.size() > maxLines) {
-        const QFontMetricsF metrics(font);
-        QString last = lines.back();
-        while (!last.isEmpty() && metrics.horizontalAdvance(last + kEllipsis) > width)
-            last.chop(1);
-        lines.back() = last + kEllipsis;
-    }
-    return lines;
 }
 
 QString elided(const QString &text, const QFont &font, qreal width)

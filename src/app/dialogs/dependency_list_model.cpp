@@ -1,7 +1,5 @@
 #include "dialogs/dependency_list_model.h"
 
-#include <QtCore/QHash>
-
 namespace nodara {
 
 DependencyListModel::DependencyListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -15,7 +13,7 @@ void DependencyListModel::setNodes(const QList<NodeModel> &nodes, const QString 
         if (excludedId.isEmpty() || node.id() != excludedId)
             m_candidates.append(node);
     }
-    m_lowered.clear();
+    m_texts.setNodes(m_candidates);
     applyFilter();
     endResetModel();
 }
@@ -40,46 +38,11 @@ void DependencyListModel::applyFilter()
             m_rows[size_t(i)] = i;
         return;
     }
-    if (m_lowered.size() != size_t(count))
-        lowerCandidates();
     const QString needle = m_filterText.toLower();
     for (int i = 0; i < count; ++i) {
-        const Lowered &texts = m_lowered[size_t(i)];
-        if (texts.title.contains(needle) || texts.body.contains(needle))
+        if (m_texts.contains(i, needle))
             m_rows.push_back(i);
     }
-}
-
-void DependencyListModel::lowerCandidates()
-{
-    // A new node list mostly shares its records with the one before (a node added, edited or
-    // deleted): their texts are taken over instead of lower-cased again.
-    std::vector<Lowered> lowered;
-    lowered.reserve(size_t(m_candidates.size()));
-    QHash<QString, qsizetype> previousById;
-    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
-        const NodeModel &node = m_candidates.at(i);
-        qsizetype previous = -1;
-        if (i < m_loweredFor.size() && m_loweredFor.at(i).isSharedWith(node)) {
-            previous = i;
-        } else if (!m_loweredFor.isEmpty()) {
-            if (previousById.isEmpty()) {
-                previousById.reserve(m_loweredFor.size());
-                for (qsizetype p = m_loweredFor.size() - 1; p >= 0; --p)
-                    previousById.insert(m_loweredFor.at(p).id(), p);
-            }
-            const qsizetype found = previousById.value(node.id(), -1);
-            if (found >= 0 && m_loweredFor.at(found).isSharedWith(node))
-                previous = found;
-        }
-        if (previous >= 0)
-            lowered.push_back(m_previousLowered[size_t(previous)]);
-        else
-            lowered.push_back({node.title().toLower(), node.body().toLower()});
-    }
-    m_lowered = std::move(lowered);
-    m_loweredFor = m_candidates;
-    m_previousLowered = m_lowered;
 }
 
 const NodeModel &DependencyListModel::nodeAt(int row) const

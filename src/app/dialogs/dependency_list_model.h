@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/node_model.h"
+#include "rules/node_search_texts.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
@@ -51,20 +52,10 @@ signals:
     void selectionChanged();
 
 private:
-    struct Lowered {
-        QString title;
-        QString body;
-    };
-
     void applyFilter();
-    void lowerCandidates();
 
     QList<NodeModel> m_candidates;
-    // Per candidate, once a search needs them; empty until then.
-    std::vector<Lowered> m_lowered;
-    // The candidates and texts of the last lowering: a record still shared keeps its texts.
-    QList<NodeModel> m_loweredFor;
-    std::vector<Lowered> m_previousLowered;
+    NodeSearchTexts m_texts;
     QString m_filterText;
     // Indices into m_candidates of the rows shown.
     std::vector<int> m_rows;

@@ -9,6 +9,7 @@
 #include "editor/editor_document.h"
 #include "editor/node_clipboard_io.h"
 #include "editor/saving_layer.h"
+#include "editor/side_bar.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
 #include "platform/file_chooser.h"
@@ -42,7 +43,6 @@
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace nodara {
@@ -117,17 +117,6 @@ bool isDialogOpen()
     return navigator && navigator->isDialogOpen();
 }
 
-double storedSideBarWidth()
-{
-    if (!AppContext::hasInstance())
-        return keys::kDefaultSidebarWidth;
-    const std::optional<QJsonValue> stored =
-        AppContext::instance().keyValueStore().value(keys::sidebarWidth);
-    if (!stored || !stored->isDouble() || !std::isfinite(stored->toDouble()))
-        return keys::kDefaultSidebarWidth;
-    return stored->toDouble();
-}
-
 void warn(const QString &line)
 {
     qWarning("%s", qUtf8Printable(line));
@@ -165,17 +154,9 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sideBarPlace = new QWidget(this);
-    m_sideBarPlace->setObjectName(QStringLiteral("SideBarPlace"));
-    m_sideBarPlace->setFixedWidth(qMax(0, qRound(storedSideBarWidth())));
-    Theme::fillBackground(m_sideBarPlace, Theme::black54);
-    row->addWidget(m_sideBarPlace);
-    auto *sideBarHandle = new QWidget(this);
-    sideBarHandle->setObjectName(QStringLiteral("SideBarHandle"));
-    sideBarHandle->setFixedWidth(sideBarHandleWidth);
-    Theme::fillBackground(sideBarHandle, Theme::black54);
-    row->addWidget(sideBarHandle);
     m_canvasArea = new CanvasArea(m_viewport, this);
+    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_canvasArea->controller(), this);
+    row->addWidget(m_sideBar);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
@@ -236,6 +217,7 @@ void MainScreen::setToolMode(CanvasToolMode mode)
 void MainScreen::rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
+    m_sideBar->setProject(m_project.name, m_project.status);
     Theme::fillBackground(m_canvasArea, m_canvasColor);
     m_canvasArea->setCanvasSize(m_document->canvasSize());
     m_canvasArea->setToolMode(m_toolMode);

@@ -24,6 +24,7 @@ class NodeDetailView;
 class EditorDocument;
 class FrameWatcher;
 class SavingLayer;
+class SideBar;
 class TopBar;
 class ViewportHolder;
 
@@ -40,8 +41,6 @@ public:
     static constexpr int saveAndExitBannerMs = 1000;
     static constexpr int exitTransitionMs = 500;
     static constexpr double defaultAnimationSpeed = 3.0;
-    // The strip between the side bar and the canvas area that resizes the side bar.
-    static constexpr int sideBarHandleWidth = 5;
     // How far a duplicate lies from its original, canvas units.
     static constexpr double duplicateOffset = 30;
     static inline const QString createNodeHereLabel = QStringLiteral("Create Node Here");
@@ -79,8 +78,8 @@ public:
     bool isProjectInitialized() const { return m_initialized; }
 
     TopBar *topBar() const { return m_topBar; }
-    // The places of the side bar (at its stored width) and of the canvas area (the rest).
-    QWidget *sideBarPlace() const { return m_sideBarPlace; }
+    // The side bar (its panel and resize handle) and the place of the canvas area (the rest).
+    SideBar *sideBar() const { return m_sideBar; }
     QWidget *canvasPlace() const;
     CanvasArea *canvasArea() const { return m_canvasArea; }
     SavingLayer *savingLayer() const { return m_savingLayer; }
@@ -172,7 +171,7 @@ private:
     ViewportHolder *m_viewport = nullptr;
     FrameWatcher *m_firstFrame = nullptr;
     TopBar *m_topBar = nullptr;
-    QWidget *m_sideBarPlace = nullptr;
+    SideBar *m_sideBar = nullptr;
     CanvasArea *m_canvasArea = nullptr;
     SavingLayer *m_savingLayer = nullptr;
     QPointer<NodeDetailView> m_detailView;

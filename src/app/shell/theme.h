@@ -53,6 +53,8 @@ enum class MaterialIcon : char16_t {
     task = 0xf075,
     // Comment boxes: resize.
     dragHandle = 0xe25d,
+    // The side bar's sort toggle while the list keeps the store's order.
+    list = 0xe896,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -108,6 +110,18 @@ public:
     static inline const QColor defaultCanvas = background;
     // A done card's fill, laid over the canvas by multiplying.
     static inline const QColor doneCardFill = QColor::fromRgba(0x32000000);
+    // The editor's side bar: its cards' fill (white at 3 %), the unchosen status options' text
+    // (60 %), the status strip's and the neutral duration box's fill (alpha 12), the chosen
+    // status option (blue at alpha 200), the duration box while it filters (cyan at alpha 25
+    // and 100) and the resize handle (white at alpha 50, cyan at 150 while hovered).
+    static inline const QColor white3 = QColor::fromRgba(0x08FFFFFF);
+    static inline const QColor white60 = QColor::fromRgba(0x99FFFFFF);
+    static inline const QColor whiteAlpha12 = QColor::fromRgba(0x0CFFFFFF);
+    static inline const QColor chosenOption = QColor::fromRgba(0xC81F8FFF);
+    static inline const QColor filterActiveFill = QColor::fromRgba(0x1900E5FF);
+    static inline const QColor filterActiveBorder = QColor::fromRgba(0x6400E5FF);
+    static inline const QColor handle = QColor::fromRgba(0x32FFFFFF);
+    static inline const QColor handleHovered = QColor::fromRgba(0x9600E5FF);
 
     // Font families. "Black Future" is the product word's font; it resolves to the bundled
     // Orbitron through a font substitution set up by registerFonts().

@@ -1,0 +1,112 @@
+#include "editor/side_bar_list_model.h"
+
+#include <numeric>
+
+namespace nodara {
+
+namespace {
+
+// Node i of `after` has the title node i of `before` had, for every i.
+bool sameTitles(const QList<NodeModel> &before, const QList<NodeModel> &after)
+{
+    if (before.size() != after.size())
+        return false;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (!before.at(i).isSharedWith(after.at(i)) && before.at(i).title() != after.at(i).title())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SideBarListModel::SideBarListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void SideBarListModel::setNodes(const QList<NodeModel> &nodes)
+{
+    refilterAfter([this, &nodes] {
+        // A move or an edit of a body keeps every title where it was, and with them the order.
+        if (m_titleOrderValid) {
+            m_titleOrderValid = sameTitles(m_titleOrderFor, nodes);
+            m_titleOrderFor = m_titleOrderValid ? nodes : QList<NodeModel>();
+        }
+        m_texts.setNodes(nodes);
+    });
+}
+
+void SideBarListModel::setFilter(const NodeListFilter &filter)
+{
+    if (filter != m_filter)
+        refilterAfter([this, &filter] { m_filter = filter; });
+}
+
+void SideBarListModel::setAlphabetical(bool on)
+{
+    if (on != m_alphabetical)
+        refilterAfter([this, on] { m_alphabetical = on; });
+}
+
+void SideBarListModel::refilterAfter(const std::function<void()> &change)
+{
+    beginResetModel();
+    change();
+    refilter();
+    endResetModel();
+}
+
+void SideBarListModel::setSelectedIds(const QSet<QString> &ids)
+{
+    if (ids == m_selectedIds)
+        return;
+    m_selectedIds = ids;
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {kSelectedRole});
+}
+
+void SideBarListModel::refilter()
+{
+    if (m_alphabetical) {
+        // A stable sort of a subset lists it as the sorted whole does: filtering the order of
+        // all nodes spares a sort per keystroke.
+        m_rows = filterNodes(m_texts, titleOrder(), m_filter);
+        return;
+    }
+    std::vector<int> all(size_t(nodes().size()));
+    std::iota(all.begin(), all.end(), 0);
+    m_rows = filterNodes(m_texts, all, m_filter);
+}
+
+const std::vector<int> &SideBarListModel::titleOrder()
+{
+    if (!m_titleOrderValid) {
+        m_titleOrder.resize(size_t(nodes().size()));
+        std::iota(m_titleOrder.begin(), m_titleOrder.end(), 0);
+        sortByTitle(m_titleOrder, m_texts);
+        m_titleOrderFor = nodes();
+        m_titleOrderValid = true;
+    }
+    return m_titleOrder;
+}
+
+int SideBarListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SideBarListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const NodeModel &node = nodeAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return node.title();
+    case kSelectedRole:
+        return m_selectedIds.contains(node.id());
+    default:
+        return {};
+    }
+}
+
+} // namespace nodara

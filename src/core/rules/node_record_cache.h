@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/node_model.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace nodara {
+
+// Values derived from the nodes of a node list (lower-cased texts, measured sizes), made once per
+// node record when first asked for. A new node list mostly shares its records with the one
+// before (a node added, moved, edited or deleted): the values of the shared records carry over
+// instead of being made again, wherever the records now stand in the list.
+template <typename Value> class NodeRecordCache {
+public:
+    // The list the values are for from now on.
+    void setNodes(const QList<NodeModel> &nodes)
+    {
+        std::vector<std::optional<Value>> values(size_t(nodes.size()));
+        QHash<QString, qsizetype> previousById;
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const NodeModel &node = nodes.at(i);
+            qsizetype previous = -1;
+            if (i < m_nodes.size() && m_nodes.at(i).isSharedWith(node)) {
+                previous = i;
+            } else if (!m_nodes.isEmpty()) {
+                if (previousById.isEmpty()) {
+                    previousById.reserve(m_nodes.size());
+                    for (qsizetype p = m_nodes.size() - 1; p >= 0; --p)
+                        previousById.insert(m_nodes.at(p).id(), p);
+                }
+                const qsizetype found = previousById.value(node.id(), -1);
+                if (found >= 0 && m_nodes.at(found).isSharedWith(node))
+                    previous = found;
+            }
+            if (previous >= 0)
+                values[size_t(i)] = m_values[size_t(previous)];
+        }
+        m_nodes = nodes;
+        m_values = std::move(values);
+    }
+
+    const QList<NodeModel> &nodes() const { return m_nodes; }
+    qsizetype size() const { return m_nodes.size(); }
+
+    // The value of node `index`, made by `make(node)` unless its record already has one.
+    template <typename Make> const Value &value(qsizetype index, Make &&make)
+    {
+        std::optional<Value> &slot = m_values[size_t(index)];
+        if (!slot)
+            slot.emplace(make(m_nodes.at(index)));
+        return *slot;
+    }
+
+    // Forgets every value (what they were made from changed); the list stays.
+    void invalidate()
+    {
+        for (std::optional<Value> &slot : m_values)
+            slot.reset();
+    }
+
+private:
+    QList<NodeModel> m_nodes;
+    std::vector<std::optional<Value>> m_values;
+};
+
+} // namespace nodara
