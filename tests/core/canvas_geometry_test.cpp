@@ -240,6 +240,147 @@ TEST(ZoomAbout, IgnoresFactorsThatAreNotPositive)
         EXPECT_EQ(zoomAbout(start, {0, 0}, factor, {1500, 900}, {5000, 5000}), start) << factor;
 }
 
+// --- the zoom controls' step and Fit -----------------------------------------------------
+
+struct CentreZoomCase {
+    const char *name;
+    double scale;
+    QPointF translation;
+    double factor;
+    double expectedScale;
+};
+
+void PrintTo(const CentreZoomCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ZoomAboutCentre : public ::testing::TestWithParam<CentreZoomCase> {};
+
+TEST_P(ZoomAboutCentre, ClampsTheScaleAndKeepsTheCentredPointAtTheCentre)
+{
+    const CentreZoomCase &c = GetParam();
+    const QSizeF view(1000, 800);
+    const ViewportTransform start =
+        ViewportTransform::fromScaleAndTranslation(c.scale, c.translation.x(), c.translation.y());
+    const QPointF centred = start.mapToCanvas({500, 400});
+    const ViewportTransform zoomed = zoomAboutCentre(start, c.factor, view);
+    EXPECT_DOUBLE_EQ(zoomed.scale(), c.expectedScale);
+    expectPoint(zoomed.mapToView(centred), 500, 400);
+    if (c.expectedScale == c.scale) {
+        EXPECT_EQ(zoomed, start);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoomAboutCentre,
+    ::testing::Values(CentreZoomCase{"in from 1", 1, {0, 0}, kZoomStep, 1.2},
+                      CentreZoomCase{"out from 1", 1, {-30, 70}, 1 / kZoomStep, 1 / 1.2},
+                      CentreZoomCase{"in from 4.5 stops at 5", 4.5, {-900, -400}, kZoomStep, 5},
+                      CentreZoomCase{"out from 0.11 stops at 0.1", 0.11, {300, 200},
+                                     1 / kZoomStep, 0.1},
+                      CentreZoomCase{"in at 5 changes nothing", 5, {-2000, -1500}, kZoomStep, 5},
+                      CentreZoomCase{"out at 0.1 changes nothing", 0.1, {120, 80}, 1 / kZoomStep,
+                                     0.1},
+                      // A stored view beyond the limits comes back inside them.
+                      CentreZoomCase{"out from 8 lands on 5", 8, {0, 0}, 1 / kZoomStep, 5}));
+
+TEST(ZoomAboutCentre, FromScaleOneAtTheOriginMovesByTheCentresShift)
+{
+    const ViewportTransform zoomed =
+        zoomAboutCentre(ViewportTransform(), kZoomStep, QSizeF(1000, 800));
+    EXPECT_DOUBLE_EQ(zoomed.scale(), 1.2);
+    expectPoint(zoomed.translation(), -100, -80);
+    EXPECT_EQ(zoomed.entry(1), 0);
+    EXPECT_EQ(zoomed.entry(4), 0);
+    EXPECT_DOUBLE_EQ(zoomed.entry(5), 1.2);
+}
+
+TEST(ZoomAboutCentre, OutThenInReturnsToTheSameView)
+{
+    const ViewportTransform start = ViewportTransform::fromScaleAndTranslation(0.7, -340, 125);
+    const ViewportTransform back = zoomAboutCentre(
+        zoomAboutCentre(start, 1 / kZoomStep, {1280, 650}), kZoomStep, {1280, 650});
+    EXPECT_NEAR(back.scale(), 0.7, 1e-12);
+    expectPoint(back.translation(), -340, 125, 1e-9);
+}
+
+TEST(ZoomAboutCentre, IgnoresFactorsThatAreNotPositive)
+{
+    const ViewportTransform start = ViewportTransform::fromScaleAndTranslation(1, -10, -20);
+    for (const double factor : {0.0, -1.2, kNaN, kInf})
+        EXPECT_EQ(zoomAboutCentre(start, factor, {1000, 800}), start) << factor;
+}
+
+NodeModel nodeAt(QPointF position)
+{
+    NodeModel node;
+    node.setPosition(position);
+    return node;
+}
+
+TEST(FitContent, SpansEveryNodeBoxOrTheWholeCanvas)
+{
+    const QSizeF canvas(5000, 4000);
+    EXPECT_EQ(fitContent({nodeAt({100, 100}), nodeAt({600, 400}), nodeAt({300, 900})}, canvas),
+              QRectF(100, 100, 700, 950));
+    EXPECT_EQ(fitContent({nodeAt({-50, 20})}, canvas), QRectF(-50, 20, 200, 150));
+    EXPECT_EQ(fitContent({}, canvas), QRectF(0, 0, 5000, 4000));
+    // A position that is not a number takes no part; with nothing else, the canvas shows.
+    EXPECT_EQ(fitContent({nodeAt({kNaN, 10}), nodeAt({300, 300})}, canvas),
+              QRectF(300, 300, 200, 150));
+    EXPECT_EQ(fitContent({nodeAt({kInf, 10})}, canvas), QRectF(0, 0, 5000, 4000));
+}
+
+struct FitCase {
+    const char *name;
+    QRectF content;
+    QSizeF view;
+    double expectedScale;
+};
+
+void PrintTo(const FitCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FitTransform : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTransform, CentresTheContentAtTheLargestScaleThatFits)
+{
+    const FitCase &c = GetParam();
+    const ViewportTransform fit = fitTransform(c.content, c.view);
+    EXPECT_DOUBLE_EQ(fit.scale(), c.expectedScale);
+    expectPoint(fit.mapToView(c.content.center()), c.view.width() / 2, c.view.height() / 2,
+                1e-6);
+    // Unless a limit holds the scale, content with an extent fits inside the margin and fills
+    // it along one axis.
+    if (!c.content.isEmpty() && c.expectedScale > ViewportTransform::kMinScale &&
+        c.expectedScale < ViewportTransform::kMaxScale) {
+        const QPointF topLeft = fit.mapToView(c.content.topLeft());
+        const double marginX = std::min(kFitMargin, c.view.width() / 4);
+        const double marginY = std::min(kFitMargin, c.view.height() / 4);
+        EXPECT_GE(topLeft.x(), marginX - 1e-6);
+        EXPECT_GE(topLeft.y(), marginY - 1e-6);
+        EXPECT_TRUE(std::abs(topLeft.x() - marginX) < 1e-6 ||
+                    std::abs(topLeft.y() - marginY) < 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitTransform,
+    ::testing::Values(
+        // 920 × 720 of room: the width decides.
+        FitCase{"two nodes", {100, 100, 700, 450}, {1000, 800}, 920.0 / 700},
+        // The height decides.
+        FitCase{"a tall column", {0, 0, 200, 3000}, {1000, 800}, 720.0 / 3000},
+        FitCase{"one node fills most of the view", {40, 40, 200, 150}, {1000, 800}, 4.6},
+        FitCase{"one node in a large view stops at 5", {40, 40, 200, 150}, {3000, 2000}, 5},
+        FitCase{"a huge map stops at 0.1", {0, 0, 100000, 80000}, {1000, 800}, 0.1},
+        // A view too small for the margin keeps half of itself.
+        FitCase{"a small view", {0, 0, 200, 150}, {120, 100}, 60.0 / 200},
+        FitCase{"an empty canvas", {0, 0, 0, 0}, {1000, 800}, 1}));
+
 // --- panning --------------------------------------------------------------------------------
 
 struct PanCase {

@@ -1,6 +1,7 @@
 #include "canvas/canvas_area.h"
 
 #include "canvas/animated_markers_painter.h"
+#include "canvas/backdrop_blur.h"
 #include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_pens.h"
 #include "canvas/comment_box_editor.h"
@@ -216,6 +217,35 @@ void CanvasArea::setCardCallbacks(NodeWidget::Callbacks callbacks)
 {
     callbacks.locate = std::move(m_cardCallbacks->locate);
     *m_cardCallbacks = std::move(callbacks);
+}
+
+void CanvasArea::addFrostedPanel(QWidget *panel, qreal radius, qreal sigma)
+{
+    m_frostedPanels.append({panel, radius, sigma});
+    update();
+}
+
+QList<CanvasArea::Frost> CanvasArea::shownFrosts() const
+{
+    QList<Frost> frosts;
+    for (const FrostedChild &panel : m_frostedPanels) {
+        if (panel.widget && panel.widget->isVisibleTo(this))
+            frosts.append({QRectF(panel.widget->mapTo(this, QPoint(0, 0)), panel.widget->size()),
+                           panel.radius, panel.sigma});
+    }
+    return frosts;
+}
+
+void CanvasArea::frost(QPainter &painter, qreal devicePixelRatio, const QList<Frost> &frosts)
+{
+    if (frosts.isEmpty())
+        return;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(devicePixelRatio, devicePixelRatio));
+    painter.setClipping(false);
+    for (const Frost &frost : frosts)
+        BackdropBlur::paint(painter, frost.rect, frost.radius, frost.sigma);
+    painter.restore();
 }
 
 QTransform CanvasArea::viewTransform() const
@@ -486,12 +516,15 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
     if (m_frame.isNull())
         return m_frame;
     const QTransform toDevice = deviceTransform(devicePixelRatio);
+    // Widgets are read here, on this thread.
+    const QList<Frost> frosts = shownFrosts();
     if (!usesBaseLayer()) {
         PaintThread::run([&] {
             QPainter painter(&m_frame);
             const CanvasScene everything = scene({});
             CanvasBaseLayer::paint(painter, toDevice, QSizeF(pixels), everything);
             paintOnTop(painter, toDevice, QSizeF(pixels), false, everything);
+            frost(painter, devicePixelRatio, frosts);
         });
         return m_frame;
     }
@@ -547,6 +580,7 @@ const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
             painter.restore();
         }
         paintOnTop(painter, toDevice, QSizeF(pixels), !covered && m_base.scale != scale, now);
+        frost(painter, devicePixelRatio, frosts);
     });
     return m_frame;
 }

@@ -66,6 +66,10 @@ public:
     // What every card reports through.
     const NodeWidget::Callbacks &cardCallbacks() const { return *m_cardCallbacks; }
 
+    // A child laid over the canvas as frosted glass: every frame blurs the canvas under it (its
+    // rectangle with corners of `radius`, by a blur of `sigma`, logical pixels) while it shows.
+    void addFrostedPanel(QWidget *panel, qreal radius, qreal sigma);
+
     CanvasController *controller() const { return m_controller; }
     // Maps with this many nodes keep their base layer (see CanvasBaseLayer) between frames.
     static constexpr int kBaseLayerFromNodes = 500;
@@ -119,6 +123,15 @@ private:
     // Lays the editor over the box's text at the current view, with the record's text.
     void syncCommentEditor();
 
+    // Blurs the frame under each frosted panel that shows; the painter draws device pixels.
+    struct Frost {
+        QRectF rect;
+        qreal radius;
+        qreal sigma;
+    };
+    QList<Frost> shownFrosts() const;
+    static void frost(QPainter &painter, qreal devicePixelRatio, const QList<Frost> &frosts);
+
     // The view transform in device pixels, its translation snapped to whole pixels.
     QTransform deviceTransform(qreal devicePixelRatio) const;
     // What the lower layers show now; `live` flags the nodes being dragged.
@@ -168,6 +181,12 @@ private:
     bool m_blurEffect = false;
     bool m_culling = true;
     QColor m_canvasColor = Theme::defaultCanvas;
+    struct FrostedChild {
+        QPointer<QWidget> widget;
+        qreal radius;
+        qreal sigma;
+    };
+    QList<FrostedChild> m_frostedPanels;
     // Shared by every card, so that new callbacks reach the cards already built.
     std::shared_ptr<NodeWidget::Callbacks> m_cardCallbacks;
 

@@ -7,10 +7,12 @@
 #include "dialogs/node_detail_view.h"
 #include "editor/context_menu_overlay.h"
 #include "editor/editor_document.h"
+#include "editor/mini_map_panel.h"
 #include "editor/node_clipboard_io.h"
 #include "editor/saving_layer.h"
 #include "editor/side_bar.h"
 #include "editor/top_bar.h"
+#include "editor/zoom_controls.h"
 #include "model/project_file.h"
 #include "platform/file_chooser.h"
 #include "rules/canvas_geometry.h"
@@ -73,7 +75,10 @@ enum class CommandKey {
     selectAll,
     copy,
     paste,
-    duplicate
+    duplicate,
+    zoomIn,
+    zoomOut,
+    fit
 };
 
 CommandKey commandKey(const QKeyEvent &event)
@@ -85,8 +90,12 @@ CommandKey commandKey(const QKeyEvent &event)
     if (modifiers == Qt::NoModifier)
         return key == Qt::Key_Delete || key == Qt::Key_Backspace ? CommandKey::deleteSelection
                                                                  : CommandKey::none;
-    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        return key == Qt::Key_Z ? CommandKey::redo : CommandKey::none;
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        // Plus is a shifted key on many layouts.
+        return key == Qt::Key_Z      ? CommandKey::redo
+               : key == Qt::Key_Plus ? CommandKey::zoomIn
+                                     : CommandKey::none;
+    }
     if (modifiers != Qt::ControlModifier)
         return CommandKey::none;
     switch (key) {
@@ -106,6 +115,13 @@ CommandKey commandKey(const QKeyEvent &event)
         return CommandKey::paste;
     case Qt::Key_D:
         return CommandKey::duplicate;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return CommandKey::zoomIn;
+    case Qt::Key_Minus:
+        return CommandKey::zoomOut;
+    case Qt::Key_0:
+        return CommandKey::fit;
     default:
         return CommandKey::none;
     }
@@ -186,6 +202,10 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
     connect(m_document, &EditorDocument::nodesChanged, this, &MainScreen::followShownNode);
     column->addLayout(row, 1);
 
+    m_zoomControls = new ZoomControls(
+        m_canvasArea, {[this] { zoomOut(); }, [this] { zoomIn(); }, [this] { fitView(); }});
+    m_miniMap = new MiniMapPanel(m_canvasArea);
+
     m_savingLayer = new SavingLayer(this);
     m_savingLayer->hide();
 
@@ -228,6 +248,12 @@ void MainScreen::rebuild()
     m_canvasArea->setBlurEffect(m_blurEffect);
     m_canvasArea->setCommentBoxes(m_document->commentBoxes());
     m_canvasArea->setNodes(m_document->nodes());
+    m_zoomControls->setVisible(m_showMiniMap);
+    m_miniMap->setVisible(m_showMiniMap);
+    if (m_showMiniMap)
+        m_miniMap->setInputs(m_document->nodes(),
+                             m_canvasArea->controller()->dependencyConnections(),
+                             m_document->canvasSize());
     emit rebuilt();
 }
 
@@ -437,9 +463,34 @@ void MainScreen::showCanvasSettingsDialog()
 
 void MainScreen::toggleMiniMap()
 {
-    // The minimap and zoom controls that follow this flag arrive with the minimap.
     m_showMiniMap = !m_showMiniMap;
     rebuild();
+}
+
+void MainScreen::zoomIn()
+{
+    zoomBy(kZoomStep);
+}
+
+void MainScreen::zoomOut()
+{
+    zoomBy(1 / kZoomStep);
+}
+
+void MainScreen::zoomBy(double factor)
+{
+    // A canvas area not laid out yet has no centre to zoom about.
+    if (m_canvasArea->size().isEmpty())
+        return;
+    m_viewport->setValue(zoomAboutCentre(m_viewport->value(), factor, m_canvasArea->size()));
+}
+
+void MainScreen::fitView()
+{
+    if (m_canvasArea->size().isEmpty())
+        return;
+    m_viewport->setValue(fitTransform(fitContent(m_document->nodes(), m_document->canvasSize()),
+                                      m_canvasArea->size()));
 }
 
 void MainScreen::createNodeAt(QPointF canvasPoint)
@@ -646,6 +697,15 @@ bool MainScreen::handleCommandKey(QKeyEvent *event)
         return true;
     case CommandKey::duplicate:
         duplicateSelection();
+        return true;
+    case CommandKey::zoomIn:
+        zoomIn();
+        return true;
+    case CommandKey::zoomOut:
+        zoomOut();
+        return true;
+    case CommandKey::fit:
+        fitView();
         return true;
     case CommandKey::none:
         return false;

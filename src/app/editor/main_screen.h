@@ -23,10 +23,12 @@ class CanvasArea;
 class NodeDetailView;
 class EditorDocument;
 class FrameWatcher;
+class MiniMapPanel;
 class SavingLayer;
 class SideBar;
 class TopBar;
 class ViewportHolder;
+class ZoomControls;
 
 // The editor screen: edits one project. It owns the project's document (nodes, comment boxes,
 // canvas size, tags, with their undo history), the viewport and the display settings, loads
@@ -83,6 +85,9 @@ public:
     QWidget *canvasPlace() const;
     CanvasArea *canvasArea() const { return m_canvasArea; }
     SavingLayer *savingLayer() const { return m_savingLayer; }
+    // The panels over the canvas area's bottom right; they show while showMiniMap() is on.
+    ZoomControls *zoomControls() const { return m_zoomControls; }
+    MiniMapPanel *miniMap() const { return m_miniMap; }
 
     // After the first frame: loads the project into the node store and the screen's state and
     // restores the stored viewport, or the default view for the window.
@@ -100,6 +105,11 @@ public:
     void showCanvasColorPicker();
     void showCanvasSettingsDialog();
     void toggleMiniMap();
+    // The zoom controls' and keys' steps about the centre of the canvas area, and Fit: every
+    // node (or the whole canvas when there is none) in view.
+    void zoomIn();
+    void zoomOut();
+    void fitView();
     // Opens the node editor for a new node at `canvasPoint` (its card's top-left corner).
     void createNodeAt(QPointF canvasPoint);
     // The top-left corner that centres a new card in the view, kept inside the canvas.
@@ -145,6 +155,7 @@ private:
     // The editor's command keys (undo, delete, clipboard, ...); `event` is a key press.
     bool handleCommandKey(QKeyEvent *event);
     void handleEscape();
+    void zoomBy(double factor);
     void copySelection();
     void pasteNodes();
     void duplicateSelection();
@@ -174,6 +185,8 @@ private:
     SideBar *m_sideBar = nullptr;
     CanvasArea *m_canvasArea = nullptr;
     SavingLayer *m_savingLayer = nullptr;
+    ZoomControls *m_zoomControls = nullptr;
+    MiniMapPanel *m_miniMap = nullptr;
     QPointer<NodeDetailView> m_detailView;
 };
 

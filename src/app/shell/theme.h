@@ -55,6 +55,10 @@ enum class MaterialIcon : char16_t {
     dragHandle = 0xe25d,
     // The side bar's sort toggle while the list keeps the store's order.
     list = 0xe896,
+    // The zoom controls.
+    zoomOut = 0xe900,
+    zoomIn = 0xe8ff,
+    fitScreen = 0xea10,
 };
 
 // The application's look in one place: its colours, font roles and icon glyphs, the dark
@@ -101,6 +105,9 @@ public:
     // The banner's fill and the modal backdrop: black at 87 % and 54 %.
     static inline const QColor black87 = QColor::fromRgba(0xDE000000);
     static inline const QColor black54 = QColor::fromRgba(0x8A000000);
+    // The floating panels over the canvas (zoom controls, minimap): their box and its border.
+    static inline const QColor black30 = QColor::fromRgba(0x4D000000);
+    static inline const QColor white30 = QColor::fromRgba(0x4DFFFFFF);
     // Dark text on a banner, for the one message that asks for it.
     static inline const QColor bannerDarkText = QColor::fromRgba(0xDD000000);
     // The detail view's timeline box: the timeline cyan, faint.

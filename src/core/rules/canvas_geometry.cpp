@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace nodara {
 
@@ -163,6 +164,56 @@ ViewportTransform zoomAbout(const ViewportTransform &transform, QPointF viewFocu
     tx = clampIntoRange(tx, boundaryRange(viewSize.width(), canvasSize.width(), target));
     ty = clampIntoRange(ty, boundaryRange(viewSize.height(), canvasSize.height(), target));
     return ViewportTransform::fromScaleAndTranslation(target, tx, ty);
+}
+
+ViewportTransform zoomAboutCentre(const ViewportTransform &transform, double factor,
+                                  QSizeF viewSize)
+{
+    const double scale = transform.scale();
+    if (!qIsFinite(scale) || !(factor > 0) || !qIsFinite(factor))
+        return transform;
+    const double target =
+        std::clamp(scale * factor, ViewportTransform::kMinScale, ViewportTransform::kMaxScale);
+    if (target == scale)
+        return transform;
+    const QPointF centre = transform.mapToCanvas(QPointF(viewSize.width(), viewSize.height()) / 2);
+    const QPointF shift = centre * (scale - target);
+    return ViewportTransform::fromScaleAndTranslation(target, transform.entry(12) + shift.x(),
+                                                      transform.entry(13) + shift.y());
+}
+
+QRectF fitContent(const QList<NodeModel> &nodes, QSizeF canvasSize)
+{
+    QRectF content;
+    for (const NodeModel &node : nodes) {
+        const QPointF p = node.position();
+        if (!qIsFinite(p.x()) || !qIsFinite(p.y()))
+            continue;
+        // QRectF::united skips null rectangles, and a node box never is one.
+        content = content.united(nodeBox(p));
+    }
+    if (content.isNull())
+        return {QPointF(0, 0), canvasSize};
+    return content;
+}
+
+ViewportTransform fitTransform(const QRectF &content, QSizeF viewSize)
+{
+    const auto room = [](double extent) {
+        return std::max(0.0, extent - 2 * std::min(kFitMargin, extent / 4));
+    };
+    const auto fill = [](double room, double extent) {
+        return extent > 0 ? room / extent : std::numeric_limits<double>::infinity();
+    };
+    double scale = std::min(fill(room(viewSize.width()), content.width()),
+                            fill(room(viewSize.height()), content.height()));
+    // Content without an extent (an empty canvas) has nothing to fit: it shows at scale 1.
+    if (!qIsFinite(scale))
+        scale = 1;
+    scale = std::clamp(scale, ViewportTransform::kMinScale, ViewportTransform::kMaxScale);
+    const QPointF middle = QPointF(viewSize.width(), viewSize.height()) / 2;
+    const QPointF shift = middle - content.center() * scale;
+    return ViewportTransform::fromScaleAndTranslation(scale, shift.x(), shift.y());
 }
 
 ViewportTransform panWithinBoundary(const ViewportTransform &transform, QPointF viewDelta,

@@ -2,6 +2,9 @@
 
 #include "viewport_transform.h"
 
+#include "model/node_model.h"
+
+#include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -22,6 +25,10 @@ inline constexpr double kMarqueeThreshold = 2;
 inline constexpr double kWheelZoomDivisor = 200;
 // The connection curve's control points lie this far from its ends, horizontally.
 inline constexpr double kConnectionHandle = 120;
+// The zoom controls' (and keys') step: in multiplies the scale by this, out divides by it.
+inline constexpr double kZoomStep = 1.2;
+// Fit leaves this much room, view pixels, between what it shows and each edge of the view.
+inline constexpr double kFitMargin = 40;
 // The glide after a pan: velocity falls to this fraction per second.
 inline constexpr double kGlideFriction = 0.0000135;
 // Below this speed (view pixels per second) a released pan does not glide, and a glide stops.
@@ -67,6 +74,19 @@ double effectiveMinScale(QSizeF viewSize, QSizeF canvasSize);
 // then kept inside the boundary.
 ViewportTransform zoomAbout(const ViewportTransform &transform, QPointF viewFocus, double factor,
                             QSizeF viewSize, QSizeF canvasSize);
+
+// The zoom controls' step by `factor` about the centre of a view of `viewSize`: the scale (the
+// transform's largest) times the factor, clamped to [0.1, 5]; the canvas point at the centre
+// stays there. Unlike the viewer's own zoom no boundary applies, and at a limit nothing changes.
+ViewportTransform zoomAboutCentre(const ViewportTransform &transform, double factor,
+                                  QSizeF viewSize);
+
+// What Fit shows: the union of every node's box; the whole canvas when no node has a finite
+// position.
+QRectF fitContent(const QList<NodeModel> &nodes, QSizeF canvasSize);
+// The view that shows `content` centred in a view of `viewSize`, at the largest scale that
+// leaves kFitMargin free on every side (a quarter of the view at most), clamped to [0.1, 5].
+ViewportTransform fitTransform(const QRectF &content, QSizeF viewSize);
 
 // The viewer's own pan: the content follows the pointer by `viewDelta`, but the visible area
 // stays inside the boundary. Along an axis where the boundary is narrower than the view (a
