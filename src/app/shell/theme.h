@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -108,6 +109,14 @@ public:
     static inline const QColor defaultCanvas = background;
     // A done card's fill, laid over the canvas by multiplying.
     static inline const QColor doneCardFill = QColor::fromRgba(0x32000000);
+
+    // A colour as the user sees it offered: with its name.
+    struct NamedColor {
+        QString name;
+        QColor color;
+    };
+    // The canvas backgrounds the user can choose from, in the order offered.
+    static const QList<NamedColor> &canvasPalette();
 
     // Font families. "Black Future" is the product word's font; it resolves to the bundled
     // Orbitron through a font substitution set up by registerFonts().
