@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 using namespace nodara;
 
@@ -483,6 +484,55 @@ TEST(Glide, DeceleratesByTheFrictionAndStops)
     EXPECT_GT(first.x(), second.x());
     EXPECT_GT(second.x(), 0);
     EXPECT_LT(second.y(), 0);
+}
+
+// --- canvas size limits -----------------------------------------------------------------
+
+struct CanvasSizeCase {
+    const char *name;
+    QSizeF size;
+    CanvasSizeCheck expected;
+};
+
+void PrintTo(const CanvasSizeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CheckCanvasSize : public ::testing::TestWithParam<CanvasSizeCase> {};
+
+TEST_P(CheckCanvasSize, AcceptsOnlySidesFromTheSmallestToTheLargest)
+{
+    const CanvasSizeCase &c = GetParam();
+    EXPECT_EQ(checkCanvasSize(c.size), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckCanvasSize,
+    ::testing::Values(
+        CanvasSizeCase{"default", {5000, 5000}, CanvasSizeCheck::fine},
+        CanvasSizeCase{"both limits", {500, 1000000}, CanvasSizeCheck::fine},
+        CanvasSizeCase{"fractional", {500.5, 999999.5}, CanvasSizeCheck::fine},
+        CanvasSizeCase{"width below", {499.999, 5000}, CanvasSizeCheck::tooSmall},
+        CanvasSizeCase{"height below", {5000, 450}, CanvasSizeCheck::tooSmall},
+        CanvasSizeCase{"negative", {-800, 800}, CanvasSizeCheck::tooSmall},
+        CanvasSizeCase{"width above", {1000001, 5000}, CanvasSizeCheck::tooLarge},
+        CanvasSizeCase{"height just above", {5000, 1000000.001}, CanvasSizeCheck::tooLarge},
+        CanvasSizeCase{"huge", {1e308, 5000}, CanvasSizeCheck::tooLarge},
+        CanvasSizeCase{"infinite", {5000, kInf}, CanvasSizeCheck::tooLarge},
+        CanvasSizeCase{"negative infinite", {-kInf, 5000}, CanvasSizeCheck::tooLarge},
+        CanvasSizeCase{"not a number", {kNaN, 5000}, CanvasSizeCheck::tooLarge},
+        // Too large wins over too small, whichever side each is.
+        CanvasSizeCase{"small width, large height", {100, 2e6}, CanvasSizeCheck::tooLarge},
+        CanvasSizeCase{"large width, small height", {kInf, 100}, CanvasSizeCheck::tooLarge}));
+
+TEST(CheckCanvasSide, ChecksOneSideByTheSameLimits)
+{
+    EXPECT_EQ(checkCanvasSide(500), CanvasSizeCheck::fine);
+    EXPECT_EQ(checkCanvasSide(1000000), CanvasSizeCheck::fine);
+    EXPECT_EQ(checkCanvasSide(499), CanvasSizeCheck::tooSmall);
+    EXPECT_EQ(checkCanvasSide(1000001), CanvasSizeCheck::tooLarge);
+    EXPECT_EQ(checkCanvasSide(kNaN), CanvasSizeCheck::tooLarge);
 }
 
 // --- marker clock ---------------------------------------------------------------------------

@@ -142,12 +142,7 @@ CreateNodeModal::CreateNodeModal(QPointF position, const QList<QString> &availab
     form->addWidget(buildDependenciesSection());
     form->addStretch(1);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_form);
-    addBody(m_scroll);
+    m_scroll = addScrollingBody(m_form);
 
     m_cancel = addAction(QStringLiteral("Cancel"));
     m_submit =

@@ -4,7 +4,10 @@
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "dialogs/create_node_modal.h"
+#include "dialogs/edit_tags_dialog.h"
 #include "dialogs/node_detail_view.h"
+#include "editor/canvas_color_dialog.h"
+#include "editor/canvas_settings_dialog.h"
 #include "editor/context_menu_overlay.h"
 #include "editor/editor_document.h"
 #include "editor/mini_map_panel.h"
@@ -448,17 +451,42 @@ void MainScreen::leaveToDashboard()
 
 void MainScreen::addOrEditTag()
 {
-    // The tag editor dialog opens from here once it exists.
+    // Every change the editor publishes reaches the document; one opening is one undo step.
+    const int session = m_document->startSession();
+    const QPointer<EditorDocument> document(m_document);
+    EditTagsDialog::open(m_document->tags(), AppContext::instance().keyValueStore(),
+                         [document, session](const QList<QString> &tags) {
+                             if (document)
+                                 document->setTags(tags, session);
+                         });
 }
 
 void MainScreen::showCanvasColorPicker()
 {
-    // The canvas colour dialog opens from here once it exists.
+    const QPointer<MainScreen> self(this);
+    CanvasColorDialog::open([self](const QColor &color) {
+        if (!self)
+            return;
+        self->m_canvasColor = color;
+        self->rebuild();
+    });
 }
 
 void MainScreen::showCanvasSettingsDialog()
 {
-    // The canvas settings dialog opens from here once it exists.
+    const CanvasSettingsDialog::DisplaySettings settings{m_showGrid, m_animation, m_blurEffect,
+                                                         m_animationSpeed};
+    const QPointer<MainScreen> self(this);
+    CanvasSettingsDialog::open(settings, *m_document,
+                               [self](const CanvasSettingsDialog::DisplaySettings &changed) {
+                                   if (!self)
+                                       return;
+                                   self->m_showGrid = changed.showGrid;
+                                   self->m_animation = changed.animation;
+                                   self->m_blurEffect = changed.blurEffect;
+                                   self->m_animationSpeed = changed.animationSpeed;
+                                   self->rebuild();
+                               });
 }
 
 void MainScreen::toggleMiniMap()

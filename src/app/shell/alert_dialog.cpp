@@ -6,6 +6,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 
 namespace nodara {
 
@@ -54,6 +55,17 @@ void AlertDialog::addBody(QWidget *widget)
     m_body->addWidget(widget);
 }
 
+QScrollArea *AlertDialog::addScrollingBody(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    addBody(scroll);
+    return scroll;
+}
+
 QLabel *AlertDialog::addBodyText(const QString &text)
 {
     QLabel *label = Theme::label(text, Theme::textFont(bodyPixelSize), Theme::greyLight, this);
@@ -76,11 +88,16 @@ QPushButton *AlertDialog::addAction(const QString &text, const QString &role)
 
 QSize AlertDialog::sizeHint() const
 {
-    // Wider than usual when the actions need it, so that no label is cut.
+    return sizeHintFor(width);
+}
+
+QSize AlertDialog::sizeHintFor(int preferredWidth) const
+{
+    // Wider when the actions need it, so that no label is cut.
     const QMargins margins = layout()->contentsMargins();
     const int actionsWidth =
         m_actionRow->sizeHint().width() + margins.left() + margins.right() + 2 * frameWidth();
-    const int preferred = qMax(int(width), actionsWidth);
+    const int preferred = qMax(preferredWidth, actionsWidth);
     const int height = heightForWidth(preferred);
     return {preferred, height > 0 ? height : QFrame::sizeHint().height()};
 }

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -29,6 +30,9 @@ public:
 
     // Adds a widget under the title (and under earlier body widgets).
     void addBody(QWidget *widget);
+    // Adds `content` under the title in a scroll area of its own (no frame, no horizontal
+    // scroll bar), for a body that may not fit the window; returns the scroll area.
+    QScrollArea *addScrollingBody(QWidget *content);
     // Adds a body text in the dialog's text style and returns its label.
     QLabel *addBodyText(const QString &text);
     // Adds an action button at the right end of the action row. `role` is a button role of the
@@ -43,6 +47,10 @@ public:
     // no). Returns the dialog, or nullptr without a navigator.
     static AlertDialog *confirm(const QString &title, const QString &text, const QString &action,
                                 std::function<void()> confirmed);
+
+protected:
+    // The size for a dialog `preferredWidth` wide, widened when the actions need more.
+    QSize sizeHintFor(int preferredWidth) const;
 
 private:
     QLabel *m_title = nullptr;

@@ -33,6 +33,25 @@ QColor withAlpha(const QColor &color, int alpha)
 
 } // namespace
 
+const QList<Theme::NamedColor> &Theme::canvasPalette()
+{
+    static const QList<NamedColor> colors{
+        {QStringLiteral("Blue"), QColor::fromRgba(0xFF000D18)},
+        {QStringLiteral("Green"), QColor::fromRgba(0xFF0D140D)},
+        {QStringLiteral("Red"), QColor::fromRgba(0xFF110202)},
+        {QStringLiteral("Purple"), QColor::fromRgba(0xFF0F0511)},
+        {QStringLiteral("Orange"), QColor::fromRgba(0xFF130C01)},
+        {QStringLiteral("Pink"), QColor::fromRgba(0xFF130107)},
+        {QStringLiteral("Gray"), QColor::fromRgba(0xFF141414)},
+        {QStringLiteral("Black"), QColor::fromRgba(0xFF000000)},
+        {QStringLiteral("Amber"), QColor::fromRgba(0xFF130E01)},
+        {QStringLiteral("Teal"), QColor::fromRgba(0xFF01110F)},
+        {QStringLiteral("Indigo"), QColor::fromRgba(0xFF070813)},
+        {QStringLiteral("Bro What?"), QColor::fromRgba(0xFFFFFFFF)},
+    };
+    return colors;
+}
+
 QFont Theme::textFont(int pixelSize, QFont::Weight weight)
 {
     QFont font(textFamily);

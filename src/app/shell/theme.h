@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -129,6 +130,14 @@ public:
     static inline const QColor filterActiveBorder = QColor::fromRgba(0x6400E5FF);
     static inline const QColor handle = QColor::fromRgba(0x32FFFFFF);
     static inline const QColor handleHovered = QColor::fromRgba(0x9600E5FF);
+
+    // A colour as the user sees it offered: with its name.
+    struct NamedColor {
+        QString name;
+        QColor color;
+    };
+    // The canvas backgrounds the user can choose from, in the order offered.
+    static const QList<NamedColor> &canvasPalette();
 
     // Font families. "Black Future" is the product word's font; it resolves to the bundled
     // Orbitron through a font substitution set up by registerFonts().

@@ -261,6 +261,21 @@ QPointF glideOffset(QPointF velocity, double seconds)
     return velocity * travelled;
 }
 
+CanvasSizeCheck checkCanvasSize(QSizeF size)
+{
+    const auto tooLarge = [](double side) { return !std::isfinite(side) || side > kMaxCanvasSide; };
+    if (tooLarge(size.width()) || tooLarge(size.height()))
+        return CanvasSizeCheck::tooLarge;
+    if (size.width() < kMinCanvasSide || size.height() < kMinCanvasSide)
+        return CanvasSizeCheck::tooSmall;
+    return CanvasSizeCheck::fine;
+}
+
+CanvasSizeCheck checkCanvasSide(double side)
+{
+    return checkCanvasSize(QSizeF(side, side));
+}
+
 int markerPeriodMs(double animationSpeedSeconds)
 {
     const double ms = std::trunc(animationSpeedSeconds * 1000);

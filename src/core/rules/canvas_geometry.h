@@ -9,8 +9,9 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
-// The canvas's geometric rules: the nominal node box, clamping, hit tests, the marquee, the
-// connection curves, the viewer's zoom and boundary, the glide after a pan, and locating a node.
+// The canvas's geometric rules: its size limits, the nominal node box, clamping, hit tests, the
+// marquee, the connection curves, the viewer's zoom and boundary, the glide after a pan, and
+// locating a node.
 // All positions are canvas units unless a name says "view" (the canvas area's logical pixels).
 namespace nodara {
 
@@ -34,8 +35,27 @@ inline constexpr double kGlideFriction = 0.0000135;
 // Below this speed (view pixels per second) a released pan does not glide, and a glide stops.
 inline constexpr double kGlideMinSpeed = 50;
 inline constexpr double kGlideStopSpeed = 10;
+// The sides a canvas may have. Above the largest, the canvas's layout and grid grow too large
+// to draw.
+inline constexpr double kMinCanvasSide = 500;
+inline constexpr double kMaxCanvasSide = 1000000;
+
+// What checking a requested canvas size found.
+enum class CanvasSizeCheck {
+    fine,
+    // A side below kMinCanvasSide.
+    tooSmall,
+    // A side above kMaxCanvasSide, or not a finite number.
+    tooLarge,
+};
 
 QRectF nodeBox(QPointF position);
+
+// Whether a requested canvas size may be used: each side in [kMinCanvasSide, kMaxCanvasSide].
+// A side too large (or not finite) is reported before a side too small. One side alone is
+// checked as a square of that side.
+CanvasSizeCheck checkCanvasSize(QSizeF size);
+CanvasSizeCheck checkCanvasSide(double side);
 
 // x into [0, canvas width − 200], y into [0, canvas height − 150]. A canvas too small for a node
 // leaves no range: the coordinate is then 0. A coordinate that is not a number becomes 0.

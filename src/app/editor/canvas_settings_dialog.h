@@ -1,0 +1,106 @@
+#pragma once
+
+#include "shell/alert_dialog.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSlider;
+
+namespace nodara {
+
+class EditorDocument;
+class ToggleSwitch;
+
+// "Canvas Settings": the editor's grid, animation, blur and animation speed, and the canvas's
+// size. Every control takes effect at once and nothing is undone on closing: the display
+// settings go to the opener's callback, the size to the document, all size changes of one
+// opening as one undo step. Save checks both sizes and closes only when they may be used.
+class CanvasSettingsDialog : public AlertDialog {
+    Q_OBJECT
+
+public:
+    // What the editor shows; it lasts as long as the editor and is never stored.
+    struct DisplaySettings {
+        bool showGrid = true;
+        bool animation = false;
+        bool blurEffect = false;
+        // Seconds per cycle of the connection markers.
+        double animationSpeed = 3.0;
+    };
+    using DisplayChanged = std::function<void(const DisplaySettings &settings)>;
+
+    static constexpr double minSpeed = 0.5;
+    static constexpr double maxSpeed = 100;
+    static constexpr int speedSteps = 10;
+    static constexpr int rowGap = 8;
+    static inline const QString tooSmallMessage =
+        QStringLiteral("Canvas size must be at least 500px");
+    static inline const QString tooLargeMessage =
+        QStringLiteral("Canvas size must be at most 1000000px");
+
+    CanvasSettingsDialog(const DisplaySettings &settings, EditorDocument &document,
+                         DisplayChanged displayChanged, QWidget *parent = nullptr);
+
+    // Shows the dialog through the navigator (a click outside closes it); nullptr without one.
+    static CanvasSettingsDialog *open(const DisplaySettings &settings, EditorDocument &document,
+                                      DisplayChanged displayChanged);
+
+    // The speed at slider step `step` (0 to speedSteps).
+    static double speedAt(int step);
+    // A side as the size fields show it: its shortest exact decimal form, whole numbers with a
+    // trailing ".0".
+    static QString sideText(double side);
+    // A size field's number, or nothing when its text is no number.
+    static std::optional<double> parseSide(const QString &text);
+
+    const DisplaySettings &settings() const { return m_settings; }
+    ToggleSwitch *showGridSwitch() const { return m_showGrid; }
+    ToggleSwitch *animationSwitch() const { return m_animation; }
+    ToggleSwitch *blurEffectSwitch() const { return m_blurEffect; }
+    QSlider *speedSlider() const { return m_speedSlider; }
+    QLabel *speedLabel() const { return m_speedLabel; }
+    QLineEdit *widthField() const { return m_widthField; }
+    QLineEdit *heightField() const { return m_heightField; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveButton() const { return m_save; }
+
+    // "Save": sets the canvas size and closes, or says why not and stays. Returns whether it
+    // closed.
+    bool save();
+
+    QSize sizeHint() const override;
+
+private:
+    ToggleSwitch *addSwitchRow(const QString &label, bool on, bool DisplaySettings::*setting);
+    QLineEdit *addSizeField(const QString &label, const QString &help, double side);
+    void addSpeedRow();
+    void onSpeedMoved(int position);
+    // A size field's text changed: a usable number resizes the canvas at once.
+    void onSizeEdited(Qt::Orientation side, const QString &text);
+
+    DisplaySettings m_settings;
+    EditorDocument &m_document;
+    DisplayChanged m_displayChanged;
+    // All size changes of this opening merge into one undo step.
+    int m_session = 0;
+
+    QWidget *m_form = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    ToggleSwitch *m_showGrid = nullptr;
+    ToggleSwitch *m_animation = nullptr;
+    ToggleSwitch *m_blurEffect = nullptr;
+    QSlider *m_speedSlider = nullptr;
+    QLabel *m_speedLabel = nullptr;
+    QLineEdit *m_widthField = nullptr;
+    QLineEdit *m_heightField = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+};
+
+} // namespace nodara

@@ -1,0 +1,234 @@
+#include "dialogs/edit_tags_dialog.h"
+
+#include "shell/navigator.h"
+#include "store/key_value_store.h"
+#include "store/store_keys.h"
+#include "support/app/app_test.h"
+
+#include <QtCore/QJsonArray>
+#include <QtGui/QAccessible>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+using namespace nodara;
+using namespace nodara::test;
+
+namespace {
+
+using Tags = QList<QString>;
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QStringList texts(const QList<QLineEdit *> &fields)
+{
+    QStringList result;
+    for (const QLineEdit *field : fields)
+        result.append(field->text());
+    return result;
+}
+
+class EditTagsDialogTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        bareNavigator();
+    }
+
+    EditTagsDialog *open(const Tags &tags)
+    {
+        EditTagsDialog *dialog = EditTagsDialog::open(
+            tags, store(), [this](const Tags &published) { m_published.append(published); });
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_EQ(navigator().topDialog(), dialog);
+        return dialog;
+    }
+
+    std::optional<QJsonValue> stored() { return store().value(keys::availableTags); }
+
+    QList<Tags> m_published;
+};
+
+TEST_F(EditTagsDialogTest, ShowsOneNamedFieldAndDeleteButtonPerTag)
+{
+    EditTagsDialog *dialog = open({QStringLiteral("alpha"), QStringLiteral("beta")});
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Edit Tags"));
+    EXPECT_EQ(dialog->content()->size(), QSize(250, 300));
+    EXPECT_EQ(texts(dialog->tagFields()), (QStringList{QStringLiteral("alpha"),
+                                                       QStringLiteral("beta")}));
+    ASSERT_EQ(dialog->deleteButtons().size(), 2);
+    for (QLineEdit *field : dialog->tagFields()) {
+        EXPECT_EQ(accessibleName(field), QStringLiteral("Tag"));
+        EXPECT_EQ(field->property("role").toString(), QStringLiteral("outlined"));
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_TRUE(field->isEnabled());
+    }
+    for (QToolButton *remove : dialog->deleteButtons()) {
+        EXPECT_EQ(remove->toolTip(), QStringLiteral("Delete tag"));
+        EXPECT_EQ(accessibleName(remove), remove->toolTip());
+        EXPECT_FALSE(remove->icon().isNull());
+    }
+    int tagLabels = 0;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        tagLabels += label->text() == QStringLiteral("Tag") ? 1 : 0;
+    EXPECT_EQ(tagLabels, 2);
+    EXPECT_EQ(accessibleName(dialog->addTagButton()), QStringLiteral("Add Tag"));
+    EXPECT_FALSE(dialog->addTagButton()->icon().isNull());
+    EXPECT_EQ(accessibleName(dialog->cancelButton()), QStringLiteral("Cancel"));
+    EXPECT_EQ(accessibleName(dialog->saveButton()), QStringLiteral("Save"));
+    EXPECT_TRUE(navigator().isScreenInert());
+}
+
+// A gesture on a dialog opened with `input`, and what it must publish.
+struct GestureCase {
+    const char *name;
+    Tags input;
+    std::function<void(EditTagsDialog *)> act;
+    // The list published last, or nothing when nothing may be published.
+    std::optional<Tags> published;
+    // What the fields show afterwards.
+    QStringList fields;
+    bool closed;
+};
+
+void PrintTo(const GestureCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    // A row just added shows once the event loop has run.
+    ASSERT_TRUE(waitFor([field] { return field->isVisible(); }));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+class EditTagsGestureTest : public EditTagsDialogTest,
+                            public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(EditTagsGestureTest, PublishesTheNonEmptyEntriesToTheStoreAndTheOpener)
+{
+    const GestureCase c = GetParam();
+    EditTagsDialog *dialog = open(c.input);
+    c.act(dialog);
+
+    if (c.published) {
+        ASSERT_FALSE(m_published.isEmpty());
+        EXPECT_EQ(m_published.constLast(), *c.published);
+        EXPECT_EQ(stored(), std::optional<QJsonValue>(QJsonArray::fromStringList(*c.published)));
+    } else {
+        EXPECT_TRUE(m_published.isEmpty());
+        EXPECT_FALSE(stored().has_value()) << "nothing is written";
+    }
+    EXPECT_EQ(navigator().isDialogOpen(), !c.closed);
+    if (!c.closed) {
+        EXPECT_EQ(texts(dialog->tagFields()), c.fields);
+    }
+}
+
+const Tags kAB{QStringLiteral("a"), QStringLiteral("b")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, EditTagsGestureTest,
+    ::testing::Values(
+        GestureCase{"CancelUntouched", kAB,
+                    [](EditTagsDialog *d) { d->cancelButton()->click(); }, std::nullopt, {}, true},
+        // The new row is empty: the list published is the one given.
+        GestureCase{"AddThenCancel", kAB,
+                    [](EditTagsDialog *d) {
+                        d->addTagButton()->click();
+                        d->cancelButton()->click();
+                    },
+                    kAB, {}, true},
+        GestureCase{"AddLeavesAnEmptyRow", kAB,
+                    [](EditTagsDialog *d) { d->addTagButton()->click(); }, kAB,
+                    {QStringLiteral("a"), QStringLiteral("b"), QString()}, false},
+        GestureCase{"SpacesTrimmedButKeptInTheField", kAB,
+                    [](EditTagsDialog *d) {
+                        d->addTagButton()->click();
+                        typeInto(d->tagFields().constLast(), QStringLiteral("  urgent  "));
+                    },
+                    Tags{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("urgent")},
+                    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("  urgent  ")},
+                    false},
+        GestureCase{"RemovingTheOnlyRow", {QStringLiteral("solo")},
+                    [](EditTagsDialog *d) { d->deleteButtons().constFirst()->click(); }, Tags{},
+                    {}, false},
+        GestureCase{"DuplicatesKept", kAB,
+                    [](EditTagsDialog *d) {
+                        d->addTagButton()->click();
+                        typeInto(d->tagFields().constLast(), QStringLiteral("a"));
+                    },
+                    Tags{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")},
+                    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}, false},
+        GestureCase{"ClearedEntryStaysARowButIsNotPublished", kAB,
+                    [](EditTagsDialog *d) { typeInto(d->tagFields().constFirst(), QString()); },
+                    Tags{QStringLiteral("b")}, {QString(), QStringLiteral("b")}, false},
+        GestureCase{"SaveUntouchedPublishesOnceAndCloses", kAB,
+                    [](EditTagsDialog *d) { d->saveButton()->click(); }, kAB, {}, true},
+        // Entries given by the opener are used as they are until edited.
+        GestureCase{"GivenEntriesUntrimmedUntilEdited",
+                    {QStringLiteral(" a "), QString(), QStringLiteral("b")},
+                    [](EditTagsDialog *d) { d->addTagButton()->click(); },
+                    Tags{QStringLiteral(" a "), QStringLiteral("b")},
+                    {QStringLiteral(" a "), QString(), QStringLiteral("b"), QString()}, false},
+        // A move of the cursor alone counts as an edit.
+        GestureCase{"CursorMoveTrimsAGivenEntry",
+                    {QStringLiteral(" a "), QStringLiteral("b")},
+                    [](EditTagsDialog *d) { d->tagFields().constFirst()->setCursorPosition(0); },
+                    Tags{QStringLiteral("a"), QStringLiteral("b")},
+                    {QStringLiteral(" a "), QStringLiteral("b")}, false}),
+    [](const ::testing::TestParamInfo<GestureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EditTagsDialogTest, RowsAndEntriesStayInStepAfterARemoval)
+{
+    EditTagsDialog *dialog =
+        open({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QLineEdit *third = dialog->tagFields().at(2);
+    QTest::mouseClick(dialog->deleteButtons().at(1), Qt::LeftButton);
+    EXPECT_EQ(m_published.constLast(), (Tags{QStringLiteral("a"), QStringLiteral("c")}));
+    ASSERT_EQ(dialog->tagFields().size(), 2);
+    EXPECT_EQ(dialog->tagFields().at(1), third);
+    EXPECT_EQ(dialog->deleteButtons().size(), 2);
+
+    // The field that was third now edits the second entry.
+    typeInto(third, QStringLiteral("cc"));
+    EXPECT_EQ(m_published.constLast(), (Tags{QStringLiteral("a"), QStringLiteral("cc")}));
+    EXPECT_EQ(dialog->entries(), (Tags{QStringLiteral("a"), QStringLiteral("cc")}));
+
+    QTest::mouseClick(dialog->deleteButtons().at(0), Qt::LeftButton);
+    EXPECT_EQ(m_published.constLast(), Tags{QStringLiteral("cc")});
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_EQ(m_published.constLast(), Tags{QStringLiteral("cc")});
+    EXPECT_EQ(stored(), std::optional<QJsonValue>(QJsonArray{QStringLiteral("cc")}));
+}
+
+TEST_F(EditTagsDialogTest, AnAddedRowIsScrolledIntoView)
+{
+    Tags many;
+    for (int i = 0; i < 12; ++i)
+        many.append(QStringLiteral("tag %1").arg(i));
+    EditTagsDialog *dialog = open(many);
+    QTest::mouseClick(dialog->addTagButton(), Qt::LeftButton);
+    QLineEdit *added = dialog->tagFields().constLast();
+    EXPECT_TRUE(waitFor([&] { return added->visibleRegion().boundingRect() == added->rect(); }));
+}
+
+} // namespace
