@@ -680,6 +680,53 @@ TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
     EXPECT_NEAR(stretched.bottom(), drawn.bottom(), 2);
 }
 
+// A panel laid over the canvas as frosted glass: the frame is blurred under its rounded
+// rectangle while it shows, and nowhere else; with a kept base layer (a large map) as without.
+void expectFrostedUnderPanel(CanvasArea &area, QSize view)
+{
+    QWidget panel(&area);
+    panel.setGeometry(100, 100, 166, 166);
+    area.addFrostedPanel(&panel, 20, 2);
+    panel.hide();
+    const QImage sharp = area.renderFrame(view, 1.0).copy();
+    panel.show();
+    const QImage frosted = area.renderFrame(view, 1.0).copy();
+    int changedInside = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            const bool inside = QRect(120, 120, 126, 126).contains(x, y);
+            if (inside) {
+                changedInside += frosted.pixel(x, y) != sharp.pixel(x, y);
+            } else if (!panel.geometry().contains(x, y)) {
+                ASSERT_EQ(frosted.pixel(x, y), sharp.pixel(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(changedInside, 1000);
+    // The corners are round: the panel's very corner keeps the sharp frame.
+    EXPECT_EQ(frosted.pixel(100, 100), sharp.pixel(100, 100));
+    EXPECT_EQ(frosted.pixel(265, 265), sharp.pixel(265, 265));
+}
+
+TEST(CanvasFrost, BlursTheFrameUnderAFrostedPanelOnly)
+{
+    ViewportHolder viewport;
+    CanvasArea area(&viewport);
+    const QSize view(400, 320);
+    area.resize(view);
+    area.setCanvasSize({2000, 2000});
+    // The grid's lines are the sharp edges that the blur smears.
+    viewport.setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
+    expectFrostedUnderPanel(area, view);
+}
+
+TEST_F(CanvasBaseLayer, APanelIsFrostedOverTheKeptBaseLayerToo)
+{
+    look(1, {-50, -50});
+    (void)settledFrame();
+    expectFrostedUnderPanel(m_area, kView);
+}
+
 TEST(PaintThread, RunsTheWorkOnAPoolThreadAndWaitsForIt)
 {
     bool inPool = false;
