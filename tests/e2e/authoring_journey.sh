@@ -137,8 +137,9 @@ log "second card ${bw}x$bh+$bx+$by"
 # --- 4. The detail view: completed, then an edit keeps the mark --------------------------------
 press_at "$first_x" "$first_y"
 away
-# The sheet rises from the bottom, below the cards.
-sheet() { box_in 0 $((height - 280)) "$width" 280 "$PANEL"; }
+# The sheet rises from the bottom, below the cards, over the canvas area (the side bar's text
+# has edges of the panel's colour).
+sheet() { box_in 250 $((height - 280)) $((width - 250)) 280 "$PANEL"; }
 wait_settled 10 sheet || { keep 11-detail-view; fail "no detail view after a click on the card (see 11-detail-view.png)"; }
 keep 11-detail-view
 read -r sx sy _ _ <<<"$found"
