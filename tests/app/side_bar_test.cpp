@@ -142,6 +142,13 @@ TEST_F(SideBarTest, SearchFindsTitlesAndBodiesInAnyCaseWhileTheCountKeepsTheTota
     QTest::keyClicks(bar().searchField(), u"PLAN"_s);
     EXPECT_EQ(titles(), (QStringList{u"Project plan"_s, u"Groceries"_s}));
     EXPECT_EQ(bar().countLabel()->text(), u"All Nodes (3)"_s);
+    // Erasing widens the list again; another word replaces it.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(bar().searchField(), Qt::Key_Backspace);
+    EXPECT_EQ(titles(), (QStringList{u"Project plan"_s, u"Groceries"_s, u"Gym"_s}));
+    bar().searchField()->setText(u"legs"_s);
+    EXPECT_EQ(titles(), QStringList{u"Gym"_s});
+    bar().searchField()->setText(u"PLAN"_s);
 
     bar().statusOption(StatusFilter::completed)->click();
     EXPECT_TRUE(titles().isEmpty());

@@ -56,8 +56,20 @@ void SideBarListModel::setNodes(const QList<NodeModel> &nodes)
 
 void SideBarListModel::setFilter(const NodeListFilter &filter)
 {
-    if (filter != m_filter)
-        refilterAfter([this, &filter] { m_filter = filter; });
+    if (filter == m_filter)
+        return;
+    // A query that only grows (a keystroke at the end) keeps a subset of what shows now: only
+    // the shown rows need testing.
+    const bool narrows = !m_filter.query.isEmpty() && filter.status == m_filter.status &&
+                         filter.duration == m_filter.duration &&
+                         filter.query.toLower().contains(m_filter.query.toLower());
+    beginResetModel();
+    m_filter = filter;
+    if (narrows)
+        m_rows = filterNodes(m_texts, m_rows, m_filter);
+    else
+        refilter();
+    endResetModel();
 }
 
 void SideBarListModel::setAlphabetical(bool on)
