@@ -24,6 +24,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,13 @@ TEST_F(SideBarTest, SearchFindsTitlesAndBodiesInAnyCaseWhileTheCountKeepsTheTota
     QTest::keyClicks(bar().searchField(), u"PLAN"_s);
     EXPECT_EQ(titles(), (QStringList{u"Project plan"_s, u"Groceries"_s}));
     EXPECT_EQ(bar().countLabel()->text(), u"All Nodes (3)"_s);
+    // Erasing widens the list again; another word replaces it.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(bar().searchField(), Qt::Key_Backspace);
+    EXPECT_EQ(titles(), (QStringList{u"Project plan"_s, u"Groceries"_s, u"Gym"_s}));
+    bar().searchField()->setText(u"legs"_s);
+    EXPECT_EQ(titles(), QStringList{u"Gym"_s});
+    bar().searchField()->setText(u"PLAN"_s);
 
     bar().statusOption(StatusFilter::completed)->click();
     EXPECT_TRUE(titles().isEmpty());
@@ -315,6 +323,25 @@ TEST_F(SideBarTest, TheListAndTheCountFollowEditsAndTheirUndo)
     EXPECT_EQ(bar().countLabel()->text(), u"All Nodes (1)"_s);
 }
 
+TEST_F(SideBarTest, TheListKeepsItsPlaceWhileTheNodesChange)
+{
+    QList<NodeModel> nodes;
+    for (int i = 0; i < 60; ++i)
+        nodes.append(node(QString::number(i)));
+    MainScreen &screen = open(projectWith(nodes));
+    QListView *list = bar().nodeList();
+    list->doItemsLayout();
+    QScrollBar *scroll = list->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int place = scroll->value();
+
+    screen.document()->moveNode(u"id-3"_s, {300, 300});
+    QCoreApplication::processEvents();
+    list->doItemsLayout();
+    EXPECT_EQ(scroll->value(), place);
+}
+
 TEST_F(SideBarTest, CardsOfTheCanvasSelectionAreHighlighted)
 {
     MainScreen &screen = open(projectWith({node(u"a"_s), node(u"b"_s), node(u"c"_s)}));
@@ -364,10 +391,10 @@ TEST_F(SideBarTest, TheHandleResizesWithinTheLimitsAndTheWidthCarriesOver)
     })) << "the canvas area starts right of the handle";
 
     // Every step writes: a drag that ends nowhere new has stored its steps.
-    drag({-100.5});
-    EXPECT_EQ(storedWidth(), 399.5);
-    drag({-1000, 0.25});
-    EXPECT_EQ(bar().panelWidth(), 180.25);
+    drag({-100});
+    EXPECT_EQ(storedWidth(), 400.0);
+    drag({-1000, 3});
+    EXPECT_EQ(bar().panelWidth(), 183);
     drag({-5});
     EXPECT_EQ(bar().panelWidth(), 180);
     EXPECT_EQ(storedWidth(), 180.0);

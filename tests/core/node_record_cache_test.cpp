@@ -54,6 +54,27 @@ TEST(NodeRecordCacheTest, ANewListMakesValuesOnlyForRecordsItDoesNotShare)
     EXPECT_EQ(counting.made, 2);
 }
 
+TEST(NodeRecordCacheTest, InsertionsAndDeletionsKeepTheValuesOfTheNodesAround)
+{
+    QList<NodeModel> nodes;
+    for (int i = 0; i < 6; ++i)
+        nodes.append(node(QString::number(i), u"T"_s + QString::number(i)));
+    CountingCache counting;
+    counting.cache.setNodes(nodes);
+    counting.values();
+
+    QList<NodeModel> changed = nodes;
+    changed.removeAt(1);
+    changed.insert(3, node(u"new"_s, u"N"_s));
+    changed.removeAt(5);
+    changed.append(node(u"last"_s, u"L"_s));
+    counting.made = 0;
+    counting.cache.setNodes(changed);
+    EXPECT_EQ(counting.values(),
+              (QStringList{u"T0"_s, u"T2"_s, u"T3"_s, u"N"_s, u"T4"_s, u"L"_s}));
+    EXPECT_EQ(counting.made, 2);
+}
+
 TEST(NodeRecordCacheTest, ARecordListedTwiceHasItsValueInBothPlaces)
 {
     const NodeModel a = node(u"a"_s, u"A"_s);

@@ -137,9 +137,10 @@ log "second card ${bw}x$bh+$bx+$by"
 # --- 4. The detail view: completed, then an edit keeps the mark --------------------------------
 press_at "$first_x" "$first_y"
 away
-# The sheet rises from the bottom, below the cards; the zoom controls and the minimap at the
-# bottom right, whose borders have shades of its colour, stay out of the search.
-sheet() { box_in 0 $((height - 280)) $((width - 200)) 280 "$PANEL"; }
+# The sheet rises from the bottom, below the cards, over the canvas area: the side bar's text
+# and the borders of the zoom controls and the minimap at the bottom right have shades of its
+# colour and stay out of the search.
+sheet() { box_in 250 $((height - 280)) $((width - 450)) 280 "$PANEL"; }
 wait_settled 10 sheet || { keep 11-detail-view; fail "no detail view after a click on the card (see 11-detail-view.png)"; }
 keep 11-detail-view
 read -r sx sy _ _ <<<"$found"

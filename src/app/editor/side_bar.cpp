@@ -43,6 +43,7 @@ constexpr int kStatusStripHeight = 28;
 constexpr int kDotDiameter = 7;
 constexpr int kDotMargin = 6;
 constexpr int kProjectNameMaxLines = 2;
+constexpr int kLayoutBatch = 200;
 const QString kVersion = QStringLiteral("v1.0.0+1");
 
 struct StatusOption {
@@ -114,6 +115,10 @@ SideBar::SideBar(NodeStore &nodes, ViewportHolder *viewport, CanvasController *c
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setUniformItemSizes(false);
+    // Cards differ in height: a new list lays out the rows in view at once and the rest in
+    // batches between events, so a keystroke on a large map shows without measuring every row.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(kLayoutBatch);
     // The editor's keys stay with the screen after a click on a card.
     m_list->setFocusPolicy(Qt::TabFocus);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));

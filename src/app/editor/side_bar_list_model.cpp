@@ -24,20 +24,52 @@ SideBarListModel::SideBarListModel(QObject *parent) : QAbstractListModel(parent)
 
 void SideBarListModel::setNodes(const QList<NodeModel> &nodes)
 {
-    refilterAfter([this, &nodes] {
-        // A move or an edit of a body keeps every title where it was, and with them the order.
-        if (m_titleOrderValid) {
-            m_titleOrderValid = sameTitles(m_titleOrderFor, nodes);
-            m_titleOrderFor = m_titleOrderValid ? nodes : QList<NodeModel>();
+    // A new layout rather than a reset: the view keeps its place in the list while the nodes
+    // change under it.
+    emit layoutAboutToBeChanged();
+    const QModelIndexList persistent = persistentIndexList();
+    QList<QString> persistentIds;
+    for (const QModelIndex &index : persistent)
+        persistentIds.append(nodeAt(index.row()).id());
+    // A move or an edit of a body keeps every title where it was, and with them the order.
+    if (m_titleOrderValid) {
+        m_titleOrderValid = sameTitles(m_titleOrderFor, nodes);
+        m_titleOrderFor = m_titleOrderValid ? nodes : QList<NodeModel>();
+    }
+    m_texts.setNodes(nodes);
+    refilter();
+    // The view's current row and the like go with their node, or go when it is no longer listed.
+    QModelIndexList moved;
+    for (const QString &id : persistentIds) {
+        QModelIndex now;
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            if (nodes.at(m_rows[row]).id() == id) {
+                now = index(int(row));
+                break;
+            }
         }
-        m_texts.setNodes(nodes);
-    });
+        moved.append(now);
+    }
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged();
 }
 
 void SideBarListModel::setFilter(const NodeListFilter &filter)
 {
-    if (filter != m_filter)
-        refilterAfter([this, &filter] { m_filter = filter; });
+    if (filter == m_filter)
+        return;
+    // A query that only grows (a keystroke at the end) keeps a subset of what shows now: only
+    // the shown rows need testing.
+    const bool narrows = !m_filter.query.isEmpty() && filter.status == m_filter.status &&
+                         filter.duration == m_filter.duration &&
+                         filter.query.toLower().contains(m_filter.query.toLower());
+    beginResetModel();
+    m_filter = filter;
+    if (narrows)
+        m_rows = filterNodes(m_texts, m_rows, m_filter);
+    else
+        refilter();
+    endResetModel();
 }
 
 void SideBarListModel::setAlphabetical(bool on)

@@ -21,12 +21,28 @@ public:
     void setNodes(const QList<NodeModel> &nodes)
     {
         std::vector<std::optional<Value>> values(size_t(nodes.size()));
+        // Where the previous list's node for new node i should stand: i plus the insertions and
+        // deletions seen so far. Moves and edits keep it at i; the index by id is the last resort.
+        qsizetype offset = 0;
         QHash<QString, qsizetype> previousById;
+        const auto sharedAt = [this](qsizetype p, const NodeModel &node) {
+            return p >= 0 && p < m_nodes.size() && m_nodes.at(p).isSharedWith(node);
+        };
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             const NodeModel &node = nodes.at(i);
+            const qsizetype expected = i + offset;
             qsizetype previous = -1;
-            if (i < m_nodes.size() && m_nodes.at(i).isSharedWith(node)) {
-                previous = i;
+            if (sharedAt(expected, node)) {
+                previous = expected;
+            } else if (expected < m_nodes.size() && m_nodes.at(expected).id() == node.id()) {
+                // Edited in place: a new record.
+            } else if (sharedAt(expected + 1, node)) {
+                // The previous node here was deleted.
+                previous = expected + 1;
+                ++offset;
+            } else if (i + 1 < nodes.size() && sharedAt(expected, nodes.at(i + 1))) {
+                // This node was inserted.
+                --offset;
             } else if (!m_nodes.isEmpty()) {
                 if (previousById.isEmpty()) {
                     previousById.reserve(m_nodes.size());
@@ -34,8 +50,11 @@ public:
                         previousById.insert(m_nodes.at(p).id(), p);
                 }
                 const qsizetype found = previousById.value(node.id(), -1);
-                if (found >= 0 && m_nodes.at(found).isSharedWith(node))
-                    previous = found;
+                if (found >= 0) {
+                    offset = found - i;
+                    if (m_nodes.at(found).isSharedWith(node))
+                        previous = found;
+                }
             }
             if (previous >= 0)
                 values[size_t(i)] = m_values[size_t(previous)];
