@@ -13,6 +13,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <QtWidgets/QApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -220,7 +222,8 @@ TEST_F(EditTagsDialogTest, RowsAndEntriesStayInStepAfterARemoval)
     EXPECT_EQ(stored(), std::optional<QJsonValue>(QJsonArray{QStringLiteral("cc")}));
 }
 
-TEST_F(EditTagsDialogTest, AnAddedRowIsScrolledIntoView)
+// The added row is scrolled into view and has the keyboard, so the new tag is typed at once.
+TEST_F(EditTagsDialogTest, AnAddedRowIsScrolledIntoViewAndTakesTheTyping)
 {
     Tags many;
     for (int i = 0; i < 12; ++i)
@@ -229,6 +232,10 @@ TEST_F(EditTagsDialogTest, AnAddedRowIsScrolledIntoView)
     QTest::mouseClick(dialog->addTagButton(), Qt::LeftButton);
     QLineEdit *added = dialog->tagFields().constLast();
     EXPECT_TRUE(waitFor([&] { return added->visibleRegion().boundingRect() == added->rect(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog->window()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("launch"));
+    EXPECT_EQ(added->text(), QStringLiteral("launch"));
+    EXPECT_EQ(m_published.constLast().constLast(), QStringLiteral("launch"));
 }
 
 } // namespace

@@ -248,12 +248,29 @@ box_in() {
     colour_box "$shot" $((cx + $1)) $((cy + $2)) "$3" "$4" "$5"
 }
 
-# ocr_in X Y W H: the text of a rectangle of the latest screenshot (client coordinates), read by
-# tesseract as one block. The application's light text on dark ground is turned into dark on
-# light and enlarged, which is what the reader is trained on.
-ocr_in() {
+# ocr_image X Y W H: a rectangle of the latest screenshot (client coordinates) made fit for
+# tesseract in $work/ocr.png: the application's light text on dark ground turned into black on
+# white (anything brighter than 40 % counts as text), enlarged three times first so that the
+# letters keep their shapes.
+ocr_image() {
     convert "$shot" -crop "${3}x$4+$((cx + $1))+$((cy + $2))" +repage -colorspace Gray -negate \
-        -resize 300% "$work/ocr.png" && tesseract "$work/ocr.png" - --psm 6 2>/dev/null
+        -resize 300% -threshold 60% "$work/ocr.png"
+}
+
+# ocr_in X Y W H: the text of a rectangle of the latest screenshot, read as one block.
+ocr_in() {
+    ocr_image "$@" && tesseract "$work/ocr.png" - --psm 6 2>/dev/null
+}
+
+# text_at X Y W H WORD: where the word WORD is written in a rectangle of the latest screenshot:
+# the centre of the first word read that holds it (an icon before a word may be read as part of
+# it), as "X Y" in client coordinates; false when it is not there.
+text_at() {
+    ocr_image "$1" "$2" "$3" "$4" || return 1
+    tesseract "$work/ocr.png" - --psm 11 tsv 2>/dev/null |
+        awk -F'\t' -v word="$5" -v x0="$1" -v y0="$2" '
+            index($12, word) { print int(x0 + ($7 + $9 / 2) / 3), int(y0 + ($8 + $10 / 2) / 3); found = 1; exit }
+            END { exit !found }'
 }
 
 # settled FINDER: takes a screenshot and runs FINDER, which prints what it found and fails when

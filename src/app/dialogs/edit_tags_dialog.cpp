@@ -143,7 +143,9 @@ void EditTagsDialog::addTag()
 {
     m_entries.append(QString());
     QWidget *row = buildRow(QString());
-    // The scroll area learns the list's new height once its layout has run.
+    // The new tag is typed at once. The scroll area learns the list's new height once its layout
+    // has run.
+    m_fields.last()->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, row, [scroll = m_scroll, row] { scroll->ensureWidgetVisible(row); });
     publish();
 }

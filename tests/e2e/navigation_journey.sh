@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# End-to-end journey of finding one's way in a map: on a fresh home the user opens the tutorial;
+# the side bar lists its 31 nodes; a search narrows the list and a click on a row brings that
+# node's card to the screen at full size; the canvas settings switch the grid off at once; Fit
+# shows every node; Map hides and shows the minimap; a new tag reaches the node editor and the
+# saved file; the side bar is made wider by its handle and keeps that width after a restart.
+# Texts are read off the screenshots (tesseract), everything else is found by its colour.
+#
+# Usage: navigation_journey.sh PATH/TO/Nodara ARTIFACT_FOLDER
+# Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb). Screenshots of every step, the saved
+# project file and the logs stay in ARTIFACT_FOLDER.
+set -uo pipefail
+
+source "$(dirname "$0")/lib.sh"
+nodara=$(realpath -m "$1")
+begin_run "$2" "$nodara" -- openbox xdotool xwininfo xprop import convert tesseract
+
+start_xvfb "$work" "$artifacts/xvfb.log"
+use_fresh_home "$work"
+start_openbox "$artifacts/openbox.log"
+
+project_file="$work/Tutorial.nodx"
+cd "$work" || fail "cannot enter $work"
+
+start_nodara() {
+    "$nodara" >>"$artifacts/nodara.out" 2>>"$artifacts/nodara.err" &
+    app_pid=$!
+    log "started $nodara (pid $app_pid)"
+    wait_for_main_window
+}
+
+away() { xdotool mousemove --sync $((cx + width + 50)) $((cy + height + 50)); }
+pointer_to() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)); }
+press_at() { pointer_to "$1" "$2"; xdotool click "${3:-1}"; }
+
+# open_tutorial PICTURE: from the empty dashboard, "Learn Nodara with an Interactive Tutorial",
+# the outlined button right above the purple "Create New Project"; waits for the editor.
+open_tutorial() {
+    purple_button() {
+        [ "$(at 8 $((height / 2)))" = "$DASHBOARD_BACKGROUND" ] || return 1
+        box_in 0 $((height / 3)) "$width" $((height * 2 / 3)) "$DEEP_PURPLE"
+    }
+    wait_settled 30 purple_button || { keep "$1-dashboard"; fail "no empty dashboard (see $1-dashboard.png)"; }
+    keep "$1-dashboard"
+    local x y w h
+    read -r x y w h <<<"$found"
+    # The buttons are 12 apart; the tutorial's is as high as the purple one.
+    click_at $((x + w / 2)) $((y - 12 - h / 2)) '"Learn Nodara with an Interactive Tutorial"'
+    editor_shown() { screenshot && [ "$(at 4 4)" = "$TOP_BAR" ]; }
+    wait_until 30 editor_shown || { keep "$1-editor"; fail "no editor after the tutorial button (see $1-editor.png)"; }
+    sleep 1.5
+    screenshot
+    keep "$1-editor"
+    log "the tutorial is open"
+}
+
+start_nodara
+skip_onboarding 1-onboarding
+open_tutorial 2-tutorial
+
+# The canvas area, in client coordinates: right of the side bar (240) and its handle (5), under
+# the top bar (70).
+canvas_left=245
+canvas_top=70
+
+# read_in X Y W H: ocr_in on a fresh screenshot, as one line.
+read_in() { screenshot && ocr_in "$@" | tr '\n' ' '; }
+# reads X Y W H TEXT: the rectangle shows TEXT (for wait_until).
+reads() { [[ "$(read_in "$1" "$2" "$3" "$4")" == *"$5"* ]]; }
+# find_word X Y W H WORD: waits until a screenshot shows the word in the rectangle; sets word_x,
+# word_y (client coordinates of its centre).
+word_shown() { screenshot && text_at "$@" >"$work/word"; }
+find_word() {
+    wait_until 8 word_shown "$@" || return 1
+    read -r word_x word_y <"$work/word"
+}
+# click_word X Y W H WORD WHAT: clicks the word where a fresh screenshot shows it.
+click_word() {
+    find_word "$1" "$2" "$3" "$4" "$5" || { keep "no-$5"; fail "no \"$5\" to click for $6 (see no-$5.png)"; }
+    click_at $((cx + word_x)) $((cy + word_y)) "$6"
+}
+# spread X Y W H: how much the rectangle's pixels differ (0 for one flat colour).
+spread() {
+    convert "$shot" -crop "${3}x$4+$((cx + $1))+$((cy + $2))" +repage -colorspace Gray \
+        -format '%[fx:int(standard_deviation*10000)]' info:
+}
+
+# --- 2. The side bar lists every node ---------------------------------------------------------
+wait_until 10 reads 0 70 240 50 "All Nodes (31)" ||
+    { keep 3-side-bar; fail "the side bar does not read \"All Nodes (31)\" but \"$(read_in 0 70 240 50)\" (see 3-side-bar.png)"; }
+keep 3-side-bar
+log "the side bar reads \"All Nodes (31)\""
+
+# --- 3. A search narrows the list; a row brings its node to the screen --------------------------
+list_top=230
+click_word 0 100 240 60 Search '"Search nodes"'
+xdotool type --delay 40 "Anatomy"
+sleep 1
+list_text=$(read_in 0 "$list_top" 240 $((height - list_top - 120)))
+keep 4-search
+[[ "$list_text" == *"Node Anatomy"* ]] || fail "the searched list misses \"Node Anatomy\": $list_text (see 4-search.png)"
+[[ "$list_text" != *"Welcome"* ]] || fail "the searched list still shows \"Welcome to Nodara\": $list_text (see 4-search.png)"
+log "the search for \"Anatomy\" leaves: $list_text"
+click_word 0 "$list_top" 240 120 Anatomy '"Node Anatomy" in the list'
+# Shown at 100 % with its top-left corner at (600, 200) of the canvas area.
+wait_until 10 reads $((canvas_left + 600)) $((canvas_top + 200)) 200 40 "Node Anatomy" ||
+    { keep 5-located; fail "the card \"Node Anatomy\" is not at (600, 200) of the canvas at 100 % (see 5-located.png)"; }
+keep 5-located
+log "the card of \"Node Anatomy\" is on screen at 100 %"
+
+# --- 4. The canvas settings switch the grid off at once -----------------------------------------
+# Canvas (920..1120, 10..80) is empty: the first row of cards starts at y 100 and ends at x 900.
+empty_x=$((canvas_left + 820)) empty_y=$((canvas_top + 110))
+screenshot
+grid_before=$(spread "$empty_x" "$empty_y" 190 60)
+[ "$grid_before" -gt 0 ] || { keep 6-grid; fail "no grid on the empty canvas (see 6-grid.png)"; }
+click_word 0 0 "$width" 70 Canvas '"Canvas"'
+sleep 1
+find_word 300 70 $((width - 600)) $((height - 70)) Show || { keep 6-canvas-settings; fail "no \"Show Grid\" row (see 6-canvas-settings.png)"; }
+keep 6-canvas-settings
+row_y=$word_y
+# The switch at the row's end: the first blue along it.
+switch=$(box_in 300 $((row_y - 12)) $((width - 600)) 24 1F8FFF) || fail "no switch on the \"Show Grid\" row (see 6-canvas-settings.png)"
+read -r sx sy sw sh <<<"$switch"
+click_at $((sx + sw / 2)) $((sy + sh / 2)) '"Show Grid"'
+sleep 0.5
+screenshot
+keep 7-grid-off
+grid_after=$(spread "$empty_x" "$empty_y" 190 60)
+[ "$grid_after" = 0 ] || fail "the grid still shows behind the open dialog (spread $grid_after, before $grid_before; see 7-grid-off.png)"
+log "Show Grid off: the grid is gone at once (spread $grid_before -> 0)"
+xdotool key Escape
+sleep 0.5
+
+# --- 5. Fit shows every node ----------------------------------------------------------------------
+# The zoom controls' third button, at the bottom right of the canvas area: the panel ends 20 from
+# the right and 170 from the bottom, with a margin of 8 and a border of 1; its buttons are 48.
+click_at $((cx + width - 20 - 9 - 24)) $((cy + height - 170 - 9 - 24)) '"Fit"'
+sleep 1
+screenshot
+keep 8-fit
+# Every card lies in the view, away from its edges, around its middle (the panels painted over).
+content=$(convert "$shot" -crop "$((width - canvas_left))x$((height - canvas_top))+$((cx + canvas_left))+$((cy + canvas_top))" +repage \
+    -fill "#0F1013" -draw "rectangle $((width - canvas_left - 220)) $((height - canvas_top - 380)) $((width - canvas_left)) $((height - canvas_top))" \
+    -fuzz 6% -trim -format '%w %h %X %Y' info:) || fail "nothing on the canvas after Fit (see 8-fit.png)"
+read -r fw fh fx fy <<<"${content//+/}"
+area_w=$((width - canvas_left)) area_h=$((height - canvas_top))
+log "after Fit the cards span ${fw}x$fh at ($fx, $fy) of a ${area_w}x$area_h canvas area"
+[ "$fx" -gt 5 ] && [ "$fy" -gt 5 ] && [ $((fx + fw)) -lt $((area_w - 5)) ] && [ $((fy + fh)) -lt $((area_h - 5)) ] ||
+    fail "after Fit the cards run to the canvas area's edge (see 8-fit.png)"
+[ $((fw * 10)) -gt $((area_w * 6)) ] || [ $((fh * 10)) -gt $((area_h * 6)) ] ||
+    fail "after Fit the cards fill less than 60 % of the canvas area (see 8-fit.png)"
+
+# --- 6. Map hides and shows the minimap -------------------------------------------------------
+minimap_x=$((width - 20 - 8 - 150)) minimap_y=$((height - 10 - 8 - 150))
+minimap_spread() { screenshot && spread "$minimap_x" "$minimap_y" 150 150; }
+shown=$(minimap_spread)
+[ "$shown" -gt 0 ] || fail "no minimap at the bottom right (see 8-fit.png)"
+click_word 0 0 "$width" 70 Map '"Map"'
+sleep 0.5
+screenshot
+keep 9-map-hidden
+[ "$(spread "$minimap_x" "$minimap_y" 150 150)" -lt "$shown" ] || fail "Map did not hide the minimap (see 9-map-hidden.png)"
+click_word 0 0 "$width" 70 Map '"Map"'
+sleep 0.5
+screenshot
+keep 10-map-shown
+[ "$(spread "$minimap_x" "$minimap_y" 150 150)" = "$shown" ] || fail "Map did not show the minimap again (see 10-map-shown.png)"
+log "Map hides and shows the minimap"
+
+# --- 7. A new tag reaches the node editor and the saved file ----------------------------------------
+click_word 0 0 "$width" 70 Tags '"Tags"'
+sleep 1
+click_word 300 70 $((width - 600)) $((height - 70)) Add '"Add Tag"'
+xdotool type --delay 40 "launchday"
+sleep 0.3
+screenshot
+keep 11-tags
+click_word 300 $((height / 2)) $((width - 600)) $((height / 2)) Save 'the tag editor'"'"'s "Save"'
+sleep 1
+click_word 0 0 "$width" 70 Node '"Node"'
+sleep 1.5
+screenshot
+keep 12-node-editor
+[[ "$(ocr_in 0 70 "$width" $((height - 70)) | tr '\n' ' ')" == *launchday* ]] ||
+    fail "the node editor does not offer the tag \"launchday\" (see 12-node-editor.png)"
+log "the node editor offers the new tag"
+xdotool key Escape
+sleep 0.5
+click_word 0 0 "$width" 70 Save '"Save"'
+wait_for_file_dialog "Save Project" 13-save-dialog
+xdotool type --delay 15 "$project_file"
+xdotool key Return
+wait_until 15 test -f "$project_file" || fail "no project file at $project_file"
+sleep 1
+cp "$project_file" "$artifacts/"
+grep -q '"launchday"' "$project_file" || fail "the saved project does not carry the tag (see $(basename "$project_file"))"
+log "the saved project carries the tag"
+
+# --- 8. The side bar's width, dragged, is kept after a restart --------------------------------
+# The handle spans x 240..244 while the side bar is 240 wide; a drag of 100 makes it 340.
+probe_y=400
+screenshot
+handle_colour=$(at 241 "$probe_y")
+[ "$handle_colour" != "$(at 236 "$probe_y")" ] || fail "no handle at x 241 (see 10-map-shown.png)"
+pointer_to 242 400
+xdotool mousedown 1
+for step in 1 2 3 4 5; do pointer_to $((242 + step * 20)) 400; sleep 0.1; done
+xdotool mouseup 1
+away
+sleep 0.5
+wider() { screenshot && [ "$(at 341 "$probe_y")" = "$handle_colour" ] && [ "$(at 241 "$probe_y")" != "$handle_colour" ]; }
+wait_until 5 wider || { keep 14-wider; fail "the handle is not at x 341 after a drag of 100 (see 14-wider.png)"; }
+keep 14-wider
+log "dragged: the side bar is 340 wide"
+
+close_main_window
+start_nodara
+open_tutorial 15-restart
+wider || fail "after a restart the side bar is not 340 wide (see 15-restart-editor.png)"
+log "after a restart the side bar keeps its width"
+close_main_window
+log "PASS"
