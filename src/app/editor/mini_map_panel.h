@@ -23,7 +23,9 @@ public:
     static constexpr int kRight = 20;
     static constexpr int kBottom = 10;
     static constexpr int kBoxSize = 150;
-    // From this many nodes on, a picture takes over a millisecond: drawn in the background.
+    // From this many nodes on, a picture takes about a frame's time or more (some 3.5 µs a node
+    // with its connection, measured on a 100k-node map): drawn in the background. Below, at
+    // once, so that an edit shows in the next frame.
     static constexpr int kDrawInBackgroundFromNodes = 5000;
 
     explicit MiniMapPanel(CanvasArea *canvas);
