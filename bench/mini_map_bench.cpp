@@ -2,8 +2,9 @@
 // frame under the panel (frosted glass) and the panel paints its box and the kept picture over
 // it, as the window's backing store gets them. Set against drawing the picture anew in every
 // frame, which is what one redraw adds: the redraw itself (connections, dots, frame) happens
-// only when the map, the canvas size or the panel change. The zoom controls' frame, the
-// other panel over the canvas, is measured the same way.
+// only when the map, the canvas size or the panel change, and then in the background; what the
+// GUI thread pays for an edit is measured apart. The zoom controls' frame, the other panel over
+// the canvas, is measured the same way.
 
 #include "bench_main.h"
 #include "project_generator.h"
@@ -13,11 +14,14 @@
 #include "canvas/canvas_controller.h"
 #include "canvas/paint_thread.h"
 #include "canvas/viewport_holder.h"
+#include "canvas/mini_map_painter.h"
 #include "editor/frosted_panel.h"
 #include "editor/mini_map_panel.h"
 #include "editor/zoom_controls.h"
 #include "shell/theme.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -88,32 +92,65 @@ void miniMapFrame(benchmark::State &state, bool redraw)
     Scene &s = scene();
     s.map->refreshPicture(1.0);
     const int drawnBefore = s.map->picturesDrawn();
+    const MiniMapPainter painter(s.project.nodes, s.area->controller()->dependencyConnections(),
+                                 QSizeF(s.project.canvasWidth, s.project.canvasHeight));
+    QImage picture(s.map->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         if (redraw) {
-            // New inputs every frame: the picture is drawn again.
-            s.map->setInputs(s.project.nodes, s.area->controller()->dependencyConnections(),
-                             QSizeF(s.project.canvasWidth, s.project.canvasHeight +
-                                                               (s.map->picturesDrawn() % 2)));
+            // What keeping no picture would cost: drawing it anew with every frame.
+            picture.fill(Qt::transparent);
+            painter.draw(picture, QRectF(s.map->drawingArea()));
         }
         s.paintOver(s.map);
         benchmark::DoNotOptimize(s.frame.constBits());
+        benchmark::DoNotOptimize(picture.constBits());
     }
     perFrame(state);
     state.counters["pictures_drawn"] = s.map->picturesDrawn() - drawnBefore;
 }
 
-// One redraw of the kept picture alone.
+// One full draw of the picture alone, as the background does it.
 void miniMapRedraw(benchmark::State &state)
 {
     Scene &s = scene();
-    double extra = 0;
+    const MiniMapPainter painter(s.project.nodes, s.area->controller()->dependencyConnections(),
+                                 QSizeF(s.project.canvasWidth, s.project.canvasHeight));
+    QImage image(s.map->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        extra = extra == 0 ? 1 : 0;
-        s.map->setInputs(s.project.nodes, s.area->controller()->dependencyConnections(),
-                         QSizeF(s.project.canvasWidth, s.project.canvasHeight + extra));
-        s.map->refreshPicture(1.0);
-        benchmark::DoNotOptimize(s.map->picture().constBits());
+        image.fill(Qt::transparent);
+        painter.draw(image, QRectF(s.map->drawingArea()));
+        benchmark::DoNotOptimize(image.constBits());
     }
+    perFrame(state);
+}
+
+// What the GUI thread pays for an edit: one node moved, the panel given the new inputs and
+// asked for its picture, until it returns (the drawing goes on in the background). Each edit
+// starts with no drawing under way.
+void miniMapEditGui(benchmark::State &state)
+{
+    Scene &s = scene();
+    QList<NodeModel> nodes = s.project.nodes;
+    const QSizeF canvas(s.project.canvasWidth, s.project.canvasHeight);
+    const QList<LinkModel> links = s.area->controller()->dependencyConnections();
+    const auto settle = [&] {
+        while (s.map->isDrawing()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            s.map->refreshPicture(1.0);
+        }
+    };
+    int step = 0;
+    for (auto _ : state) {
+        settle();
+        QElapsedTimer timer;
+        timer.start();
+        nodes[step % nodes.size()].setPosition(QPointF(step % 997, step % 991));
+        s.map->setInputs(nodes, links, canvas);
+        s.map->refreshPicture(1.0);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        ++step;
+    }
+    settle();
     perFrame(state);
 }
 
@@ -140,6 +177,9 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("minimap_redraw/100k", miniMapRedraw)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("minimap_edit_gui/100k", miniMapEditGui)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("zoom_controls_frame", zoomControlsFrame)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -151,7 +191,10 @@ void summarize(const BenchResults &results, BenchSummary &summary)
                     "panel and its paint, the picture kept); ratio = this / the same frame "
                     "with the picture drawn anew");
     summary.addGoal("minimap redraw of 100k nodes (when the map, the canvas size or the panel "
-                    "change): reported; ratio = this / a frame with the picture kept");
+                    "change; in the background): reported; ratio = this / a frame with the "
+                    "picture kept");
+    summary.addGoal("minimap after an edit of 100k nodes: the GUI thread free again quickly "
+                    "(the picture drawn in the background); ratio = this / one redraw");
     const auto seconds = [&](const char *run) {
         return results.counter(run, "seconds_per_frame");
     };
@@ -159,12 +202,16 @@ void summarize(const BenchResults &results, BenchSummary &summary)
     const auto redrawn = seconds("minimap_frame_redrawn/100k");
     const auto redraw = seconds("minimap_redraw/100k");
     const auto zoom = seconds("zoom_controls_frame");
+    const auto edit = seconds("minimap_edit_gui/100k");
     if (frame && redrawn)
         summary.addFigure("minimap_frame_100k", *frame * 1000.0, "ms", *frame / *redrawn,
                           "the picture drawn every frame");
     if (redraw && frame)
         summary.addFigure("minimap_redraw_100k", *redraw * 1000.0, "ms", *redraw / *frame,
                           "a frame with the picture kept");
+    if (edit && redraw)
+        summary.addFigure("minimap_edit_gui_100k", *edit * 1000.0, "ms", *edit / *redraw,
+                          "one redraw");
     if (zoom && frame)
         summary.addFigure("zoom_controls_frame", *zoom * 1000.0, "ms", *zoom / *frame,
                           "the minimap's frame");

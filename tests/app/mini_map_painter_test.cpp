@@ -4,12 +4,16 @@
 
 #include "model/link_model.h"
 #include "model/node_model.h"
+#include "canvas/canvas_pens.h"
 
 #include <QtGui/QImage>
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -35,15 +39,60 @@ NodeModel node(const QString &id, QPointF position, quint32 color = kBlue,
     return n;
 }
 
-// The picture on a transparent image with kBorder pixels around the drawing area.
-QImage render(const QList<NodeModel> &nodes, const QList<LinkModel> &links, QSizeF canvas)
+QImage blank(qreal devicePixelRatio = 1)
 {
-    QImage image(QSize(int(kArea.width()), int(kArea.height())) + QSize(2 * kBorder, 2 * kBorder),
-                 QImage::Format_ARGB32);
+    const QSize size =
+        QSize(int(kArea.width()), int(kArea.height())) + QSize(2 * kBorder, 2 * kBorder);
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
+    return image;
+}
+
+// The picture on a transparent image with kBorder pixels around the drawing area.
+QImage render(const QList<NodeModel> &nodes, const QList<LinkModel> &links, QSizeF canvas,
+              qreal devicePixelRatio = 1)
+{
+    QImage image = blank(devicePixelRatio);
+    MiniMapPainter(nodes, links, canvas).draw(image, QRectF(QPointF(kBorder, kBorder), kArea));
+    return image;
+}
+
+// The same picture the plain way, one QPainter item each: what the direct drawing must match.
+QImage reference(const QList<NodeModel> &nodes, const QList<LinkModel> &links, QSizeF canvas,
+                 qreal devicePixelRatio = 1)
+{
+    QImage image = blank(devicePixelRatio);
     QPainter painter(&image);
+    CanvasPens::prepare(painter);
     painter.translate(kBorder, kBorder);
-    MiniMapPainter(nodes, links, canvas).paint(painter, kArea);
+    const MiniMapPainter picture(nodes, links, canvas);
+    const auto inside = [](QPointF p) {
+        return p.x() >= 0 && p.x() <= kArea.width() && p.y() >= 0 && p.y() <= kArea.height();
+    };
+    for (const LinkModel &link : links) {
+        const auto first = [&](const QString &id) {
+            return std::find_if(nodes.begin(), nodes.end(),
+                                [&](const NodeModel &n) { return n.id() == id; });
+        };
+        const auto from = first(link.fromNodeId), to = first(link.toNodeId);
+        if (from == nodes.end() || to == nodes.end())
+            continue;
+        const QPointF a = picture.mapped(from->position(), kArea);
+        const QPointF b = picture.mapped(to->position(), kArea);
+        if (!inside(a) || !inside(b))
+            continue;
+        const double middle = (a.x() + b.x()) / 2;
+        QPainterPath curve(a);
+        curve.cubicTo(QPointF(middle, a.y()), QPointF(middle, b.y()), b);
+        painter.strokePath(curve, CanvasPens::pen(CanvasPens::withAlpha(from->color(), 230), 0.3));
+    }
+    painter.setPen(Qt::NoPen);
+    for (const NodeModel &n : nodes) {
+        painter.setBrush(CanvasPens::withAlpha(n.color(), 128));
+        painter.drawEllipse(picture.mapped(n.position(), kArea), 3, 3);
+    }
+    MiniMapPainter::paintFrame(painter, kArea);
     painter.end();
     return image;
 }
@@ -201,6 +250,78 @@ TEST(MiniMapPainter, RepaintsOnlyForOtherInputs)
     EXPECT_TRUE(MiniMapPainter(moved, links, QSizeF(5000, 5000)).shouldRepaint(painter));
     EXPECT_TRUE(MiniMapPainter(nodes, {}, QSizeF(5000, 5000)).shouldRepaint(painter));
     EXPECT_TRUE(MiniMapPainter(nodes, links, QSizeF(5000, 4999.5)).shouldRepaint(painter));
+}
+
+struct Difference {
+    // The largest difference of a channel between two pixels, and between the means of the
+    // 3 × 3 pixels around two pixels (a line drawn a fraction of a pixel aside moves its ink
+    // to the neighbours).
+    int worst = 0;
+    int worstAround = 0;
+    // All the alpha of one image over all the alpha of the other.
+    double inkRatio = 0;
+};
+
+Difference compare(const QImage &a, const QImage &b)
+{
+    Difference difference;
+    const auto channel = [](const QImage &image, int x, int y, int shift) {
+        return int((image.pixel(x, y) >> shift) & 0xFF);
+    };
+    qint64 inkA = 0, inkB = 0;
+    for (int y = 1; y + 1 < a.height(); ++y) {
+        for (int x = 1; x + 1 < a.width(); ++x) {
+            inkA += qAlpha(a.pixel(x, y));
+            inkB += qAlpha(b.pixel(x, y));
+            for (const int shift : {0, 8, 16, 24}) {
+                difference.worst = std::max(
+                    difference.worst, std::abs(channel(a, x, y, shift) - channel(b, x, y, shift)));
+                int around = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx)
+                        around += channel(a, x + dx, y + dy, shift) -
+                                  channel(b, x + dx, y + dy, shift);
+                }
+                difference.worstAround = std::max(difference.worstAround, std::abs(around) / 9);
+            }
+        }
+    }
+    difference.inkRatio = double(inkA) / double(inkB);
+    return difference;
+}
+
+// A few hundred random nodes, some beyond the canvas, chained to earlier ones (and to missing
+// ids): the direct drawing against the plain one, at one and two device pixels per pixel. Dots
+// match nearly pixel for pixel; a connection's thin line may lie a fraction of a pixel aside.
+TEST(MiniMapPainter, MatchesThePlainDrawingOnARandomMap)
+{
+    QRandomGenerator random(20261215);
+    const QList<quint32> palette = {kRed, kBlue, 0xFF4CAF50, 0xFFFFEB3B, 0xFF9C27B0};
+    QList<NodeModel> nodes;
+    for (int i = 0; i < 400; ++i) {
+        QList<QString> dependencies;
+        for (int k = 0; k < 2 && i > 0; ++k)
+            dependencies.append(QString::number(random.bounded(i)));
+        if (i % 50 == 7)
+            dependencies.append(QStringLiteral("ghost"));
+        nodes.append(node(QString::number(i),
+                          QPointF(random.bounded(-300, 5300), random.bounded(-300, 5300)),
+                          palette.at(random.bounded(int(palette.size()))), dependencies));
+    }
+    const QList<LinkModel> links = LinkModel::fromNodes(nodes);
+    const QSizeF canvas(5000, 5000);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const Difference dots = compare(render(nodes, {}, canvas, ratio),
+                                        reference(nodes, {}, canvas, ratio));
+        EXPECT_LE(dots.worst, 40);
+        EXPECT_LE(dots.worstAround, 14);
+        EXPECT_NEAR(dots.inkRatio, 1, 0.01);
+        const Difference all = compare(render(nodes, links, canvas, ratio),
+                                       reference(nodes, links, canvas, ratio));
+        EXPECT_LE(all.worstAround, 48);
+        EXPECT_NEAR(all.inkRatio, 1, 0.06);
+    }
 }
 
 } // namespace

@@ -301,6 +301,45 @@ TEST_F(ZoomAndMiniMapTest, TheMinimapFollowsTheMapAndRedrawsOnlyWhenItChanges)
     EXPECT_EQ(map->picturesDrawn(), drawn + 3);
 }
 
+// A large map's picture comes from the background: the old one stays up meanwhile, and inputs
+// that change during a drawing are drawn next, so the latest inputs win.
+TEST_F(ZoomAndMiniMapTest, ALargeMapIsDrawnInTheBackgroundAndTheLatestInputsWin)
+{
+    MainScreen &screen = open(project());
+    MiniMapPanel *map = screen.miniMap();
+    map->refreshPicture(1);
+    const QImage before = map->picture();
+    const int drawn = map->picturesDrawn();
+    const QPoint inside = map->drawingArea().topLeft();
+    const auto crowd = [](QPointF position) {
+        QList<NodeModel> nodes;
+        for (int i = 0; i < MiniMapPanel::kDrawInBackgroundFromNodes; ++i)
+            nodes.append(node(QString::number(i), position));
+        return nodes;
+    };
+    const QSizeF canvas(5000, 5000);
+    // (1000, 4000) and (4000, 1000) of the canvas: two far corners of the area.
+    const QPoint first = inside + QPoint(30, 118), second = inside + QPoint(118, 30);
+
+    map->setInputs(crowd({1000, 4000}), {}, canvas);
+    map->refreshPicture(1);
+    EXPECT_TRUE(map->isDrawing());
+    EXPECT_EQ(map->picture(), before);
+    // Changed again before that picture is taken: drawn after it.
+    map->setInputs(crowd({4000, 1000}), {}, canvas);
+    map->refreshPicture(1);
+
+    // The panel may not be on screen: ask for the picture as its paints would.
+    for (int i = 0; i < 1000 && (map->isDrawing() || map->picturesDrawn() < drawn + 2); ++i) {
+        QTest::qWait(5);
+        map->refreshPicture(1);
+    }
+    EXPECT_FALSE(map->isDrawing());
+    EXPECT_EQ(map->picturesDrawn(), drawn + 2);
+    EXPECT_EQ(map->picture().pixelColor(first).alpha(), 3);
+    EXPECT_GT(map->picture().pixelColor(second).alpha(), 100);
+}
+
 TEST_F(ZoomAndMiniMapTest, ClicksOnThePanelsDoNotReachTheCanvas)
 {
     MainScreen &screen = open(project());

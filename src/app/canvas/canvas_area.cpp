@@ -17,8 +17,6 @@
 #include "shell/theme.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
-#include <QtCore/QThreadPool>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
@@ -485,15 +483,11 @@ void CanvasArea::adoptPendingBase()
 
 void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
 {
-    // The drawing takes one of the pool's threads for a while; Qt's raster engine and the
-    // frames need the others, so the pool gets one thread more than the cores.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), QThread::idealThreadCount() + 1));
     auto promise = std::make_shared<std::promise<BaseLayer>>();
     m_pendingBase = promise->get_future();
     const quint64 revision = m_revision;
     const quint64 selection = m_selectionRevision;
-    pool->start([this, promise, scene = std::move(scene), scale, region, revision, selection] {
+    PaintThread::start([this, promise, scene = std::move(scene), scale, region, revision, selection] {
         BaseLayer base = drawBase(scene, scale, region, revision, selection);
         // Posted before the hand-over: the destructor waits for the hand-over, so this object
         // is still there to receive it (a deleted object's posted events are dropped).

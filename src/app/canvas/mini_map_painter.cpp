@@ -1,12 +1,14 @@
 #include "canvas/mini_map_painter.h"
 
 #include "canvas/canvas_pens.h"
+#include "canvas/connection_curve.h"
+#include "canvas/overview_rasterizer.h"
 #include "shell/theme.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QtNumeric>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
+#include <QtGui/QImage>
+#include <QtGui/QTransform>
 
 #include <utility>
 
@@ -43,17 +45,24 @@ bool MiniMapPainter::shouldRepaint(const MiniMapPainter &previous) const
            previous.m_nodes != m_nodes || previous.m_connections != m_connections;
 }
 
-void MiniMapPainter::paint(QPainter &painter, QSizeF area) const
+void MiniMapPainter::draw(QImage &image, const QRectF &area) const
 {
-    painter.save();
+    const qreal ratio = image.devicePixelRatio();
+    QTransform toDevice;
+    toDevice.scale(ratio, ratio);
+    toDevice.translate(area.left(), area.top());
+    {
+        OverviewRasterizer rasterizer(image, toDevice, image.rect());
+        drawConnections(rasterizer, area.size());
+        drawNodes(rasterizer, area.size());
+    }
+    QPainter painter(&image);
     CanvasPens::prepare(painter);
-    paintConnections(painter, area);
-    paintNodes(painter, area);
-    paintFrame(painter, area);
-    painter.restore();
+    painter.translate(area.topLeft());
+    paintFrame(painter, area.size());
 }
 
-void MiniMapPainter::paintConnections(QPainter &painter, QSizeF area) const
+void MiniMapPainter::drawConnections(OverviewRasterizer &rasterizer, QSizeF area) const
 {
     if (m_connections.isEmpty())
         return;
@@ -72,30 +81,17 @@ void MiniMapPainter::paintConnections(QPainter &painter, QSizeF area) const
         if (!insideArea(a, area) || !insideArea(b, area))
             continue;
         const double middle = a.x() + (b.x() - a.x()) / 2;
-        QPainterPath curve(a);
-        curve.cubicTo(QPointF(middle, a.y()), QPointF(middle, b.y()), b);
-        painter.strokePath(curve, CanvasPens::pen(CanvasPens::withAlpha(m_nodes.at(from).color(),
-                                                                        kConnectionAlpha),
-                                                  kLineWidth));
+        rasterizer.stroke(ConnectionCurve{a, QPointF(middle, a.y()), QPointF(middle, b.y()), b},
+                          CanvasPens::withAlpha(m_nodes.at(from).color(), kConnectionAlpha).rgba(),
+                          kLineWidth);
     }
 }
 
-void MiniMapPainter::paintNodes(QPainter &painter, QSizeF area) const
+void MiniMapPainter::drawNodes(OverviewRasterizer &rasterizer, QSizeF area) const
 {
-    painter.setPen(Qt::NoPen);
-    quint32 brushColor = 0;
-    bool brushSet = false;
     for (const NodeModel &node : m_nodes) {
-        // Nodes of one colour follow each other often: the brush changes only when it must.
-        if (!brushSet || node.color() != brushColor) {
-            brushColor = node.color();
-            brushSet = true;
-            painter.setBrush(CanvasPens::withAlpha(brushColor, kDotAlpha));
-        }
-        const QPointF centre = mapped(node.position(), area);
-        // A canvas without a size maps nowhere.
-        if (qIsFinite(centre.x()) && qIsFinite(centre.y()))
-            painter.drawEllipse(centre, kDotRadius, kDotRadius);
+        rasterizer.dot(mapped(node.position(), area), kDotRadius,
+                       CanvasPens::withAlpha(node.color(), kDotAlpha).rgba());
     }
 }
 

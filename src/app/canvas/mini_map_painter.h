@@ -5,11 +5,15 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPointF>
+#include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
+class QImage;
 class QPainter;
 
 namespace nodara {
+
+class OverviewRasterizer;
 
 // The minimap's picture of the whole canvas squeezed into a drawing area: every dependency as a
 // thin curve, every node as a dot at its top-left corner, under a faint frame.
@@ -27,9 +31,15 @@ public:
     // stands for.
     MiniMapPainter(QList<NodeModel> nodes, QList<LinkModel> connections, QSizeF canvasSize);
 
-    // Paints into the drawing area (0, 0)–`area` of the painter's coordinates: connections,
-    // then dots, then the frame. Dots are not clipped to the area.
-    void paint(QPainter &painter, QSizeF area) const;
+    // Draws into `image` (Format_ARGB32_Premultiplied, unshared) with the drawing area at
+    // `area` in the image's device-independent pixels: connections, then dots, then the frame.
+    // Dots are clipped to the image only. The pixels are written directly (a connection is a
+    // chain of straight pieces, a dot a stamp): QPainter's per-item set-up made a 100k-node
+    // picture take most of a second. Any thread.
+    void draw(QImage &image, const QRectF &area) const;
+    // The faint frame over the drawing area (0, 0)–`area` of the painter's coordinates.
+    static void paintFrame(QPainter &painter, QSizeF area);
+    qsizetype nodeCount() const { return m_nodes.size(); }
     // Where a canvas point lies in a drawing area of `area`.
     QPointF mapped(QPointF canvasPoint, QSizeF area) const;
 
@@ -37,9 +47,8 @@ public:
     bool shouldRepaint(const MiniMapPainter &previous) const;
 
 private:
-    void paintConnections(QPainter &painter, QSizeF area) const;
-    void paintNodes(QPainter &painter, QSizeF area) const;
-    static void paintFrame(QPainter &painter, QSizeF area);
+    void drawConnections(OverviewRasterizer &rasterizer, QSizeF area) const;
+    void drawNodes(OverviewRasterizer &rasterizer, QSizeF area) const;
 
     QList<NodeModel> m_nodes;
     QList<LinkModel> m_connections;

@@ -1,5 +1,7 @@
 #include "canvas/overview_rasterizer.h"
 
+#include <QtGui/QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,11 +24,17 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
-// Premultiplied src at `coverage` (0..255) over an opaque pixel.
-inline quint32 over(quint32 dst, quint32 src, quint32 coverage)
+// Premultiplied src at `coverage` (0..255) over a premultiplied pixel.
+inline quint32 overTranslucent(quint32 dst, quint32 src, quint32 coverage)
 {
     const quint32 source = byteMul(src, coverage);
-    return (source + byteMul(dst, 255 - qAlpha(source))) | 0xFF000000u;
+    return source + byteMul(dst, 255 - qAlpha(source));
+}
+
+// The same over an opaque pixel, which stays opaque whatever the rounding.
+inline quint32 over(quint32 dst, quint32 src, quint32 coverage)
+{
+    return overTranslucent(dst, src, coverage) | 0xFF000000u;
 }
 
 // Darken, multiply and source-over against an opaque destination, premultiplied source.
@@ -50,8 +58,14 @@ inline quint32 blend(quint32 dst, quint32 src, QPainter::CompositionMode mode)
 
 OverviewRasterizer::OverviewRasterizer(QImage &frame, const QTransform &toDevice, const QRect &clip)
     : m_bits(frame.bits()), m_stride(frame.bytesPerLine()), m_toDevice(toDevice),
-      m_scale(std::sqrt(std::abs(toDevice.determinant()))), m_clip(clip & frame.rect())
+      m_scale(std::sqrt(std::abs(toDevice.determinant()))), m_clip(clip & frame.rect()),
+      m_opaque(frame.format() == QImage::Format_RGB32)
 {
+}
+
+inline quint32 OverviewRasterizer::blendOver(quint32 dst, quint32 src, quint32 coverage) const
+{
+    return m_opaque ? over(dst, src, coverage) : overTranslucent(dst, src, coverage);
 }
 
 bool OverviewRasterizer::canDrawInto(const QPaintDevice *device)
@@ -144,7 +158,7 @@ void OverviewRasterizer::walk(int first, int last, double centre, double slope, 
                 return;
         }
         auto *pixel = reinterpret_cast<quint32 *>(m_bits + y * m_stride) + x;
-        *pixel = over(*pixel, premultiplied, coverage);
+        *pixel = blendOver(*pixel, premultiplied, coverage);
     };
     for (int major = first; major <= last; ++major, centre += slope) {
         const double top = centre - half, bottom = centre + half;
@@ -209,6 +223,63 @@ void OverviewRasterizer::box(const QRectF &canvasRect, QRgb fill, QPainter::Comp
             if (edgeRow || x == pixels.left() || x == pixels.right())
                 value = over(value, borderSource, borderCoverage);
             line[x] = value;
+        }
+    }
+}
+
+void OverviewRasterizer::prepareDots(double deviceRadius)
+{
+    if (deviceRadius == m_dotRadius)
+        return;
+    m_dotRadius = deviceRadius;
+    m_dotReach = int(std::ceil(deviceRadius)) + 1;
+    const int side = 2 * m_dotReach + 1;
+    m_dotCoverage.resize(qsizetype(16) * side * side);
+    QImage mask(side, side, QImage::Format_ARGB32_Premultiplied);
+    for (int placement = 0; placement < 16; ++placement) {
+        mask.fill(Qt::transparent);
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        // Pixel m_dotReach holds the centre, pushed right and down by the placement's quarters.
+        const QPointF centre(m_dotReach + (placement % 4) / 4.0,
+                             m_dotReach + (placement / 4) / 4.0);
+        painter.drawEllipse(centre, deviceRadius, deviceRadius);
+        painter.end();
+        uchar *coverage = m_dotCoverage.data() + qsizetype(placement) * side * side;
+        for (int y = 0; y < side; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+            for (int x = 0; x < side; ++x)
+                coverage[y * side + x] = uchar(qAlpha(line[x]));
+        }
+    }
+}
+
+void OverviewRasterizer::dot(QPointF centre, double radius, QRgb color)
+{
+    const QPointF device = m_toDevice.map(centre);
+    // Far enough out (or not a number) to miss the frame whatever the placement.
+    const double slack = radius * m_scale + 4;
+    if (!(device.x() > m_clip.left() - slack && device.x() < m_clip.right() + 1 + slack &&
+          device.y() > m_clip.top() - slack && device.y() < m_clip.bottom() + 1 + slack))
+        return;
+    prepareDots(radius * m_scale);
+    // In quarters of a pixel: the whole pixel and the placement within it.
+    const int qx = int(std::lround(device.x() * 4));
+    const int qy = int(std::lround(device.y() * 4));
+    const int side = 2 * m_dotReach + 1;
+    const uchar *coverage =
+        m_dotCoverage.constData() + qsizetype((qy & 3) * 4 + (qx & 3)) * side * side;
+    const int left = (qx >> 2) - m_dotReach, top = (qy >> 2) - m_dotReach;
+    const QRect area = QRect(left, top, side, side) & m_clip;
+    const quint32 source = premultiply(color);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(m_bits + y * m_stride);
+        const uchar *row = coverage + (y - top) * side - left;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (row[x])
+                line[x] = blendOver(line[x], source, row[x]);
         }
     }
 }

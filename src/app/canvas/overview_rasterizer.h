@@ -2,6 +2,7 @@
 
 #include "canvas/connection_curve.h"
 
+#include <QtCore/QList>
 #include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -17,11 +18,12 @@ namespace nodara {
 // ten times as much per pixel of curve, and its per-item set-up dwarfs a tiny card.
 class OverviewRasterizer {
 public:
-    // `frame` must be Format_RGB32 and stay unshared while this draws into it; `toDevice` maps
-    // canvas units to the frame's pixels (a uniform scale and a translation); nothing is drawn
-    // outside `clip` (device pixels).
+    // `frame` must be Format_RGB32 or Format_ARGB32_Premultiplied and stay unshared while this
+    // draws into it; `toDevice` maps canvas units to the frame's pixels (a uniform scale and a
+    // translation); nothing is drawn outside `clip` (device pixels).
     OverviewRasterizer(QImage &frame, const QTransform &toDevice, const QRect &clip);
 
+    // Opaque frames only: what the canvas paints into.
     static bool canDrawInto(const QPaintDevice *device);
 
     double scale() const { return m_scale; }
@@ -34,6 +36,10 @@ public:
     // `border` whose alpha carries the part of the pixel that `borderWidth` canvas units cover.
     void box(const QRectF &canvasRect, QRgb fill, QPainter::CompositionMode blend, QRgb border,
              double borderWidth);
+    // A filled anti-aliased circle of `radius` canvas units in `color` (its alpha as given),
+    // its centre placed to a quarter of a pixel. The coverage of each placement is QPainter's
+    // own, drawn once per radius, so thousands of dots cost a stamp each.
+    void dot(QPointF centre, double radius, QRgb color);
 
 private:
     // Walks a piece's columns (rows when steep) from `first` to `last`, the band's centre
@@ -43,11 +49,20 @@ private:
               quint32 premultiplied);
     void segment(QPointF a, QPointF b, quint32 premultiplied, double width);
 
+    // Coverage of a dot at each of the 4 × 4 quarter-pixel placements: a square of
+    // 2 × m_dotReach + 1 pixels per placement around the centre's pixel.
+    void prepareDots(double deviceRadius);
+    quint32 blendOver(quint32 dst, quint32 src, quint32 coverage) const;
+
     uchar *m_bits;
     qsizetype m_stride;
     QTransform m_toDevice;
     double m_scale;
     QRect m_clip;
+    bool m_opaque;
+    double m_dotRadius = -1;
+    int m_dotReach = 0;
+    QList<uchar> m_dotCoverage;
 };
 
 } // namespace nodara

@@ -4,7 +4,9 @@
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace nodara {
 
@@ -34,6 +36,17 @@ void PaintThread::run(const std::function<void()> &work)
     done.acquire();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void PaintThread::start(std::function<void()> work)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    // One thread each for the canvas's base layer and the minimap's picture, on top of those
+    // the cores give the frames.
+    constexpr int kLongDrawings = 2;
+    pool->setMaxThreadCount(
+        std::max(pool->maxThreadCount(), QThread::idealThreadCount() + kLongDrawings));
+    pool->start(std::move(work));
 }
 
 } // namespace nodara

@@ -15,6 +15,10 @@ namespace nodara {
 class PaintThread {
 public:
     static void run(const std::function<void()> &work);
+    // Starts long drawing work (a picture in the background) on the pool without waiting. The
+    // pool keeps threads free for the raster engine's hand-offs meanwhile: they would
+    // otherwise wait behind the drawing.
+    static void start(std::function<void()> work);
 };
 
 } // namespace nodara

@@ -2,7 +2,12 @@
 
 #include "canvas/paint_thread.h"
 
+#include <QtCore/QMetaObject>
 #include <QtGui/QPainter>
+
+#include <chrono>
+#include <memory>
+#include <utility>
 
 namespace nodara {
 
@@ -11,6 +16,13 @@ MiniMapPanel::MiniMapPanel(CanvasArea *canvas)
 {
     setObjectName(QStringLiteral("MiniMap"));
     setAccessibleName(QStringLiteral("Minimap"));
+}
+
+MiniMapPanel::~MiniMapPanel()
+{
+    // A picture drawn in the background refers to this object until it is handed over.
+    if (m_pending)
+        m_pending->wait();
 }
 
 void MiniMapPanel::setInputs(const QList<NodeModel> &nodes, const QList<LinkModel> &connections,
@@ -24,25 +36,70 @@ void MiniMapPanel::setInputs(const QList<NodeModel> &nodes, const QList<LinkMode
     update();
 }
 
+QImage MiniMapPanel::Request::draw() const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    painter.draw(image, QRectF(area));
+    return image;
+}
+
 void MiniMapPanel::refreshPicture(qreal devicePixelRatio)
 {
+    if (m_pending) {
+        if (m_pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        adoptPending();
+    }
     const QSize pixels = (QSizeF(size()) * devicePixelRatio).toSize();
     if (!m_stale && m_picture.size() == pixels && m_picture.devicePixelRatio() == devicePixelRatio)
         return;
     m_stale = false;
-    m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_picture.setDevicePixelRatio(devicePixelRatio);
-    m_picture.fill(Qt::transparent);
-    ++m_picturesDrawn;
-    if (!m_painter)
+    if (!m_painter) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(devicePixelRatio);
+        m_picture.fill(Qt::transparent);
+        ++m_picturesDrawn;
         return;
-    const QRect area = drawingArea();
+    }
+    Request request{*m_painter, pixels, devicePixelRatio, drawingArea()};
+    if (request.painter.nodeCount() >= kDrawInBackgroundFromNodes) {
+        startDrawing(std::move(request));
+        return;
+    }
     // Painting from a pool thread spares the raster engine its hand-offs (see PaintThread).
-    PaintThread::run([&] {
-        QPainter painter(&m_picture);
-        painter.translate(area.topLeft());
-        m_painter->paint(painter, QSizeF(area.size()));
+    PaintThread::run([&] { m_picture = request.draw(); });
+    ++m_picturesDrawn;
+}
+
+void MiniMapPanel::startDrawing(Request request)
+{
+    auto promise = std::make_shared<std::promise<QImage>>();
+    m_pending = promise->get_future();
+    PaintThread::start([this, promise, request = std::move(request)] {
+        QImage image = request.draw();
+        // Posted before the hand-over: the destructor waits for the hand-over, so this object
+        // is still there to receive it (a deleted object's posted events are dropped).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                adoptPending();
+                // Inputs changed meanwhile are drawn next, from the paint this asks for.
+                update();
+            },
+            Qt::QueuedConnection);
+        promise->set_value(std::move(image));
     });
+}
+
+void MiniMapPanel::adoptPending()
+{
+    if (!m_pending)
+        return;
+    m_picture = m_pending->get();
+    m_pending.reset();
+    ++m_picturesDrawn;
 }
 
 void MiniMapPanel::paintEvent(QPaintEvent *event)

@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 
+#include <future>
 #include <optional>
 
 namespace nodara {
@@ -12,7 +13,9 @@ namespace nodara {
 // The minimap floating over the canvas area's bottom right: an overview of the whole canvas in
 // a 150 × 150 box. A picture only: it takes no clicks and does not show the current view. The
 // picture is drawn into an image when its inputs or the panel change, not with every frame of
-// the canvas under it (which repaints the panel too).
+// the canvas under it (which repaints the panel too). A large map's picture is drawn in the
+// background, so that an edit does not hold up the editor: the old picture stays up until the
+// new one is ready.
 class MiniMapPanel : public FrostedPanel {
     Q_OBJECT
 
@@ -20,8 +23,13 @@ public:
     static constexpr int kRight = 20;
     static constexpr int kBottom = 10;
     static constexpr int kBoxSize = 150;
+    // From this many nodes on, a picture takes about a frame's time or more (some 3.5 µs a node
+    // with its connection, measured on a 100k-node map): drawn in the background. Below, at
+    // once, so that an edit shows in the next frame.
+    static constexpr int kDrawInBackgroundFromNodes = 5000;
 
     explicit MiniMapPanel(CanvasArea *canvas);
+    ~MiniMapPanel() override;
 
     // The painter's inputs, given at every rebuild of the editor; unchanged ones keep the image.
     void setInputs(const QList<NodeModel> &nodes, const QList<LinkModel> &connections,
@@ -33,17 +41,34 @@ public:
     // first paint), and how many times it has been drawn.
     const QImage &picture() const { return m_picture; }
     int picturesDrawn() const { return m_picturesDrawn; }
-    // Draws the picture again if its inputs or the pixel ratio changed.
+    // Draws the picture again if its inputs or the pixel ratio changed: at once for a small
+    // map, otherwise in the background (the panel repaints when it is ready).
     void refreshPicture(qreal devicePixelRatio);
+    // Whether a picture is being drawn in the background.
+    bool isDrawing() const { return m_pending.has_value(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What one drawing needs; copied, so the GUI thread may go on changing the panel's own.
+    struct Request {
+        MiniMapPainter painter;
+        QSize pixels;
+        qreal devicePixelRatio;
+        QRect area;
+        QImage draw() const;
+    };
+    void startDrawing(Request request);
+    void adoptPending();
+
     std::optional<MiniMapPainter> m_painter;
     bool m_stale = true;
     QImage m_picture;
     int m_picturesDrawn = 0;
+    // One drawing in the background at a time; inputs that change meanwhile wait for it and
+    // then start the next, so the latest inputs always win.
+    std::optional<std::future<QImage>> m_pending;
 };
 
 } // namespace nodara
