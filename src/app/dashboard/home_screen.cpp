@@ -6,11 +6,11 @@
 #include "rules/project_list_rules.h"
 #include "rules/time_ago.h"
 #include "shell/glyph_icon.h"
+#include "shell/search_magnifier.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/project_store.h"
 
-#include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -166,13 +166,7 @@ QWidget *HomeScreen::buildActionBar()
     m_search->setFixedWidth(searchWidth);
     m_search->setPlaceholderText(QStringLiteral("Search projects"));
     m_search->setAccessibleName(m_search->placeholderText());
-    QAction *magnifier =
-        m_search->addAction(glyphIcon(MaterialIcon::search, kSearchIconSize, Theme::greyLight),
-                            QLineEdit::LeadingPosition);
-    // The magnifier is a button to assistive technology: it names itself and leads to the field.
-    magnifier->setText(QStringLiteral("Search"));
-    connect(magnifier, &QAction::triggered, m_search,
-            [this] { m_search->setFocus(Qt::OtherFocusReason); });
+    addSearchMagnifier(*m_search, kSearchIconSize, Theme::greyLight);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_searchQuery = text;
         rebuild();

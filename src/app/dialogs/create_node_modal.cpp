@@ -9,6 +9,7 @@
 #include "shell/flow_layout.h"
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
+#include "shell/search_magnifier.h"
 #include "shell/theme.h"
 #include "shell/toggle_switch.h"
 #include "store/node_store.h"
@@ -372,8 +373,7 @@ QWidget *CreateNodeModal::buildDependenciesSection()
     m_searchField->setFont(Theme::textFont(kFieldPixelSize));
     m_searchField->setPlaceholderText(QStringLiteral("Search dependencies..."));
     m_searchField->setAccessibleName(QStringLiteral("Search dependencies"));
-    m_searchField->addAction(glyphIcon(MaterialIcon::search, kDateIconPixelSize, Theme::greyLight),
-                             QLineEdit::LeadingPosition);
+    addSearchMagnifier(*m_searchField, kDateIconPixelSize, Theme::greyLight);
     layout->addWidget(m_searchField);
 
     m_dependencies = new DependencyListModel(this);

@@ -10,6 +10,7 @@
 #include "rules/project_list_rules.h"
 #include "rules/viewport_transform.h"
 #include "shell/glyph_icon.h"
+#include "shell/search_magnifier.h"
 #include "shell/text_wrap.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
@@ -177,8 +178,7 @@ QWidget *SideBar::buildSearchField()
     m_search->setObjectName(QStringLiteral("NodeSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search nodes"));
     m_search->setAccessibleName(QStringLiteral("Search nodes"));
-    m_search->addAction(glyphIcon(MaterialIcon::search, kSearchIconSize, Theme::white70),
-                        QLineEdit::LeadingPosition);
+    addSearchMagnifier(*m_search, kSearchIconSize, Theme::white70);
     QPalette palette = m_search->palette();
     palette.setColor(QPalette::PlaceholderText, Theme::white70);
     palette.setColor(QPalette::Text, Theme::white);
@@ -262,8 +262,8 @@ QWidget *SideBar::buildProjectBlock()
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(Theme::label(QStringLiteral("Mind Map"), Theme::textFont(10), Theme::white70,
-                                block));
+    row->addWidget(
+        Theme::label(QStringLiteral("Mind Map"), Theme::textFont(10), Theme::white70, block));
     m_statusDot = new QLabel(block);
     m_statusDot->setObjectName(QStringLiteral("StatusDot"));
     m_statusDot->setFixedSize(kDotDiameter + 2 * kDotMargin, kDotDiameter + 2 * kDotMargin);
@@ -294,9 +294,9 @@ void SideBar::setProject(const QString &name, const QString &status)
 void SideBar::showProjectName()
 {
     const qreal width = std::max<qreal>(0, m_panel->width() - 2 * kMargin);
-    m_projectName->setText(wrapText(m_projectNameText.toUpper(), m_projectName->font(), width,
-                                    kProjectNameMaxLines)
-                               .join(QLatin1Char('\n')));
+    m_projectName->setText(
+        wrapText(m_projectNameText.toUpper(), m_projectName->font(), width, kProjectNameMaxLines)
+            .join(QLatin1Char('\n')));
 }
 
 void SideBar::resizeBy(qreal dx)
@@ -311,8 +311,8 @@ void SideBar::resizeBy(qreal dx)
 void SideBar::navigateTo(const NodeModel &node)
 {
     const QPointF position = node.position();
-    m_viewport->setValue(ViewportTransform::fromScaleAndTranslation(
-        1, kNavigateX - position.x(), kNavigateY - position.y()));
+    m_viewport->setValue(ViewportTransform::fromScaleAndTranslation(1, kNavigateX - position.x(),
+                                                                    kNavigateY - position.y()));
 }
 
 void SideBar::activateRow(int row)
