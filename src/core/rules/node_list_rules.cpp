@@ -115,7 +115,10 @@ std::vector<int> filterNodes(NodeSearchTexts &texts, const std::vector<int> &can
     kept.reserve(candidates.size());
     for (const int index : candidates) {
         const NodeModel &node = nodes.at(index);
-        if (passesStatusFilter(node.completed(), filter.status) &&
+        // A node record is read only when a test needs it: on a large map each read is a
+        // cache miss.
+        if ((filter.status == StatusFilter::all ||
+             passesStatusFilter(node.completed(), filter.status)) &&
             (filter.duration == DurationFilter::all ||
              passesDurationFilter(node.totalDays(), filter.duration)) &&
             texts.contains(index, needle))
