@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A whole run of Nodara.exe under wine against the stand-in engine: the plugins registered in
 # order with the registrar of each name, the view attached with the keyboard focus, the window
-# hidden until the first frame and shown by it, a font change offered to the engine first and
-# then reloading its fonts, the close offered too, and WM_CLOSE ending the process with exit
-# code 0 after the view controller is released. A missing plugin is reported and skipped.
+# hidden until the first frame and shown by it, a DPI change moving the window to the suggested
+# rectangle with the view refitted, a font change offered to the engine first and then
+# reloading its fonts, the close offered too, and WM_CLOSE ending the process with exit code 0
+# after the view controller is released. A missing plugin is reported and skipped.
 #
 # Usage: session.sh NODARA_EXE STAND_INS_DIR RUN_FOLDER
 set -uo pipefail
@@ -37,6 +38,10 @@ view-fills-client=yes
 before-frame=Nodara 10,10 1280x720 hidden
 offered=WM_SIZE
 after-frame=Nodara 10,10 1280x720 visible
+offered=WM_DPICHANGED
+offered=WM_SIZE
+after-dpi-change=Nodara 100,50 1000x600 visible
+view-fills-client-after-dpi-change=yes
 offered=WM_FONTCHANGE
 fonts=reloaded
 offered=WM_CLOSE
@@ -47,7 +52,8 @@ if [ "$actual" != "$expected" ]; then
     diff <(echo "$expected") <(echo "$actual")
     fail "the session went otherwise"
 fi
-log "plugins in order, hidden until the first frame, fonts reloaded, closed with exit code 0"
+log "plugins in order, hidden until the first frame, moved on a DPI change, fonts reloaded," \
+    "closed with exit code 0"
 log "under wine: title bar attribute 20 $(record_value "$work/tree/run.record" dark-title-bar)," \
     "DPI awareness $(record_value "$work/tree/run.record" dpi-awareness) (2 = per monitor)"
 

@@ -3,8 +3,10 @@
 // arguments, view size, plugin registrars, the window it is attached to, the top-level messages
 // offered to it) in the file named by NODARA_TEST_ENGINE_RECORD, one "key=value" line each.
 //   NODARA_TEST_ENGINE_FAIL   "engine", "controller" or "view": that step fails.
-//   NODARA_TEST_ENGINE_CLOSE  "1": after the first frame, announce a font change, then close
-//                             the top-level window with WM_CLOSE, as the user's close button.
+//   NODARA_TEST_ENGINE_CLOSE  "1": after the first frame, move the window to another monitor's
+//                             DPI (WM_DPICHANGED with a suggested rectangle), announce a font
+//                             change, then close the top-level window with WM_CLOSE, as the
+//                             user's close button does.
 //   NODARA_TEST_ENGINE_DPI    a number: monitor_dpi answers it instead of asking the system.
 
 #include "nodara/engine.h"
@@ -74,6 +76,8 @@ std::string messageName(UINT message)
         return "WM_CLOSE";
     case WM_SIZE:
         return "WM_SIZE";
+    case WM_DPICHANGED:
+        return "WM_DPICHANGED";
     default:
         return {};
     }
@@ -129,6 +133,15 @@ void drawFrame(NodaraEngine *engine)
                                 GetThreadDpiAwarenessContext()))));
 
     if (environment("NODARA_TEST_ENGINE_CLOSE") == "1") {
+        RECT suggested{100, 50, 1100, 650};
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                     reinterpret_cast<LPARAM>(&suggested));
+        record("after-dpi-change", describeWindow(window));
+        RECT client{};
+        GetClientRect(window, &client);
+        RECT viewRect{};
+        GetClientRect(view, &viewRect);
+        record("view-fills-client-after-dpi-change", EqualRect(&client, &viewRect) ? "yes" : "no");
         SendMessageW(window, WM_FONTCHANGE, 0, 0);
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
