@@ -94,6 +94,7 @@ bool Win32Window::ShowHostWindow()
 void Win32Window::DestroyHostWindow()
 {
     OnWindowDestroyed();
+    m_content = nullptr;
     if (m_window) {
         DestroyWindow(m_window);
         m_window = nullptr;
@@ -158,7 +159,9 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
         applySystemTheme(window);
         return 0;
     }
-    return DefWindowProcW(m_window, message, wparam, lparam);
+    // The handle the message came for: the stored one is already forgotten for the messages
+    // that follow WM_DESTROY.
+    return DefWindowProcW(window, message, wparam, lparam);
 }
 
 bool Win32Window::OnWindowCreated()
