@@ -78,12 +78,13 @@ void wholeWrite(benchmark::State &state)
 
 void summarize(const BenchResults &results, BenchSummary &summary)
 {
-    summary.addGoal("10k nodes: writing the recovery copy costs the UI thread under 20 ms (ratio "
-                    "= UI thread's share / the whole write on the UI thread)");
+    summary.addGoal("10k nodes: writing the recovery copy costs the UI thread under 20 ms = 20000 us "
+                    "(ratio = UI thread's share / the whole write on the UI thread)");
     const auto ours = results.counter("recovery_write_ui/10k", "seconds_per_write");
     const auto whole = results.counter("recovery_write_whole/10k", "seconds_per_write");
     if (ours && whole)
-        summary.addFigure("recovery_write_10k", *ours * 1e3, "ms", *ours / *whole,
+        // Microseconds: handing the record over takes far less than a millisecond.
+        summary.addFigure("recovery_write_10k", *ours * 1e6, "us", *ours / *whole,
                           "the whole write on the UI thread");
 }
 

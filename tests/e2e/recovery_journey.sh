@@ -31,7 +31,7 @@ readonly GREY=9E9E9E # the icon of a table row's actions button
 side_bar_reads() { reads 0 70 240 300 "$1"; }
 
 # new_node TITLE PICTURE: "Create Node Here" of the canvas's context menu at the client point
-# (700, 330), the title typed into the node editor, and its emphasised button.
+# (700, 330), the title and a content typed into the node editor, and its emphasised button.
 editor_button() {
     [ "$(at 4 4)" != "$TOP_BAR" ] || return 1
     box_in $((width / 2)) $((height - 90)) $((width / 2)) 90 "$CARD"
@@ -44,8 +44,12 @@ new_node() {
     keep "$2"
     local x y w h
     read -r x y w h <<<"$found"
+    local bx=$((x + w / 2)) by=$((y + h / 2))
     xdotool type --delay 20 "$1"
-    click_at $((x + w / 2)) $((y + h / 2)) '"Create Node"'
+    # The content is required; its field lies at a fixed place from the button.
+    click_at $((bx - 72)) $((by - 253)) "the content field"
+    xdotool type --delay 20 "Written down"
+    click_at "$bx" "$by" '"Create Node"'
     log "made the node \"$1\""
 }
 

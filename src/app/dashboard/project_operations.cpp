@@ -98,7 +98,7 @@ void openOrRestore(const ProjectModel &project,
     dialog->addBodyText(QStringLiteral("\"%1\" has changes that were not saved, kept on %2 at %3.")
                             .arg(project.name,
                                  english.toString(found.writtenAt, QStringLiteral("MMM d, yyyy")),
-                                 english.toString(found.writtenAt, QStringLiteral("h:mm a"))));
+                                 english.toString(found.writtenAt, QStringLiteral("h:mm AP"))));
     QPushButton *discard = dialog->addAction(QStringLiteral("Discard"));
     QPushButton *restore = dialog->addAction(QStringLiteral("Restore"), QStringLiteral("filled"));
     // The library's record (name, status, file) with the work of the copy.
