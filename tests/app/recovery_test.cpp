@@ -118,17 +118,7 @@ protected:
         }));
     }
 
-    QPushButton *dialogButton(const QString &text)
-    {
-        auto *dialog = qobject_cast<AlertDialog *>(navigator().topDialog());
-        if (!dialog)
-            return nullptr;
-        for (QPushButton *button : dialog->actions()) {
-            if (button->text() == text)
-                return button;
-        }
-        return nullptr;
-    }
+    QPushButton *dialogButton(const QString &text) { return topDialogAction(navigator(), text); }
 
     QString topDialogTitle()
     {
