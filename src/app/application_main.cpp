@@ -6,6 +6,7 @@
 #include "running_application.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
+#include "window_close_guard.h"
 
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -35,6 +36,9 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
         }
         layout->addWidget(root);
         root->show();
+        // Closing the host's window asks first when the open project has unsaved changes.
+        if (QWidget *window = view->window(); window != view)
+            (new WindowCloseGuard(root))->watch(window);
     }
     return std::make_unique<RunningApplication>(std::move(context), root);
 }

@@ -46,6 +46,11 @@ void NodaraApp::registerRoutes(Navigator &navigator)
             return nullptr;
         return new MainScreen(argument.value<ProjectModel>());
     });
+    navigator.registerRoute(routes::recoveredEditor, [](const QVariant &argument) -> QWidget * {
+        if (argument.metaType() != QMetaType::fromType<ProjectModel>())
+            return nullptr;
+        return new MainScreen(argument.value<ProjectModel>(), MainScreen::Opening::recovered);
+    });
 }
 
 } // namespace nodara

@@ -183,14 +183,7 @@ protected:
     AlertDialog *exitDialog() { return qobject_cast<AlertDialog *>(navigator().topDialog()); }
     QPushButton *exitDialogButton(const QString &text)
     {
-        AlertDialog *dialog = exitDialog();
-        if (!dialog)
-            return nullptr;
-        for (QPushButton *button : dialog->actions()) {
-            if (button->text() == text)
-                return button;
-        }
-        return nullptr;
+        return topDialogAction(navigator(), text);
     }
 
     void press(QWidget *target, Qt::Key key, bool autoRepeat = false)

@@ -35,10 +35,6 @@ readonly CARD=673AB7      # a new node's colour: its card's border (and the dial
 readonly DONE_GREEN=4CAF50 # a completed card's mark
 readonly SELECTED=00E5FF  # a selected card's border
 
-# to_client X Y: a screen point in the window's client coordinates.
-away() { xdotool mousemove --sync $((cx + width + 50)) $((cy + height + 50)); }
-pointer_to() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)); }
-press_at() { pointer_to "$1" "$2"; xdotool click "${3:-1}"; }
 # The canvas area, in client coordinates: right of the side bar and its handle, under the bar.
 canvas_box() { box_in 250 75 $((width - 250)) $((height - 75)) "$1"; }
 

@@ -180,21 +180,9 @@ log "the file was rewritten and passes nodara-file check"
 
 # --- 7. Exit without Saving ------------------------------------------------------------------
 click $(((exit_left + exit_right) / 2)) "$row" "$PANEL" '"Exit"'
-# Three buttons in one row: blue text, the purple "Save and Exit", blue text.
-exit_dialog() {
-    local purple px py pw ph words left_first left_last right_first
-    purple=$(box_in 0 0 "$width" "$height" "$DEEP_PURPLE") || return 1
-    read -r px py pw ph <<<"$purple"
-    words=$(colour_spans "$shot" "$cx" "$py" "$width" "$ph" "$BLUE_TEXT" columns 12) || return 1
-    [ "$(wc -l <<<"$words")" = 2 ] || return 1
-    read -r left_first left_last <<<"$(head -n1 <<<"$words")"
-    read -r right_first _ <<<"$(tail -n1 <<<"$words")"
-    [ "$left_last" -lt "$px" ] && [ "$right_first" -gt $((px + pw)) ] || return 1
-    echo "$left_first $left_last $py $ph"
-}
 wait_settled 10 exit_dialog || { keep 10-exit-dialog; fail "no exit dialog with its three buttons (see 10-exit-dialog.png)"; }
 keep 10-exit-dialog
-read -r left_first left_last py ph <<<"$found"
+read -r left_first left_last _ _ py ph <<<"$found"
 log "exit dialog: \"Exit without Saving\" at x $left_first..$left_last"
 click_at $(((left_first + left_last) / 2)) $((py + ph / 2)) '"Exit without Saving"'
 

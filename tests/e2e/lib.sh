@@ -219,6 +219,21 @@ wait_for_main_window() {
     log "main window $window_id: client ${width}x$height at ($cx, $cy)"
 }
 
+# start_nodara: starts the application given as $nodara, its output added to the run's logs,
+# and waits for its main window.
+start_nodara() {
+    "$nodara" >>"$artifacts/nodara.out" 2>>"$artifacts/nodara.err" &
+    app_pid=$!
+    log "started $nodara (pid $app_pid)"
+    wait_for_main_window
+}
+
+# The pointer: parked beside the window, moved to a client point, or clicking there (button 1,
+# or the one given).
+away() { xdotool mousemove --sync $((cx + width + 50)) $((cy + height + 50)); }
+pointer_to() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)); }
+press_at() { pointer_to "$1" "$2"; xdotool click "${3:-1}"; }
+
 # screenshot: the whole screen into $shot, uncompressed: written and read again many times a
 # second.
 shot=""
@@ -261,6 +276,11 @@ ocr_image() {
 ocr_in() {
     ocr_image "$@" && tesseract "$work/ocr.png" - --psm 6 2>/dev/null
 }
+
+# read_in X Y W H: ocr_in on a fresh screenshot, as one line.
+read_in() { screenshot && ocr_in "$@" | tr '\n' ' '; }
+# reads X Y W H TEXT: the rectangle shows TEXT (for wait_until).
+reads() { [[ "$(read_in "$1" "$2" "$3" "$4")" == *"$5"* ]]; }
 
 # text_at X Y W H WORD: where the word WORD is written in a rectangle of the latest screenshot:
 # the centre of the first word read that holds it (an icon before a word may be read as part of
@@ -349,6 +369,22 @@ close_main_window() {
     app_pid=""
     [ "$status" = 0 ] || fail "Nodara ended with exit code $status (see nodara.err)"
     log "window closed, exit code 0"
+}
+
+# exit_dialog: the editor's exit question on the latest screenshot: three buttons in one row,
+# blue text, the purple "Save and Exit", blue text. Prints the columns of "Exit without Saving"
+# and of "Cancel" and the purple button's top and height: "LEFT_FIRST LEFT_LAST RIGHT_FIRST
+# RIGHT_LAST Y H", in screen coordinates.
+exit_dialog() {
+    local purple px py pw ph words left_first left_last right_first right_last
+    purple=$(box_in 0 0 "$width" "$height" "$DEEP_PURPLE") || return 1
+    read -r px py pw ph <<<"$purple"
+    words=$(colour_spans "$shot" "$cx" "$py" "$width" "$ph" "$BLUE_TEXT" columns 12) || return 1
+    [ "$(wc -l <<<"$words")" = 2 ] || return 1
+    read -r left_first left_last <<<"$(head -n1 <<<"$words")"
+    read -r right_first right_last <<<"$(tail -n1 <<<"$words")"
+    [ "$left_last" -lt "$px" ] && [ "$right_first" -gt $((px + pw)) ] || return 1
+    echo "$left_first $left_last $right_first $right_last $py $ph"
 }
 
 # no_host_errors: fails when the host reported an error line on standard error.

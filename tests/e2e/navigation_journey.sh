@@ -22,17 +22,6 @@ start_openbox "$artifacts/openbox.log"
 project_file="$work/Tutorial.nodx"
 cd "$work" || fail "cannot enter $work"
 
-start_nodara() {
-    "$nodara" >>"$artifacts/nodara.out" 2>>"$artifacts/nodara.err" &
-    app_pid=$!
-    log "started $nodara (pid $app_pid)"
-    wait_for_main_window
-}
-
-away() { xdotool mousemove --sync $((cx + width + 50)) $((cy + height + 50)); }
-pointer_to() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)); }
-press_at() { pointer_to "$1" "$2"; xdotool click "${3:-1}"; }
-
 # open_tutorial PICTURE: from the empty dashboard, "Learn Nodara with an Interactive Tutorial",
 # the outlined button right above the purple "Create New Project"; waits for the editor.
 open_tutorial() {
@@ -63,10 +52,6 @@ open_tutorial 2-tutorial
 canvas_left=245
 canvas_top=70
 
-# read_in X Y W H: ocr_in on a fresh screenshot, as one line.
-read_in() { screenshot && ocr_in "$@" | tr '\n' ' '; }
-# reads X Y W H TEXT: the rectangle shows TEXT (for wait_until).
-reads() { [[ "$(read_in "$1" "$2" "$3" "$4")" == *"$5"* ]]; }
 # find_word X Y W H WORD: waits until a screenshot shows the word in the rectangle; sets word_x,
 # word_y (client coordinates of its centre).
 word_shown() { screenshot && text_at "$@" >"$work/word"; }

@@ -14,13 +14,17 @@
 #include "shell/route_names.h"
 #include "store/app_context.h"
 #include "store/node_store.h"
+#include "store/key_value_store.h"
 #include "store/project_store.h"
+#include "store/recovery_copies.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QLocale>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <exception>
+#include <functional>
 #include <variant>
 
 namespace nodara {
@@ -65,6 +69,63 @@ ProjectModel libraryEntry(const ProjectModel &project)
             return entry;
     }
     return project;
+}
+
+// Opens the editor on `project`, or on its unsaved work when a recovery copy newer than its
+// file holds some and the user restores it. `open` gets the project and the route to it.
+void openOrRestore(const ProjectModel &project,
+                   const std::function<void(const ProjectModel &, const QString &route)> &open)
+{
+    if (!project.filePath || project.filePath->isEmpty() || !AppContext::hasInstance()) {
+        open(project, routes::editor);
+        return;
+    }
+    const RecoveryCopies copies(AppContext::instance().keyValueStore().folder());
+    RecoveryCopies::Found found = copies.check(project.id, *project.filePath);
+    if (found.kind == RecoveryCopies::Found::Kind::unreadable) {
+        qWarning().noquote() << QStringLiteral("Unsaved changes of %1 cannot be read (%2); kept as %3")
+                                    .arg(project.name, found.error, found.setAsidePath);
+    }
+    Navigator *navigator = Navigator::instance();
+    if (found.kind != RecoveryCopies::Found::Kind::newer || !navigator) {
+        open(project, routes::editor);
+        return;
+    }
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    auto *dialog = new AlertDialog(QStringLiteral("Restore unsaved changes?"));
+    dialog->setObjectName(QStringLiteral("RestoreDialog"));
+    dialog->addBodyText(QStringLiteral("\"%1\" has changes that were not saved, kept on %2 at %3.")
+                            .arg(project.name,
+                                 english.toString(found.writtenAt, QStringLiteral("MMM d, yyyy")),
+                                 english.toString(found.writtenAt, QStringLiteral("h:mm AP"))));
+    QPushButton *discard = dialog->addAction(QStringLiteral("Discard"));
+    QPushButton *restore = dialog->addAction(QStringLiteral("Restore"), QStringLiteral("filled"));
+    // The library's record (name, status, file) with the work of the copy.
+    ProjectModel restored = project;
+    restored.nodes = found.project.nodes;
+    restored.commentBoxes = found.project.commentBoxes;
+    restored.canvasWidth = found.project.canvasWidth;
+    restored.canvasHeight = found.project.canvasHeight;
+    restored.tags = found.project.tags;
+    QObject::connect(restore, &QPushButton::clicked, dialog, [dialog] {
+        Navigator::closeDialog(dialog, QStringLiteral("restore"));
+    });
+    QObject::connect(discard, &QPushButton::clicked, dialog, [dialog] {
+        Navigator::closeDialog(dialog, QStringLiteral("discard"));
+    });
+    DialogOptions options;
+    // Either answer decides what happens to the work: no click outside decides for the user.
+    options.dismissible = false;
+    options.onClosed = [project, restored, copies, open](const QVariant &answer) {
+        if (answer.toString() == QLatin1String("restore")) {
+            open(restored, routes::recoveredEditor);
+            return;
+        }
+        copies.remove(project.id, *project.filePath);
+        open(project, routes::editor);
+    };
+    navigator->showDialog(dialog, std::move(options));
 }
 
 // Step 5 of creating a project, once the name and the path are known. The file is written
@@ -135,14 +196,16 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
 
     Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project] {
         closeBusyIndicator();
-        Navigator *navigator = Navigator::instance();
-        QWidget *editor =
-            navigator->replace(routes::editor, QVariant::fromValue(project),
-                               ScreenTransition::fade(ProjectOperations::importFadeMs));
-        if (!editor)
-            return;
-        showBanner(editor, QStringLiteral("Mind map imported!"), ProjectOperations::openedBannerMs,
-                   BannerIcon{MaterialIcon::sentimentSatisfied});
+        openOrRestore(project, [](const ProjectModel &opened, const QString &route) {
+            QWidget *editor = Navigator::instance()->replace(
+                route, QVariant::fromValue(opened),
+                ScreenTransition::fade(ProjectOperations::importFadeMs));
+            if (!editor)
+                return;
+            showBanner(editor, QStringLiteral("Mind map imported!"),
+                       ProjectOperations::openedBannerMs,
+                       BannerIcon{MaterialIcon::sentimentSatisfied});
+        });
     });
 }
 
@@ -206,13 +269,14 @@ void ProjectOperations::openProject(const ProjectModel &project)
     BusyIndicator::show();
     Delays::after(busyWaitMs, navigator, [project] {
         closeBusyIndicator();
-        QWidget *editor = Navigator::instance()->replace(routes::editor,
-                                                         QVariant::fromValue(libraryEntry(project)),
-                                                         ScreenTransition::fade(openFadeMs));
-        if (!editor)
-            return;
-        showBanner(editor, QStringLiteral("Mind map opened!"), openedBannerMs,
-                   BannerIcon{MaterialIcon::sentimentSatisfied});
+        openOrRestore(libraryEntry(project), [](const ProjectModel &opened, const QString &route) {
+            QWidget *editor = Navigator::instance()->replace(route, QVariant::fromValue(opened),
+                                                             ScreenTransition::fade(openFadeMs));
+            if (!editor)
+                return;
+            showBanner(editor, QStringLiteral("Mind map opened!"), openedBannerMs,
+                       BannerIcon{MaterialIcon::sentimentSatisfied});
+        });
     });
 }
 

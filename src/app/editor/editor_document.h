@@ -51,6 +51,9 @@ public:
     bool isModified() const { return !m_history.isClean(); }
     // What the document holds now is what the file holds.
     void markSaved() { m_history.setClean(); }
+    // What the document holds is not what the file holds, though no edit was made here (work
+    // restored from a recovery copy); it stays so until a save.
+    void markUnsaved() { m_history.resetClean(); }
 
     // A new edit session: the edits made under one session merge into one command (one stay of
     // the focus in a comment box, one opening of a dialog). Session 0 merges nothing.

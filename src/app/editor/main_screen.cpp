@@ -32,6 +32,8 @@
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 #include "store/project_store.h"
+#include "store/recovery_copies.h"
+#include "store/recovery_copy_writer.h"
 #include "store/store_keys.h"
 
 #include <QtGui/QClipboard>
@@ -144,8 +146,14 @@ void warn(const QString &line)
 } // namespace
 
 MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
+    : MainScreen(project, Opening::saved, parent)
+{
+}
+
+MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *parent)
     : QWidget(parent), m_project(project), m_initialProject(project),
-      m_document(new EditorDocument(nodeStoreProvider(), project.commentBoxes, this))
+      m_document(new EditorDocument(nodeStoreProvider(), project.commentBoxes, this)),
+      m_opening(opening)
 {
     setObjectName(QStringLiteral("MainScreen"));
     Theme::fillBackground(this, Theme::background);
@@ -216,6 +224,8 @@ MainScreen::MainScreen(const ProjectModel &project, QWidget *parent)
                                &EditorDocument::canvasSizeChanged, &EditorDocument::tagsChanged})
         connect(m_document, changed, this, &MainScreen::rebuild);
     connect(m_document, &EditorDocument::modifiedChanged, this, &MainScreen::showModified);
+    connect(&m_document->history(), &QUndoStack::indexChanged, this,
+            &MainScreen::scheduleRecoveryCopy);
 
     m_firstFrame = new FrameWatcher(this, this);
     m_firstFrame->setNextFrameCallback([this] { initializeProject(); });
@@ -264,6 +274,9 @@ void MainScreen::initializeProject()
 {
     m_project = m_initialProject;
     m_document->load(m_initialProject);
+    // The recovery copy that holds this state stays until a save or the user drops it.
+    if (m_opening == Opening::recovered)
+        m_document->markUnsaved();
 
     const std::optional<QJsonValue> stored =
         AppContext::instance().keyValueStore().value(keys::viewportMatrix(m_project.id));
@@ -298,7 +311,7 @@ void MainScreen::saveProject()
     startSave({});
 }
 
-void MainScreen::startSave(std::function<void()> ended)
+void MainScreen::startSave(std::function<void(bool saved)> ended)
 {
     if (ended)
         m_onSaveEnded.append(std::move(ended));
@@ -327,7 +340,7 @@ void MainScreen::saveAfterPause()
         [self, record, savedIndex](std::optional<QString> path) mutable {
             // Cancelled: nothing is written and nothing is said.
             if (!path || path->isEmpty()) {
-                endSave(self);
+                endSave(self, false);
                 return;
             }
             record.filePath = *path;
@@ -338,7 +351,7 @@ void MainScreen::saveAfterPause()
         warn(QStringLiteral("Failed to save project: ") + error);
         showBanner(this, QStringLiteral("Save failed: ") + error, saveFailedBannerMs,
                    BannerIcon{MaterialIcon::error});
-        endSave(self);
+        endSave(self, false);
     }
 }
 
@@ -354,6 +367,8 @@ void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &rec
                 // Edits made while the file dialog was open are not in the file.
                 if (screen->m_document->history().index() == savedIndex)
                     screen->m_document->markSaved();
+                else
+                    screen->scheduleRecoveryCopy(); // the copy must be newer than the file
                 screen->saveViewport();
             }
         }
@@ -370,22 +385,22 @@ void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &rec
         showBanner(screen, QStringLiteral("Project saved successfully!"), savedBannerMs,
                    BannerIcon{MaterialIcon::checkCircle});
     }
-    endSave(screen);
+    endSave(screen, !error);
 }
 
-void MainScreen::endSave(QPointer<MainScreen> screen)
+void MainScreen::endSave(QPointer<MainScreen> screen, bool saved)
 {
     if (!screen)
         return;
     screen->setSaving(false);
     if (Navigator *navigator = Navigator::instance(); navigator && navigator->isDialogOpen())
         navigator->closeTopDialog();
-    const QList<std::function<void()>> ended = std::exchange(screen->m_onSaveEnded, {});
+    const QList<std::function<void(bool)>> ended = std::exchange(screen->m_onSaveEnded, {});
     emit screen->saveEnded();
     for (const auto &action : ended) {
         if (!screen)
             return;
-        action();
+        action(saved);
     }
 }
 
@@ -401,6 +416,12 @@ void MainScreen::setSaving(bool saving)
 
 void MainScreen::handleExit()
 {
+    showExitQuestion([this] { exitWithoutSaving(); }, [this] { saveAndExit(); });
+}
+
+void MainScreen::showExitQuestion(std::function<void()> exitWithoutSaving,
+                                  std::function<void()> saveAndExit)
+{
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return;
@@ -411,8 +432,8 @@ void MainScreen::handleExit()
     QPushButton *saveButton =
         dialog->addAction(QStringLiteral("Save and Exit"), QStringLiteral("filled"));
     QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
-    connect(exitButton, &QPushButton::clicked, this, [this] { exitWithoutSaving(); });
-    connect(saveButton, &QPushButton::clicked, this, [this] { saveAndExit(); });
+    connect(exitButton, &QPushButton::clicked, this, std::move(exitWithoutSaving));
+    connect(saveButton, &QPushButton::clicked, this, std::move(saveAndExit));
     connect(cancel, &QPushButton::clicked, this, [] {
         if (Navigator *navigator = Navigator::instance())
             navigator->closeTopDialog();
@@ -424,6 +445,7 @@ void MainScreen::exitWithoutSaving()
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->closeTopDialog();
+    dropRecoveryCopy();
     leaveToDashboard();
 }
 
@@ -431,13 +453,99 @@ void MainScreen::saveAndExit()
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->closeTopDialog();
-    startSave([this] {
+    startSave([this](bool) {
         saveViewport();
         leaveToDashboard();
     });
     // Said at once, before the save has even started writing.
     showBanner(this, QStringLiteral("Project saved successfully!"), saveAndExitBannerMs,
                BannerIcon{MaterialIcon::checkCircle});
+}
+
+void MainScreen::askBeforeClosingWindow(std::function<void()> quit)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    // A second close while the question shows asks once more, with these answers.
+    if (const QWidget *top = navigator->topDialog();
+        top && top->objectName() == QLatin1String("ExitDialog"))
+        navigator->closeTopDialog();
+    const QPointer<MainScreen> self(this);
+    showExitQuestion(
+        [self, quit] {
+            if (!self)
+                return;
+            if (Navigator *navigator = Navigator::instance())
+                navigator->closeTopDialog();
+            self->dropRecoveryCopy();
+            quit();
+        },
+        [self, quit] {
+            if (!self)
+                return;
+            if (Navigator *navigator = Navigator::instance())
+                navigator->closeTopDialog();
+            // Unlike leaving for the dashboard, the window stays when the save did not happen.
+            self->startSave([quit](bool saved) {
+                if (saved)
+                    quit();
+            });
+        });
+}
+
+void MainScreen::scheduleRecoveryCopy()
+{
+    if (!m_initialized || m_recoveryDue || m_recoveryDropped || !m_document->isModified())
+        return;
+    m_recoveryDue = true;
+    // Edits within the delay go into the same write: at most one per delay, the latest state.
+    Delays::after(recoveryCopyDelayMs, this, [this] {
+        m_recoveryDue = false;
+        writeRecoveryCopy();
+    });
+}
+
+void MainScreen::writeRecoveryCopy()
+{
+    if (m_recoveryDropped || !m_document->isModified())
+        return;
+    // The record shares its lists with the document: the worker serialises it, not this thread.
+    if (RecoveryCopyWriter *writer = recoveryWriter())
+        writer->write(m_document->applyTo(m_project));
+}
+
+void MainScreen::writeRecoveryCopyNow()
+{
+    if (!m_initialized || m_recoveryDropped || !m_document->isModified())
+        return;
+    if (RecoveryCopyWriter *writer = recoveryWriter()) {
+        if (const std::optional<QString> error = writer->writeNow(m_document->applyTo(m_project)))
+            warn(QStringLiteral("Failed to write the recovery copy: ") + *error);
+    }
+}
+
+void MainScreen::dropRecoveryCopy()
+{
+    m_recoveryDropped = true;
+    removeRecoveryCopy();
+}
+
+void MainScreen::removeRecoveryCopy()
+{
+    if (RecoveryCopyWriter *writer = recoveryWriter())
+        writer->remove();
+}
+
+RecoveryCopyWriter *MainScreen::recoveryWriter()
+{
+    if (!AppContext::hasInstance() || !m_project.filePath || m_project.filePath->isEmpty())
+        return nullptr;
+    const QString path = RecoveryCopies(AppContext::instance().keyValueStore().folder())
+                             .copyPath(m_project.id, *m_project.filePath);
+    if (!m_recovery || m_recovery->copyPath() != path)
+        m_recovery = std::make_unique<RecoveryCopyWriter>(path);
+    return m_recovery.get();
 }
 
 void MainScreen::leaveToDashboard()
@@ -635,6 +743,9 @@ void MainScreen::editNode(const NodeModel &node)
 void MainScreen::showModified(bool modified)
 {
     m_topBar->setUnsaved(modified);
+    // Saved, or undone back to the saved state: the file holds everything again.
+    if (!modified && m_initialized)
+        removeRecoveryCopy();
 }
 
 bool MainScreen::handleKey(QKeyEvent *event, bool down)

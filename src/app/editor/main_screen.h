@@ -15,6 +15,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace nodara {
@@ -22,6 +23,7 @@ namespace nodara {
 class CanvasArea;
 class NodeDetailView;
 class EditorDocument;
+class RecoveryCopyWriter;
 class FrameWatcher;
 class MiniMapPanel;
 class SavingLayer;
@@ -42,13 +44,20 @@ public:
     static constexpr int saveFailedBannerMs = 3000;
     static constexpr int saveAndExitBannerMs = 1000;
     static constexpr int exitTransitionMs = 500;
+    // The longest an edit waits before the recovery copy holds it.
+    static constexpr int recoveryCopyDelayMs = 1000;
     static constexpr double defaultAnimationSpeed = 3.0;
     // How far a duplicate lies from its original, canvas units.
     static constexpr double duplicateOffset = 30;
     static inline const QString createNodeHereLabel = QStringLiteral("Create Node Here");
     static inline const QString addCommentLabel = QStringLiteral("Add a Comment");
 
+    // How the project comes to the editor: as its file holds it, or with work restored from
+    // its recovery copy, which counts as unsaved.
+    enum class Opening { saved, recovered };
+
     explicit MainScreen(const ProjectModel &project, QWidget *parent = nullptr);
+    MainScreen(const ProjectModel &project, Opening opening, QWidget *parent = nullptr);
     ~MainScreen() override;
 
     // The editor's copy of the project record (name, status, id, file path); what the user
@@ -100,6 +109,13 @@ public:
     void handleExit();
     void exitWithoutSaving();
     void saveAndExit();
+    // The window is closing while the document has unsaved changes: asks "Save your work?".
+    // `quit` runs after "Exit without Saving", or after "Save and Exit" once the save
+    // succeeded; a failed or cancelled save and "Cancel" keep the editor open.
+    void askBeforeClosingWindow(std::function<void()> quit);
+    // Writes the recovery copy at once on this thread, when there are unsaved changes (the
+    // session is ending and may not wait for a worker).
+    void writeRecoveryCopyNow();
 
     void addOrEditTag();
     void showCanvasColorPicker();
@@ -142,11 +158,24 @@ protected:
 private:
     void rebuild();
     void showModified(bool modified);
-    void startSave(std::function<void()> ended);
+    // `ended` runs when the save ends, told whether it saved.
+    void startSave(std::function<void(bool saved)> ended);
     void saveAfterPause();
     // Writes `record` to its file and the library; the screen may be gone by then.
     static void writeSaved(QPointer<MainScreen> screen, const ProjectModel &record, int savedIndex);
-    static void endSave(QPointer<MainScreen> screen);
+    static void endSave(QPointer<MainScreen> screen, bool saved);
+    // The exit question with its three answers; "Cancel" only closes it.
+    void showExitQuestion(std::function<void()> exitWithoutSaving,
+                          std::function<void()> saveAndExit);
+    // The recovery copy: written within recoveryCopyDelayMs of an edit while the document has
+    // unsaved changes, removed once it has none or the user drops them.
+    void scheduleRecoveryCopy();
+    void writeRecoveryCopy();
+    // The user dropped the unsaved changes: the copy goes and no more are written.
+    void dropRecoveryCopy();
+    void removeRecoveryCopy();
+    // The writer of the record's copy, or nullptr while the project has no file.
+    RecoveryCopyWriter *recoveryWriter();
     void setSaving(bool saving);
     void leaveToDashboard();
     bool handleKey(QKeyEvent *event, bool down);
@@ -177,7 +206,12 @@ private:
     bool m_initialized = false;
     bool m_leaving = false;
     // Run when the running save ends (Save and Exit's departure).
-    QList<std::function<void()>> m_onSaveEnded;
+    QList<std::function<void(bool saved)>> m_onSaveEnded;
+    const Opening m_opening = Opening::saved;
+    std::unique_ptr<RecoveryCopyWriter> m_recovery;
+    bool m_recoveryDue = false;
+    // The user dropped the unsaved changes: no copy is written any more.
+    bool m_recoveryDropped = false;
 
     ViewportHolder *m_viewport = nullptr;
     FrameWatcher *m_firstFrame = nullptr;

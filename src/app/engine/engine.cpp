@@ -8,6 +8,7 @@
 #include "shell/assets.h"
 #include "shell/frame_watcher.h"
 #include "shell/theme.h"
+#include "window_close_guard.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
@@ -199,11 +200,20 @@ void forceRedraw(NodaraViewController *controller)
     });
 }
 
-bool handleTopLevelMessage(NodaraViewController *, void *, unsigned int, uintptr_t, intptr_t,
-                           intptr_t *)
+bool handleTopLevelMessage(NodaraViewController *controller, void *, unsigned int message,
+                           uintptr_t, intptr_t, intptr_t *result)
 {
-    // Window messages exist on Windows only; Qt delivers everything else as events.
-    return false;
+    // Window messages exist on Windows only; Qt delivers everything else as events. A close
+    // (WM_CLOSE) is answered as a close event is on Linux: held while the open editor asks.
+    constexpr unsigned int kCloseMessage = 0x0010;
+    WindowCloseGuard *guard = WindowCloseGuard::instance();
+    if (message != kCloseMessage || !controller || !guard)
+        return false;
+    if (guard->allowClose([] { QCoreApplication::quit(); }))
+        return false;
+    if (result)
+        *result = 0;
+    return true;
 }
 
 void reloadSystemFonts(NodaraEngine *)

@@ -11,5 +11,7 @@ inline const QString onboarding = QStringLiteral("onboarding");
 inline const QString dashboard = QStringLiteral("dashboard");
 // Takes the ProjectModel to open as its argument.
 inline const QString editor = QStringLiteral("editor");
+// The same with work restored from the project's recovery copy: it opens as unsaved.
+inline const QString recoveredEditor = QStringLiteral("recoveredEditor");
 
 } // namespace nodara::routes

@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringEncoder>
 #include <QtCore/QtDebug>
@@ -70,6 +71,11 @@ KeyValueStore::~KeyValueStore()
 QString KeyValueStore::defaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString KeyValueStore::folder() const
+{
+    return QFileInfo(m_path).absolutePath();
 }
 
 void KeyValueStore::open(const QString &folder)

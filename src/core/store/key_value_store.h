@@ -47,6 +47,8 @@ public:
 
     // The user's documents folder, where the application keeps its database.
     static QString defaultFolder();
+    // The folder that holds the database; the application keeps its other files beside it.
+    QString folder() const;
 
     // False once the database could not be opened, read or written: changes stay in memory.
     bool isPersistent() const { return m_db != nullptr && !m_writeFailed; }

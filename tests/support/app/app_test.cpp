@@ -2,6 +2,7 @@
 
 #include "nodara_app.h"
 #include "platform/services.h"
+#include "shell/alert_dialog.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
@@ -9,6 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 
 namespace nodara::test {
 
@@ -74,6 +76,18 @@ Navigator &AppTest::bareNavigator(QSize size)
     registerAppRoutes(*navigator);
     m_root->show();
     return *navigator;
+}
+
+QPushButton *topDialogAction(Navigator &navigator, const QString &text)
+{
+    const auto *dialog = qobject_cast<AlertDialog *>(navigator.topDialog());
+    if (!dialog)
+        return nullptr;
+    for (QPushButton *button : dialog->actions()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
 }
 
 QWidget *currentScreenOf(Navigator &navigator)

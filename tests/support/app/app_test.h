@@ -17,6 +17,8 @@ class Navigator;
 class NodaraApp;
 } // namespace nodara
 
+class QPushButton;
+
 namespace nodara::test {
 
 // Processes events until `condition` holds or `timeoutMs` passed; returns whether it held.
@@ -53,6 +55,9 @@ protected:
 };
 
 QWidget *currentScreenOf(Navigator &navigator);
+
+// The action with the text of the topmost dialog when that is an AlertDialog, or nullptr.
+QPushButton *topDialogAction(Navigator &navigator, const QString &text);
 
 template <typename Screen> Screen *AppTest::current()
 {
