@@ -20,6 +20,11 @@
 #include <memory>
 #include <string>
 
+#ifdef Q_OS_WIN
+// The one Win32 call of the module: closing the host's window again once the user agreed.
+#include <windows.h>
+#endif
+
 // A registrar the engine hands to one plugin library.
 struct EngineRegistrar : NodaraPluginRegistrar {
     NodaraEngine *engine = nullptr;
@@ -200,7 +205,7 @@ void forceRedraw(NodaraViewController *controller)
     });
 }
 
-bool handleTopLevelMessage(NodaraViewController *controller, void *, unsigned int message,
+bool handleTopLevelMessage(NodaraViewController *controller, void *window, unsigned int message,
                            uintptr_t, intptr_t, intptr_t *result)
 {
     // Window messages exist on Windows only; Qt delivers everything else as events. A close
@@ -209,7 +214,17 @@ bool handleTopLevelMessage(NodaraViewController *controller, void *, unsigned in
     WindowCloseGuard *guard = WindowCloseGuard::instance();
     if (message != kCloseMessage || !controller || !guard)
         return false;
-    if (guard->allowClose([] { QCoreApplication::quit(); }))
+    // Once the answer lets the application end, the window is closed again, which the guard
+    // then lets through: the host destroys its window and ends its own message loop.
+    const auto closeAgain = [window] {
+#ifdef Q_OS_WIN
+        PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+#else
+        Q_UNUSED(window);
+        QCoreApplication::quit();
+#endif
+    };
+    if (guard->allowClose(closeAgain))
         return false;
     if (result)
         *result = 0;
