@@ -4,10 +4,12 @@
 #include "platform/services.h"
 #include "platform/window_manager.h"
 #include "running_application.h"
+#include "shell/library_guard.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "window_close_guard.h"
 
+#include <QtCore/QtDebug>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
@@ -15,12 +17,25 @@
 namespace nodara {
 
 std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStringList &arguments,
-                                                       const QString &keyValueFolder)
+                                                       const QString &keyValueFolder, int *exitCode)
 {
-    Q_UNUSED(arguments);
-    // The store loads every key in its constructor: nothing below starts before it has.
     const QString folder =
         keyValueFolder.isEmpty() ? KeyValueStore::defaultFolder() : keyValueFolder;
+    auto guard = std::make_unique<LibraryGuard>(folder);
+    const LibraryGuard::Outcome outcome = guard->take(arguments);
+    if (outcome != LibraryGuard::Outcome::taken) {
+        if (outcome == LibraryGuard::Outcome::unreachable)
+            qWarning().noquote() << guard->error();
+        if (exitCode)
+            *exitCode = outcome == LibraryGuard::Outcome::handedOver ? 0 : 1;
+        return nullptr;
+    }
+    if (!guard->error().isEmpty())
+        qWarning().noquote() << guard->error();
+    QObject::connect(guard.get(), &LibraryGuard::argumentsReceived, guard.get(),
+                     [] { raiseWindow(); });
+
+    // The store loads every key in its constructor: nothing below starts before it has.
     auto context = std::make_unique<AppContext>(std::make_unique<KeyValueStore>(folder));
     AppContext::setInstance(context.get());
 
@@ -40,7 +55,21 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
         if (QWidget *window = view->window(); window != view)
             (new WindowCloseGuard(root))->watch(window);
     }
-    return std::make_unique<RunningApplication>(std::move(context), root);
+    auto running = std::make_unique<RunningApplication>(std::move(context), root);
+    running->setLibraryGuard(std::move(guard));
+    return running;
+}
+
+void raiseWindow()
+{
+    WindowManager *manager = Services::windowManager();
+    QWidget *window = manager ? manager->currentWindow() : nullptr;
+    // A window not shown yet shows itself with its first frame.
+    if (!window || !window->isVisible())
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
 }
 
 void configureWindow()

@@ -1,6 +1,7 @@
 #include "running_application.h"
 
 #include "nodara_app.h"
+#include "shell/library_guard.h"
 #include "store/app_context.h"
 
 namespace nodara {
@@ -19,6 +20,12 @@ RunningApplication::~RunningApplication()
 {
     delete m_root.data();
     m_context.reset();
+    m_guard.reset();
+}
+
+void RunningApplication::setLibraryGuard(std::unique_ptr<LibraryGuard> guard)
+{
+    m_guard = std::move(guard);
 }
 
 } // namespace nodara

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/view_window_manager.h"
 #include "running_application.h"
+#include "shell/library_guard.h"
 #include "shell/navigator.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
@@ -11,17 +12,25 @@
 #include "store/store_keys.h"
 #include "welcome/splash_screen.h"
 
+#include "support/app/app_test.h"
 #include "support/app/fake_window_manager.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace nodara;
 using nodara::test::FakeWindowManager;
+using nodara::test::waitFor;
 
 namespace {
 
@@ -133,6 +142,89 @@ TEST_F(ApplicationMainTest, RootIsDarkAndAmericanEnglish)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), Theme::background);
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), Theme::white);
     EXPECT_EQ(QApplication::font().family(), Theme::textFamily);
+}
+
+// A first process's guard answering from an event loop of its own, so that this thread can
+// play the later start.
+class FirstProcess {
+public:
+    explicit FirstProcess(const QString &library)
+    {
+        m_thread.start();
+        m_guard = new LibraryGuard(library);
+        m_guard->moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            m_guard, [this] { m_outcome = m_guard->take({}); }, Qt::BlockingQueuedConnection);
+    }
+    ~FirstProcess()
+    {
+        // Deleted on its own thread, as the thread ends.
+        m_guard->deleteLater();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    LibraryGuard *guard() const { return m_guard; }
+    LibraryGuard::Outcome outcome() const { return m_outcome; }
+
+private:
+    QThread m_thread;
+    LibraryGuard *m_guard = nullptr;
+    LibraryGuard::Outcome m_outcome = LibraryGuard::Outcome::unreachable;
+};
+
+TEST_F(ApplicationMainTest, StartForALibraryInUseHandsOverAndOpensNothing)
+{
+    FirstProcess first(m_dir.path());
+    ASSERT_EQ(first.outcome(), LibraryGuard::Outcome::taken);
+    QStringList received;
+    QObject::connect(first.guard(), &LibraryGuard::argumentsReceived, &m_host,
+                     [&](const QStringList &arguments) { received = arguments; });
+
+    auto *view = new QWidget(&m_host);
+    const QStringList arguments{QStringLiteral("Nodara"), QStringLiteral("map.nodx")};
+    int exitCode = -1;
+    EXPECT_EQ(runApplicationMain(view, arguments, m_dir.path(), &exitCode), nullptr);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(AppContext::hasInstance());
+    EXPECT_TRUE(m_manager.minimumSizes.isEmpty());
+    EXPECT_TRUE(view->findChildren<QWidget *>().isEmpty()) << "nothing is mounted";
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(m_dir.path()).filePath(QLatin1String(KeyValueStore::fileName))))
+        << "the library is not touched";
+    EXPECT_TRUE(waitFor([&] { return received == arguments; }));
+}
+
+TEST_F(ApplicationMainTest, RunningApplicationRaisesItsWindowForALaterStart)
+{
+    auto *view = new QWidget(&m_host);
+    std::unique_ptr<RunningApplication> running = runApplicationMain(view, {}, m_dir.path());
+    ASSERT_NE(running->libraryGuard(), nullptr);
+    QStringList received;
+    QObject::connect(running->libraryGuard(), &LibraryGuard::argumentsReceived,
+                     [&](const QStringList &arguments) { received = arguments; });
+    m_host.showMinimized();
+    ASSERT_TRUE(m_host.isMinimized());
+
+    std::atomic<bool> done = false;
+    std::atomic<bool> handedOver = false;
+    std::thread later([&] {
+        LibraryGuard guard(m_dir.path());
+        handedOver = guard.take({QStringLiteral("b.nodx")}) == LibraryGuard::Outcome::handedOver;
+        done = true;
+    });
+    const bool finished = waitFor([&] { return done.load(); }, 20000);
+    later.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(handedOver);
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QStringList{QStringLiteral("b.nodx")});
+    EXPECT_FALSE(m_host.isMinimized());
+
+    // Ending the application lets go of the library.
+    running.reset();
+    LibraryGuard next(m_dir.path());
+    EXPECT_EQ(next.take({}), LibraryGuard::Outcome::taken);
 }
 
 } // namespace

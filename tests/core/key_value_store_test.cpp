@@ -7,6 +7,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -16,7 +17,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace nodara;
 
@@ -355,26 +359,280 @@ TEST_F(KeyValueStoreTest, UnusableFolderKeepsWorkingInMemory)
     EXPECT_EQ(warnings.count(), 1);
 }
 
-TEST_F(KeyValueStoreTest, DatabaseThatIsNotSqliteIsLeftUntouched)
+// --- Damaged databases ----------------------------------------------------------------------
+
+const char *const kCompanions[] = {"-wal", "-shm"};
+
+QByteArray readAll(const QString &path)
 {
-    const QByteArray garbage(8192, 'G');
-    {
-        QFile file(dbPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(garbage);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+// Rows enough to fill many pages, so that a page in the middle belongs to the table.
+void fillRows(sqlite3 *db, int from, int count)
+{
+    exec(db, "BEGIN");
+    for (int i = from; i < from + count; ++i) {
+        const std::string sql = "INSERT INTO kv (key, value) VALUES ('row" + std::to_string(i) +
+                                "', '\"" + std::string(300, char('a' + i % 26)) + "\"')";
+        exec(db, sql.c_str());
     }
+    exec(db, "COMMIT");
+}
+
+// A library of the store's own layout in `folder`; in WAL mode, the -wal and -shm files are
+// copied while the writer still has rows in the WAL, as a process that died would leave them.
+void writeLibrary(const QString &folder, bool withWal)
+{
+    QTemporaryDir source;
+    const QString path = QDir(source.path()).filePath(QLatin1String(KeyValueStore::fileName));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    exec(db, withWal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+    exec(db, "PRAGMA wal_autocheckpoint=0");
+    exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT)");
+    fillRows(db, 0, 300);
+    if (withWal) {
+        exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        fillRows(db, 300, 5);
+    }
+    const QDir to(folder);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix)) {
+            ASSERT_TRUE(QFile::copy(path + suffix,
+                                    to.filePath(QLatin1String(KeyValueStore::fileName) + suffix)));
+        }
+    }
+    sqlite3_close(db);
+}
+
+// Whether SQLite itself finds the database in `folder` unusable: it cannot open or read it, or
+// the quick check reports a problem. Run on a copy, which the check may not change.
+bool checkFails(const QString &folder)
+{
+    const QString name = QLatin1String(KeyValueStore::fileName);
+    const QString original = QDir(folder).filePath(name);
+    if (QFileInfo(original).isDir())
+        return true;
+    QTemporaryDir copy;
+    const QString path = QDir(copy.path()).filePath(name);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(original + suffix))
+            QFile::copy(original + suffix, path + suffix);
+    }
+    sqlite3 *db = nullptr;
+    bool failed = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr) != SQLITE_OK;
+    sqlite3_stmt *statement = nullptr;
+    if (!failed)
+        failed = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (!failed && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        failed =
+            qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "ok") != 0;
+    }
+    failed = failed || rc != SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return failed;
+}
+
+// A database file and its companions as bytes by suffix; a folder as its files' bytes.
+QHash<QString, QByteArray> snapshot(const QString &path)
+{
+    QHash<QString, QByteArray> result;
+    if (QFileInfo(path).isDir()) {
+        const QDir dir(path);
+        for (const QString &entry : dir.entryList(QDir::Files))
+            result.insert(QLatin1Char('/') + entry, readAll(dir.filePath(entry)));
+        return result;
+    }
+    result.insert(QString(), readAll(path));
+    for (const char *suffix : kCompanions) {
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            result.insert(QLatin1String(suffix), readAll(path + QLatin1String(suffix)));
+    }
+    return result;
+}
+
+QStringList damagedEntries(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("nodara.db.damaged-*")},
+                                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A library whose page in the middle is overwritten with noise.
+void scramblePage(const QString &path, bool withWal)
+{
+    writeLibrary(QFileInfo(path).absolutePath(), withWal);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 4096;
+    const qint64 pages = file.size() / pageSize;
+    ASSERT_GT(pages, 10);
+    QByteArray noise(pageSize, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    ASSERT_TRUE(file.seek(pages / 2 * pageSize));
+    ASSERT_EQ(file.write(noise), pageSize);
+}
+
+struct DamageCase {
+    const char *name;
+    std::function<void(const QString &folder)> make;
+};
+
+std::vector<DamageCase> damageCases()
+{
+    const auto db = [](const QString &folder) {
+        return QDir(folder).filePath(QLatin1String(KeyValueStore::fileName));
+    };
+    return {
+        {"garbage with -wal and -shm",
+         [db](const QString &folder) {
+             writeFile(db(folder), QByteArray(8192, 'G'));
+             writeFile(db(folder) + QStringLiteral("-wal"), QByteArray(4096, 'W'));
+             writeFile(db(folder) + QStringLiteral("-shm"), QByteArray(32768, 'S'));
+         }},
+        {"truncated",
+         [db](const QString &folder) {
+             writeLibrary(folder, false);
+             QFile file(db(folder));
+             ASSERT_TRUE(file.resize(file.size() * 2 / 5));
+         }},
+        {"scrambled page", [db](const QString &folder) { scramblePage(db(folder), false); }},
+        {"scrambled page, with -wal and -shm",
+         [db](const QString &folder) { scramblePage(db(folder), true); }},
+        {"folder",
+         [db](const QString &folder) {
+             ASSERT_TRUE(QDir().mkpath(db(folder)));
+             writeFile(QDir(db(folder)).filePath(QStringLiteral("inside.txt")), "kept");
+         }},
+    };
+}
+
+TEST_F(KeyValueStoreTest, DamagedDatabaseIsMovedAsideAndAFreshOneWorks)
+{
+    const QRegularExpression keptName(QStringLiteral("^nodara\\.db\\.damaged-\\d{8}T\\d{6}Z$"));
+    for (const DamageCase &c : damageCases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QLatin1String(KeyValueStore::fileName));
+        c.make(dir.path());
+        ASSERT_TRUE(checkFails(dir.path())) << "the fixture is not damaged for SQLite";
+        const QHash<QString, QByteArray> before = snapshot(path);
+
+        WarningCounter warnings;
+        QString kept;
+        {
+            KeyValueStore store(dir.path());
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_FALSE(store.damagedInPlace());
+            EXPECT_TRUE(store.keys().isEmpty());
+            kept = store.keptDamagedDatabase();
+            EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(path).absolutePath());
+            EXPECT_TRUE(keptName.match(QFileInfo(kept).fileName()).hasMatch())
+                << kept.toStdString();
+            store.setValue(keys::seenOnboarding, true);
+            store.setText(keys::projects, QStringLiteral("[]"));
+        }
+        EXPECT_EQ(warnings.count(), 1);
+        EXPECT_EQ(snapshot(kept), before) << "kept byte for byte, companions beside it";
+        // Nothing else of the old database is left behind, nothing is copied twice.
+        EXPECT_EQ(damagedEntries(dir.path()).size(), QFileInfo(kept).isDir() ? 1 : before.size());
+
+        // The fresh database is an ordinary one: the next start reads it back, sets nothing
+        // aside and says nothing.
+        KeyValueStore reopened(dir.path());
+        EXPECT_EQ(reopened.value(keys::seenOnboarding), QJsonValue(true));
+        EXPECT_EQ(reopened.text(keys::projects), QStringLiteral("[]"));
+        EXPECT_TRUE(reopened.keptDamagedDatabase().isEmpty());
+        EXPECT_EQ(warnings.count(), 1);
+        EXPECT_EQ(snapshot(kept), before);
+    }
+}
+
+TEST_F(KeyValueStoreTest, HealthyDatabaseIsLeftAsItIs)
+{
+    {
+        const auto store = open();
+        store->setValue(keys::sidebarWidth, 250);
+    }
+    const QByteArray before = readAll(dbPath());
     WarningCounter warnings;
     {
         const auto store = open();
+        EXPECT_EQ(store->value(keys::sidebarWidth), QJsonValue(250));
+        EXPECT_TRUE(store->keptDamagedDatabase().isEmpty());
+        EXPECT_FALSE(store->damagedInPlace());
+    }
+    EXPECT_EQ(readAll(dbPath()), before);
+    EXPECT_TRUE(damagedEntries(m_dir.path()).isEmpty());
+    EXPECT_EQ(warnings.count(), 0);
+}
+
+TEST_F(KeyValueStoreTest, KeptDatabaseNeverReplacesAnEarlierOne)
+{
+    // Every name the store could pick in the next seconds is taken already.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList earlier;
+    for (int second = -1; second <= 5; ++second) {
+        const QString name = KeyValueStore::damagedFileName(now.addSecs(second));
+        writeFile(QDir(m_dir.path()).filePath(name), name.toUtf8());
+        earlier.append(name);
+    }
+    writeFile(dbPath(), QByteArray(8192, 'G'));
+
+    const auto store = open();
+    const QString kept = QFileInfo(store->keptDamagedDatabase()).fileName();
+    EXPECT_TRUE(kept.endsWith(QStringLiteral("_2"))) << kept.toStdString();
+    EXPECT_TRUE(earlier.contains(kept.chopped(2))) << kept.toStdString();
+    EXPECT_EQ(readAll(store->keptDamagedDatabase()), QByteArray(8192, 'G'));
+    for (const QString &name : std::as_const(earlier))
+        EXPECT_EQ(readAll(QDir(m_dir.path()).filePath(name)), name.toUtf8());
+}
+
+TEST_F(KeyValueStoreTest, DatabaseThatCannotBeMovedAsideStaysAndTheStoreWorksInMemory)
+{
+    const QByteArray garbage(8192, 'G');
+    const QByteArray wal(4096, 'W');
+    writeFile(dbPath(), garbage);
+    writeFile(dbPath() + QStringLiteral("-wal"), wal);
+    // The companion moves, the database does not: the companion must come back.
+    KeyValueStore::setRenameFunction([](const QString &from, const QString &to) {
+        return !from.endsWith(QLatin1String(KeyValueStore::fileName)) && QDir().rename(from, to);
+    });
+    WarningCounter warnings;
+    {
+        const auto store = open();
+        KeyValueStore::setRenameFunction(nullptr);
         EXPECT_FALSE(store->isPersistent());
-        EXPECT_TRUE(store->keys().isEmpty());
+        EXPECT_TRUE(store->damagedInPlace());
+        EXPECT_TRUE(store->keptDamagedDatabase().isEmpty());
         store->setValue(keys::seenOnboarding, true);
         EXPECT_EQ(store->value(keys::seenOnboarding), QJsonValue(true));
     }
+    KeyValueStore::setRenameFunction(nullptr);
     EXPECT_EQ(warnings.count(), 1);
-    QFile file(dbPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), garbage);
+    EXPECT_EQ(readAll(dbPath()), garbage);
+    EXPECT_EQ(readAll(dbPath() + QStringLiteral("-wal")), wal);
+    EXPECT_TRUE(damagedEntries(m_dir.path()).isEmpty());
 }
 
 TEST_F(KeyValueStoreTest, FailedWriteIsRetriedAndWarnedOnce)

@@ -5,12 +5,17 @@
 #include "model/date_time.h"
 #include "rules/project_list_rules.h"
 #include "rules/time_ago.h"
+#include "shell/banner.h"
+#include "shell/delays.h"
 #include "shell/glyph_icon.h"
+#include "shell/navigator.h"
 #include "shell/search_magnifier.h"
 #include "shell/theme.h"
 #include "store/app_context.h"
+#include "store/key_value_store.h"
 #include "store/project_store.h"
 
+#include <QtCore/QDir>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -95,6 +100,44 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_operations(this)
     // The first use of the store creates it, which loads the library.
     connect(&projectStoreProvider(), &ProjectStore::stateChanged, this, &HomeScreen::rebuild);
     rebuild();
+
+    if (AppContext::instance().takeDamagedStoreNotice()) {
+        const QString message = damagedLibraryMessage(AppContext::instance().keyValueStore());
+        // Once the dashboard is in place, and after a banner put up with it ("Welcome!").
+        Delays::after(0, this, [this, message] { showDamagedLibraryBanner(message); });
+    }
+}
+
+QString HomeScreen::damagedLibraryMessage(const KeyValueStore &store)
+{
+    if (!store.keptDamagedDatabase().isEmpty()) {
+        return QStringLiteral("The project library could not be read, so it was kept as %1 and "
+                              "a new one was started. Your .nodx project files are untouched: "
+                              "add them again with \"Import Project\".")
+            .arg(QDir::toNativeSeparators(store.keptDamagedDatabase()));
+    }
+    if (store.damagedInPlace()) {
+        return QStringLiteral("The project library %1 could not be read or moved aside: until it "
+                              "is moved away, changes are lost when Nodara closes. Your .nodx "
+                              "project files are untouched.")
+            .arg(QDir::toNativeSeparators(store.databasePath()));
+    }
+    return {};
+}
+
+void HomeScreen::showDamagedLibraryBanner(const QString &message)
+{
+    // Banners share one place at the bottom of the window: this one waits for one already up.
+    if (Navigator *navigator = Navigator::instance(); navigator && navigator->root()) {
+        const auto shown = navigator->root()->findChildren<Banner *>(Qt::FindDirectChildrenOnly);
+        if (!shown.isEmpty()) {
+            connect(
+                shown.first(), &QObject::destroyed, this,
+                [this, message] { showDamagedLibraryBanner(message); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    showBanner(this, message, damagedLibraryBannerMs, BannerIcon{MaterialIcon::error});
 }
 
 QWidget *HomeScreen::buildHeader()

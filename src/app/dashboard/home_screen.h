@@ -19,6 +19,7 @@ class QToolButton;
 namespace nodara {
 
 class DateTime;
+class KeyValueStore;
 class ProjectTable;
 class StatisticsCard;
 
@@ -35,6 +36,8 @@ public:
     static constexpr int searchWidth = 250;
     static constexpr int pagePadding = 32;
     static constexpr int blockGap = 28;
+    // Long enough to read a file's path.
+    static constexpr int damagedLibraryBannerMs = 12000;
 
     explicit HomeScreen(QWidget *parent = nullptr);
 
@@ -42,6 +45,9 @@ public:
     SortStyle sortStyle() const { return m_sortStyle; }
 
     static QColor getStatusColor(const QString &status);
+    // What the dashboard tells once per start about a library database that was found damaged;
+    // empty when it was not.
+    static QString damagedLibraryMessage(const KeyValueStore &store);
     // Gives the project the chosen status and modifies it now; nothing without a choice.
     void onStatusChanged(const ProjectModel &project, const std::optional<QString> &status);
 
@@ -72,6 +78,7 @@ private:
     void rebuild();
     void toggleSortStyle();
     void onActionChosen(const ProjectModel &project, const QString &action);
+    void showDamagedLibraryBanner(const QString &message);
 
     QString m_searchQuery;
     SortStyle m_sortStyle = SortStyle::lastModified;

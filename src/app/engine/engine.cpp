@@ -44,18 +44,30 @@ struct NodaraEngine {
     std::function<void()> pendingFrameCallback;
     std::unique_ptr<nodara::RunningApplication> application;
     bool mainDue = false;
+    // Another process runs the library: this one never shows its window.
+    bool declined = false;
 
     void runMain()
     {
         mainDue = false;
-        if (application)
+        if (application || declined)
             return;
         if (!view) {
             // The application needs a view to mount into; it starts when one exists.
             mainDue = true;
             return;
         }
-        application = nodara::runApplicationMain(view, arguments);
+        int exitCode = 0;
+        application = nodara::runApplicationMain(view, arguments, {}, &exitCode);
+        if (!application) {
+            // Another process runs this library: end before the window shows, which it does
+            // with the first frame.
+            declined = true;
+            if (frames)
+                frames->setNextFrameCallback(nullptr);
+            pendingFrameCallback = nullptr;
+            QCoreApplication::exit(exitCode);
+        }
     }
 };
 
@@ -181,7 +193,7 @@ NodaraPluginRegistrar *pluginRegistrar(NodaraEngine *engine, const char *pluginN
 
 void setNextFrameCallback(NodaraEngine *engine, NodaraVoidCallback callback, void *userData)
 {
-    if (!engine || !callback)
+    if (!engine || !callback || engine->declined)
         return;
     auto once = [callback, userData] { callback(userData); };
     if (engine->frames)

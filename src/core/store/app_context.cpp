@@ -62,6 +62,14 @@ NodeStore &AppContext::nodeStore()
     return *m_nodeStore;
 }
 
+bool AppContext::takeDamagedStoreNotice()
+{
+    if (m_damageNoticeTaken)
+        return false;
+    m_damageNoticeTaken = true;
+    return !m_keyValueStore->keptDamagedDatabase().isEmpty() || m_keyValueStore->damagedInPlace();
+}
+
 ProjectStore &projectStoreProvider(AppContext &context)
 {
     return context.projectStore();

@@ -35,11 +35,17 @@ public:
     ProjectStore &projectStore();
     NodeStore &nodeStore();
 
+    // True at the first call when the key-value store found its database damaged on opening
+    // (kept aside or, failing that, left in place); false at every later call: the user is
+    // told once per start.
+    bool takeDamagedStoreNotice();
+
 private:
     // Declared first so that it outlives the stores that write to it.
     std::unique_ptr<KeyValueStore> m_keyValueStore;
     std::unique_ptr<ProjectStore> m_projectStore;
     std::unique_ptr<NodeStore> m_nodeStore;
+    bool m_damageNoticeTaken = false;
 };
 
 // The one ProjectStore; observe its stateChanged() for each new ProjectState.

@@ -28,6 +28,15 @@ namespace {
 constexpr int kFlushDelayMs = 200;
 // Another running instance may hold the write lock for a moment.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr const char *kDamagedInfix = ".damaged-";
+
+bool renameWithQt(const QString &from, const QString &to)
+{
+    // Files and folders alike; never over an existing name.
+    return QDir().rename(from, to);
+}
+
+KeyValueStore::RenameFunction g_rename = &renameWithQt;
 
 void encode(const std::variant<QString, QJsonValue, std::function<QString()>> &value,
             std::string &out)
@@ -58,8 +67,6 @@ KeyValueStore::KeyValueStore(const QString &folder, QObject *parent) : QObject(p
         connect(app, &QCoreApplication::aboutToQuit, this, &KeyValueStore::flush);
 
     open(folder);
-    if (m_db)
-        load();
 }
 
 KeyValueStore::~KeyValueStore()
@@ -78,6 +85,16 @@ QString KeyValueStore::folder() const
     return QFileInfo(m_path).absolutePath();
 }
 
+QString KeyValueStore::damagedFileName(const QDateTime &when)
+{
+    return QLatin1String(fileName) + QLatin1String(kDamagedInfix) + keys::utcStamp(when);
+}
+
+void KeyValueStore::setRenameFunction(RenameFunction rename)
+{
+    g_rename = rename ? rename : &renameWithQt;
+}
+
 void KeyValueStore::open(const QString &folder)
 {
     const QDir dir(folder);
@@ -87,40 +104,97 @@ void KeyValueStore::open(const QString &folder)
         return;
     }
 
-    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        fail(QStringLiteral("cannot open: ") + sqliteMessage(m_db));
+    // Reading a database in WAL mode rebuilds the WAL's index (-shm); a damaged one is kept
+    // as it was found, so the index is put back as it was.
+    const QString indexPath = m_path + QStringLiteral("-shm");
+    std::optional<QByteArray> index;
+    if (QFile file(indexPath); QFileInfo(indexPath).isFile() && file.open(QIODevice::ReadOnly))
+        index = file.readAll();
+
+    std::optional<OpenError> error = openAndLoad();
+    if (error && error->damaged) {
+        closeDatabase();
+        restoreFile(indexPath, index);
+        m_values.clear();
+        m_unreadableRows.clear();
+        const std::optional<QString> kept = moveDamagedAside();
+        if (!kept) {
+            m_damagedInPlace = true;
+            fail(error->message + QStringLiteral("; it cannot be moved aside"));
+            return;
+        }
+        m_keptDamaged = *kept;
+        qWarning().noquote() << QStringLiteral("Key-value store %1: %2; kept as %3, a new one "
+                                               "is started")
+                                    .arg(m_path, error->message, m_keptDamaged);
+        error = openAndLoad();
+    }
+    if (error) {
+        fail(error->message);
         closeDatabase();
         return;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-
-    // WAL keeps the file consistent through crashes and lets a reader work beside the writer.
-    // A file system without WAL support still works in the default journal mode.
-    execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=NORMAL");
-
-    const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + tableName +
-                               " (key TEXT PRIMARY KEY, value TEXT)";
-    const std::string upsert =
-        std::string("INSERT OR REPLACE INTO ") + tableName + " (key, value) VALUES (?1, ?2)";
-    const std::string copyRow = std::string("INSERT OR REPLACE INTO ") + tableName +
-                                " (key, value) SELECT ?1, value FROM " + tableName +
-                                " WHERE key = ?2";
-    if (!execute(create.c_str()) ||
-        sqlite3_prepare_v2(m_db, upsert.c_str(), -1, &m_upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(m_db, copyRow.c_str(), -1, &m_copyRow, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("cannot open: ") + sqliteMessage(m_db));
-        closeDatabase();
-    }
+    prepareWriting();
 }
 
-void KeyValueStore::load()
+std::optional<KeyValueStore::OpenError> KeyValueStore::openAndLoad()
 {
-    const std::string select = std::string("SELECT key, value FROM ") + tableName;
+    // Read-write, for the writes that follow once the file has passed the check.
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        return error(rc, QStringLiteral("cannot open"));
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Closing the last connection would otherwise copy the WAL's pages into a file that is
+    // about to be kept as it was found.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (auto failed = check())
+        return failed;
+    return load();
+}
+
+std::optional<KeyValueStore::OpenError> KeyValueStore::check()
+{
     sqlite3_stmt *statement = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, select.c_str(), -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &statement, nullptr);
+    QString problem;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW)
+            break;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        const QString line = QString::fromUtf8(text, sqlite3_column_bytes(statement, 0));
+        if (line != QLatin1String("ok") && problem.isEmpty())
+            problem = line;
+    }
+    std::optional<OpenError> result;
+    if (rc != SQLITE_DONE)
+        result = error(rc, QStringLiteral("cannot check"));
+    else if (!problem.isEmpty())
+        result = OpenError{QStringLiteral("damaged: ") + problem, true};
+    sqlite3_finalize(statement);
+    return result;
+}
+
+std::optional<KeyValueStore::OpenError> KeyValueStore::load()
+{
+    // A new database has no table yet: nothing to load.
+    const std::string exists = std::string("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                           "AND name = '") +
+                               tableName + "'";
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, exists.c_str(), -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        return error(rc, QStringLiteral("cannot read"));
+
+    const std::string select = std::string("SELECT key, value FROM ") + tableName;
+    statement = nullptr;
+    rc = sqlite3_prepare_v2(m_db, select.c_str(), -1, &statement, nullptr);
     JsonParser &parser = JsonParser::shared();
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(statement);
@@ -149,14 +223,106 @@ void KeyValueStore::load()
             m_unreadableRows.insert(key);
         }
     }
-    sqlite3_finalize(statement);
-    parser.trim();
-
+    // Taken before finalising, which keeps the code but may reword the message.
+    std::optional<OpenError> result;
     if (rc != SQLITE_DONE) {
         // Writing over a table that was only partly read could replace rows never seen.
-        fail(QStringLiteral("cannot read: ") + sqliteMessage(m_db));
+        result = error(rc, QStringLiteral("cannot read"));
+    }
+    sqlite3_finalize(statement);
+    parser.trim();
+    return result;
+}
+
+void KeyValueStore::prepareWriting()
+{
+    // From here on the file is the store's: closing checkpoints the WAL into it again.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // WAL keeps the file consistent through crashes and lets a reader work beside the writer.
+    // A file system without WAL support still works in the default journal mode.
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=NORMAL");
+
+    const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + tableName +
+                               " (key TEXT PRIMARY KEY, value TEXT)";
+    const std::string upsert =
+        std::string("INSERT OR REPLACE INTO ") + tableName + " (key, value) VALUES (?1, ?2)";
+    const std::string copyRow = std::string("INSERT OR REPLACE INTO ") + tableName +
+                                " (key, value) SELECT ?1, value FROM " + tableName +
+                                " WHERE key = ?2";
+    if (!execute(create.c_str()) ||
+        sqlite3_prepare_v2(m_db, upsert.c_str(), -1, &m_upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, copyRow.c_str(), -1, &m_copyRow, nullptr) != SQLITE_OK) {
+        // What was loaded stays readable in memory.
+        fail(QStringLiteral("cannot open: ") + sqliteMessage(m_db));
         closeDatabase();
     }
+}
+
+std::optional<QString> KeyValueStore::moveDamagedAside()
+{
+    // Beside the database, in the order they move: a -wal or -journal file left next to the
+    // fresh database would be read into it, so they go first and the database last.
+    static constexpr const char *kCompanions[] = {"-wal", "-shm", "-journal"};
+    const auto present = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    const auto taken = [&](const QString &path) {
+        return present(path) ||
+               std::any_of(std::begin(kCompanions), std::end(kCompanions), [&](const char *suffix) {
+                   return present(path + QLatin1String(suffix));
+               });
+    };
+
+    const QString base =
+        QFileInfo(m_path).dir().filePath(damagedFileName(QDateTime::currentDateTimeUtc()));
+    QString target = base;
+    for (int n = 2; taken(target); ++n)
+        target = base + QLatin1Char('_') + QString::number(n);
+
+    QStringList moved;
+    const auto undo = [&] {
+        for (const QString &suffix : std::as_const(moved))
+            g_rename(target + suffix, m_path + suffix);
+    };
+    for (const char *suffix : kCompanions) {
+        const QString from = m_path + QLatin1String(suffix);
+        if (!present(from))
+            continue;
+        if (!g_rename(from, target + QLatin1String(suffix))) {
+            undo();
+            return std::nullopt;
+        }
+        moved.append(QLatin1String(suffix));
+    }
+    if (!g_rename(m_path, target)) {
+        undo();
+        return std::nullopt;
+    }
+    return target;
+}
+
+void KeyValueStore::restoreFile(const QString &path, const std::optional<QByteArray> &bytes)
+{
+    QFile file(path);
+    if (!bytes) {
+        file.remove();
+        return;
+    }
+    if (file.open(QIODevice::ReadWrite) && file.readAll() != *bytes && file.seek(0) &&
+        file.write(*bytes) == bytes->size()) {
+        file.resize(bytes->size());
+    }
+}
+
+KeyValueStore::OpenError KeyValueStore::error(int rc, const QString &what) const
+{
+    // These say nothing about the file: another process holds a lock, or memory ran short.
+    const int primary = rc & 0xff;
+    const bool momentary = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+                           primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
+    return {what + QStringLiteral(": ") + sqliteMessage(m_db), !momentary};
 }
 
 QStringList KeyValueStore::keys() const

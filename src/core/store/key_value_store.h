@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QJsonValue>
 #include <QtCore/QObject>
@@ -29,6 +30,9 @@ namespace nodara {
 // the changed keys reach the disk together in one transaction shortly after (or at flush(), at
 // application exit, or when the store is destroyed). A database that cannot be opened, read or
 // written never makes the store fail: it goes on in memory and says so once with qWarning.
+// A database that is damaged (it cannot be opened or read, or fails SQLite's quick check) is
+// found before anything writes to it: it is moved aside with its -wal and -shm files, as
+// "nodara.db.damaged-<UTC time>", and a fresh database takes its place.
 // Rows that do not decode are treated as absent and are never lost: before a write replaces
 // one, its text is copied to a backup key (see unreadableBackupKey in store_keys.h).
 class KeyValueStore : public QObject {
@@ -52,6 +56,19 @@ public:
 
     // False once the database could not be opened, read or written: changes stay in memory.
     bool isPersistent() const { return m_db != nullptr && !m_writeFailed; }
+    QString databasePath() const { return m_path; }
+    // Where the damaged database found when opening was kept, its -wal and -shm files beside
+    // it with those suffixes; empty when none was set aside.
+    QString keptDamagedDatabase() const { return m_keptDamaged; }
+    // True when the database was damaged and could not be moved aside: it stays as it was
+    // and the store works in memory.
+    bool damagedInPlace() const { return m_damagedInPlace; }
+    // The name a damaged database is kept under: "nodara.db.damaged-20261215T181500Z".
+    static QString damagedFileName(const QDateTime &when);
+    // How the store moves files; a test replaces it to make a move fail. nullptr restores
+    // QDir::rename.
+    using RenameFunction = bool (*)(const QString &from, const QString &to);
+    static void setRenameFunction(RenameFunction rename);
 
     bool contains(const QString &key) const { return m_values.contains(key); }
     // Every key that holds a readable value, sorted.
@@ -86,14 +103,29 @@ public:
     bool hasPendingWrites() const { return !m_dirty.isEmpty(); }
 
 private:
-    QString databasePath() const { return m_path; }
-
     // Texts are kept as QString because QJsonValue would copy them on every read.
     using Deferred = std::function<QString()>;
     using Value = std::variant<QString, QJsonValue, Deferred>;
 
+    // Why the database could not be used; `damaged` when the file itself is at fault, not
+    // the moment (a lock held by another process, memory).
+    struct OpenError {
+        QString message;
+        bool damaged = false;
+    };
+
     void open(const QString &folder);
-    void load();
+    // Opens the database, checks it and loads every key, writing nothing.
+    std::optional<OpenError> openAndLoad();
+    std::optional<OpenError> check();
+    std::optional<OpenError> load();
+    // Switches to WAL and makes the table and the statements that write.
+    void prepareWriting();
+    // Puts a file back as it was: these bytes, or no file when there were none.
+    static void restoreFile(const QString &path, const std::optional<QByteArray> &bytes);
+    // Moves the damaged database and its companion files aside; returns the kept path.
+    std::optional<QString> moveDamagedAside();
+    OpenError error(int rc, const QString &what) const;
     void store(const QString &key, Value value);
     // Returns the database's error message on failure.
     std::optional<QString> writeDirty();
@@ -108,6 +140,8 @@ private:
     sqlite3_stmt *m_copyRow = nullptr;
     bool m_writeFailed = false;
     bool m_warned = false;
+    QString m_keptDamaged;
+    bool m_damagedInPlace = false;
 
     QHash<QString, Value> m_values;
     // Keys whose row in the database did not decode; their rows are copied aside before the

@@ -33,9 +33,15 @@ inline QString viewportMatrix(const QString &projectId)
 // "<key>_unreadable_<UTC time as yyyyMMddTHHmmssZ>", e.g. "projects_unreadable_20250304T090507Z".
 inline const QString unreadableInfix = QStringLiteral("_unreadable_");
 
+// A moment in UTC as "yyyyMMddTHHmmssZ": safe in keys and file names, and sorted by time.
+inline QString utcStamp(const QDateTime &when)
+{
+    return when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
 inline QString unreadableBackupKey(const QString &key, const QDateTime &when)
 {
-    return key + unreadableInfix + when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return key + unreadableInfix + utcStamp(when);
 }
 
 } // namespace nodara::keys
