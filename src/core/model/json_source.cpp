@@ -49,7 +49,8 @@ bool JsonSource::fill(qint64 keepFrom)
     if (m_ended)
         return false;
 
-    const qsizetype drop = qsizetype(std::clamp<qint64>(keepFrom - m_base, 0, m_size));
+    // Bytes not yet checked as UTF-8 (the start of a cut character) stay too.
+    const qsizetype drop = qsizetype(std::clamp<qint64>(keepFrom - m_base, 0, m_checked));
     if (drop > 0) {
         std::memmove(m_buffer, m_buffer + drop, size_t(m_size - drop));
         m_size -= drop;

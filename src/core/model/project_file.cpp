@@ -32,6 +32,22 @@ QString tooLarge(qint64 size)
         .arg(size);
 }
 
+// Reads the text through `read` (see JsonSource::ReadFunction) a chunk at a time; a file that
+// grows past the limit while it is read is refused too.
+ProjectFile::ReadResult readChunks(const JsonSource::ReadFunction &read)
+{
+    qint64 total = 0;
+    JsonSource source(
+        [&read, &total](char *buffer, qint64 size, QString *error) -> qint64 {
+            const qint64 got = read(buffer, size, error);
+            if (got > 0 && (total += got) > ProjectFile::kMaxFileSize)
+                throw ReadError(tooLarge(total));
+            return got;
+        },
+        kChunkSize);
+    return ProjectReader::read(source);
+}
+
 #ifdef Q_OS_UNIX
 
 // Why a file of this type is not read, or nothing for a regular file.
@@ -76,26 +92,16 @@ ProjectFile::ReadResult readFile(const QByteArray &path)
     if (info.st_size > ProjectFile::kMaxFileSize)
         return tooLarge(info.st_size);
 
-    // A file that grows while it is read stops at the limit too.
-    qint64 total = 0;
-    JsonSource source(
-        [fd, &total](char *buffer, qint64 size, QString *error) -> qint64 {
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, size_t(size));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got < 0) {
+    return readChunks([fd](char *buffer, qint64 size, QString *error) -> qint64 {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size_t(size));
+            if (got >= 0 || errno != EINTR) {
+                if (got < 0)
                     *error = qt_error_string(errno);
-                    return -1;
-                }
-                total += got;
-                if (total > ProjectFile::kMaxFileSize)
-                    throw ReadError(tooLarge(total));
                 return got;
             }
-        },
-        kChunkSize);
-    return ProjectReader::read(source);
+        }
+    });
 }
 
 #else
@@ -115,21 +121,12 @@ ProjectFile::ReadResult readFile(const QByteArray &encodedPath)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot be read: %1").arg(file.errorString());
-    qint64 total = 0;
-    JsonSource source(
-        [&file, &total](char *buffer, qint64 size, QString *error) -> qint64 {
-            const qint64 got = file.read(buffer, size);
-            if (got < 0) {
-                *error = file.errorString();
-                return -1;
-            }
-            total += got;
-            if (total > ProjectFile::kMaxFileSize)
-                throw ReadError(tooLarge(total));
-            return got;
-        },
-        kChunkSize);
-    return ProjectReader::read(source);
+    return readChunks([&file](char *buffer, qint64 size, QString *error) -> qint64 {
+        const qint64 got = file.read(buffer, size);
+        if (got < 0)
+            *error = file.errorString();
+        return got;
+    });
 }
 
 #endif

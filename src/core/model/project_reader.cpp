@@ -5,6 +5,7 @@
 #include "string_pool.h"
 
 #include <new>
+#include <optional>
 #include <string>
 
 namespace nodara {
@@ -46,8 +47,9 @@ ProjectModel::ListRead<Record> readList(JsonScanner &scanner, Read read)
 {
     JsonParser &parser = JsonParser::shared();
     QList<Record> records;
+    std::optional<ReadError> failed;
     scanner.openContainer();
-    for (bool first = true; scanner.nextElement(first); first = false) {
+    for (bool first = true; !failed && scanner.nextElement(first); first = false) {
         const qint64 start = scanner.offset();
         const JsonScanner::Keep keep(scanner);
         scanner.skipValue();
@@ -60,11 +62,15 @@ ProjectModel::ListRead<Record> readList(JsonScanner &scanner, Read read)
             records.append(read(item, records.size()));
             parser.trim();
         } catch (const ReadError &error) {
-            records = {};
-            while (scanner.nextElement(false))
-                scanner.skipValue();
-            return error;
+            failed = error;
         }
+    }
+    if (failed) {
+        // The rest is only checked, and no longer kept in the window.
+        records = {};
+        while (scanner.nextElement(false))
+            scanner.skipValue();
+        return *failed;
     }
     return records;
 }
