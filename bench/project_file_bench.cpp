@@ -11,10 +11,19 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
 #include <malloc.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <variant>
 #include <map>
 #include <memory>
 #include <string>
@@ -166,6 +175,100 @@ void memoryHeld(benchmark::State &state, int nodeCount)
     state.counters["held_per_file_byte"] = double(held) / double(data.bytes.size());
 }
 
+// --- peak memory of reading a file --------------------------------------------------------
+
+constexpr const char *kReadPeakOption = "--read-peak-of";
+// About the size of the large JSON documents that are no project.
+constexpr size_t kNumbersSize = size_t(200) << 20;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or 0.
+size_t statusBytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ':';
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return size_t(std::stoull(line.substr(prefix.size()))) * 1024;
+    }
+    return 0;
+}
+
+// In a fresh process: reads the file and prints how far the resident memory rose above where it
+// stood before ("PEAK_BYTES ok|error").
+int measureReadPeak(const char *path)
+{
+    // Starts the high-water mark over from the memory in use now.
+    if (std::FILE *clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    const size_t before = statusBytes("VmRSS");
+    const ProjectFile::ReadResult result = ProjectFile::read(QFile::decodeName(path));
+    const size_t peak = statusBytes("VmHWM");
+    std::printf("%zu %s\n", peak > before ? peak - before : 0,
+                std::holds_alternative<ProjectModel>(result) ? "ok" : "error");
+    return 0;
+}
+
+// Writes the bytes to a file, has a fresh process read it (so nothing earlier pollutes the
+// figure) and records the peak against the file size. `project` says whether the file is one.
+void readPeak(benchmark::State &state, const std::function<std::string()> &makeBytes, bool project)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("read-peak.nodx"));
+    size_t fileBytes = 0;
+    {
+        const std::string bytes = makeBytes();
+        fileBytes = bytes.size();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+            state.SkipWithError("cannot write the file to read");
+            return;
+        }
+    }
+    size_t peak = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                    {QString::fromLatin1(kReadPeakOption), path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the reading process failed");
+            return;
+        }
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (words.size() != 2 || words[1] != (project ? "ok" : "error")) {
+            state.SkipWithError(project ? "the project does not read back"
+                                        : "a file that is no project was read as one");
+            return;
+        }
+        peak = size_t(words[0].toULongLong());
+    }
+    state.counters["peak_bytes"] = double(peak);
+    state.counters["file_bytes"] = double(fileBytes);
+    state.counters["peak_per_file_byte"] = double(peak) / double(fileBytes);
+}
+
+// Small numbers, the worst case of a whole-document parse: a value every three bytes.
+std::string numbers(std::string prefix, std::string suffix)
+{
+    std::string text = std::move(prefix);
+    text.reserve(kNumbersSize + suffix.size() + 16);
+    text += '[';
+    for (unsigned i = 0; text.size() < kNumbersSize; ++i) {
+        text += std::to_string(i % 100);
+        text += ',';
+    }
+    text.back() = ']';
+    return text + suffix;
+}
+
+const std::array<std::pair<const char *, bool>, 3> kPeakCases = {
+    {{"read_peak_memory/100k", true},
+     {"read_peak_memory/numbers_array", false},
+     {"read_peak_memory/numbers_nodes", false}}};
+
 void registerBenchmarks()
 {
     using Function = void (*)(benchmark::State &, int);
@@ -187,6 +290,20 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(name("memory", kMemorySize).c_str(), memoryHeld, kMemorySize.nodes)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+
+    const std::array<std::function<std::string()>, 3> makers = {
+        [] { return sample(kMemorySize.nodes).bytes; },
+        [] { return numbers("", ""); },
+        [] { return numbers(R"({"id":"p","name":"n","createdAt":"2025-01-01","nodes":)", "}"); }};
+    for (size_t i = 0; i < kPeakCases.size(); ++i) {
+        const auto &[what, project] = kPeakCases[i];
+        benchmark::RegisterBenchmark(what,
+                                     [make = makers[i], project = project](benchmark::State &state) {
+                                         readPeak(state, make, project);
+                                     })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 void summarize(const BenchResults &results, BenchSummary &summary)
@@ -216,12 +333,26 @@ void summarize(const BenchResults &results, BenchSummary &summary)
     if (held && file)
         summary.addFigure(std::string("memory_") + kMemorySize.label, *held / megabyte, "MB",
                           *held / *file, "file size");
+
+    summary.addGoal("reading a 100k-node project peaks at less than x3 its file size, any file at "
+                    "less than x6 (200 MB of numbers as an array and as \"nodes\"; peak resident "
+                    "memory of a fresh process above where it stood before reading)");
+    for (const auto &[what, project] : kPeakCases) {
+        const auto peak = results.counter(what, "peak_bytes");
+        const auto size = results.counter(what, "file_bytes");
+        std::string figure = what;
+        figure[figure.find('/')] = '_';
+        if (peak && size)
+            summary.addFigure(figure, *peak / megabyte, "MB", *peak / *size, "file size");
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], kReadPeakOption) == 0)
+        return measureReadPeak(argv[2]);
     registerBenchmarks();
     return runBenchmarks(argc, argv, summarize);
 }

@@ -9,6 +9,9 @@
 #include <QtCore/QTemporaryDir>
 
 #include <cctype>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -176,6 +179,22 @@ const std::vector<MadeFileCase> kMadeFileCases = {
      R"(error: not valid UTF-8 \(at byte 0\))"},
     {"string.nodx", R"("just text")", R"(error: not a JSON object.*)"},
     {"truncated.nodx", manyNodes(3).chopped(5), R"(error: not JSON: .+)"},
+    // Syntax errors carry their byte, those a lenient parser would let through included.
+    {"deep-position.nodx", QByteArray(100000, '['),
+     R"(error: not JSON: too deeply nested document \(at byte 1025\))"},
+    {"nul-position.nodx", QByteArray("{\"id\":\"p\"\0}", 11),
+     R"(error: not JSON: unterminated object \(at byte 10\))"},
+    {"truncated-position.nodx", manyNodes(3).chopped(5),
+     R"(error: not JSON: .+ \(at byte \d+\))"},
+    {"control.nodx", QByteArray("{\"id\":\"a\tb\"}"),
+     R"(error: not JSON: unescaped control character in a string \(at byte 8\))"},
+    {"surrogate.nodx", R"({"id":"\udc00"})", R"(error: not JSON: invalid escape sequence \(at byte 7\))"},
+    {"escape.nodx", R"({"id":"\q"})", R"(error: not JSON: invalid escape sequence \(at byte 8\))"},
+    {"overflow.nodx", R"({"n":[1e999]})", R"(error: not JSON: illegal number \(at byte 11\))"},
+    {"bigint.nodx", R"({"n":99999999999999999999})",
+     R"(error: not JSON: illegal number \(at byte 25\))"},
+    {"fraction.nodx", R"({"n":[2.]})", R"(error: not JSON: illegal number \(at byte 8\))"},
+    {"after.nodx", R"({} {})", R"(error: not JSON: garbage at the end of the document \(at byte 3\))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Made, NodaraFileCheckMadeFile, testing::ValuesIn(kMadeFileCases),
@@ -230,6 +249,66 @@ TEST(NodaraFileCheckMany, TakesNamesStartingWithADashAfterDoubleDash)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QByteArray("-v.nodx: ok (3 nodes, 2 comment boxes)\n"));
+}
+
+// --- files by their bytes, and what is no file to read ---------------------------------------
+
+TEST(NodaraFileCheckName, ANameThatIsNotUtf8IsOpenedByItsBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray name("map-\xff\xfe.nodx");
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const QByteArray content = readFile(projectsDir() + QStringLiteral("/valid.nodx"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    ::close(fd);
+
+    // The shell passes the bytes on as they are; a QString argument could not hold them.
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral(R"sh(exec "$0" check "$(printf 'map-\377\376.nodx')")sh"),
+                   QStringLiteral(NODARA_FILE_TOOL)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput(), name + ": ok (3 nodes, 2 comment boxes)\n");
+    ::unlink(path.constData());
+}
+
+TEST(NodaraFileCheckSpecialFiles, ReportsWhatIsNoFileAtOnceAsAnUnreadableInput)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.nodx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("huge.nodx"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64(1) << 30) + 1)); // sparse
+    }
+    const struct {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {fifo, "is a pipe \\(FIFO\\), not a file"},
+        {QStringLiteral("/dev/zero"), "is a device, not a file"},
+        {huge, "is too large to open \\(1073741825 bytes; .+\\)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const QString &command : {QStringLiteral("check"), QStringLiteral("format")}) {
+            const ToolRun run = runTool({command, c.path}, dir.path());
+            ASSERT_TRUE(run.finished) << "the tool crashed or hung";
+            EXPECT_EQ(run.exitCode, 1);
+            const QByteArray &verdict = command == QLatin1String("check") ? run.out : run.err;
+            EXPECT_TRUE(matchesWhole(verdict, QRegularExpression::escape(c.path).toStdString() +
+                                                  ": error: " + c.reason + "\n"))
+                << verdict.toStdString();
+        }
+    }
 }
 
 // --- format ---------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "model/project_file.h"
 #include "model/read_error.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <cstdio>
@@ -82,11 +82,12 @@ std::string toUtf8(const QString &text)
 }
 
 // The project in the file or the reason it cannot be read. Never throws: a file too large for
-// memory must end in an error line like any other bad file.
+// memory must end in an error line like any other bad file. The name is used byte for byte as
+// given: it need not be valid UTF-8.
 ProjectFile::ReadResult readProject(const char *argument)
 {
     try {
-        return ProjectFile::read(QFile::decodeName(argument));
+        return ProjectFile::readEncoded(QByteArray(argument));
     } catch (const nodara::ReadError &error) {
         return error.message();
     } catch (const std::bad_alloc &) {

@@ -12,8 +12,9 @@ namespace {
 // Documents above this size leave their buffers behind only until the next trim().
 constexpr size_t kKeptCapacity = size_t(8) << 20;
 
-// The offset of the first byte that breaks UTF-8, or -1.
-qsizetype firstInvalidUtf8(QByteArrayView bytes)
+} // namespace
+
+qsizetype JsonParser::firstInvalidUtf8(QByteArrayView bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
@@ -52,8 +53,6 @@ qsizetype firstInvalidUtf8(QByteArrayView bytes)
     return -1;
 }
 
-} // namespace
-
 JsonParser &JsonParser::shared()
 {
     thread_local JsonParser parser;
@@ -79,6 +78,8 @@ simdjson::dom::element JsonParser::check(
     const auto error = std::move(result).get(element);
     if (!error)
         return element;
+    if (error == simdjson::MEMALLOC || error == simdjson::CAPACITY)
+        throw ReadError(QString::fromLatin1(kOutOfMemory));
 
     const qsizetype badByte = firstInvalidUtf8(json);
     if (badByte >= 0)

@@ -14,6 +14,9 @@ namespace nodara {
 // document outgrows every earlier one, and trimmed after an unusually large document.
 class JsonParser {
 public:
+    // The reason given for text that does not fit in the memory at hand.
+    static constexpr const char *kOutOfMemory = "too large for the memory available";
+
     static JsonParser &shared();
 
     // Parses UTF-8 JSON text. The element stays valid until the next parse on this thread.
@@ -22,6 +25,9 @@ public:
     // The same without a copy, for text followed by at least simdjson::SIMDJSON_PADDING
     // readable bytes (capacity counts them).
     simdjson::dom::element parsePadded(QByteArrayView json, qsizetype capacity);
+
+    // The offset of the first byte that breaks UTF-8, or -1.
+    static qsizetype firstInvalidUtf8(QByteArrayView bytes);
 
     // Releases a large buffer kept from the last parse; call when its elements are no longer used.
     void trim();

@@ -1,38 +1,142 @@
 #include "project_file.h"
 
-#include "json_fields.h"
+#include "atomic_file.h"
 #include "json_parser.h"
+#include "json_source.h"
 #include "json_writer.h"
+#include "project_reader.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
+#include <QtCore/QScopeGuard>
+
+#include <new>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace nodara {
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// Reads a file this large at a time: the window the reader keeps, whatever the file's size.
+constexpr qsizetype kChunkSize = qsizetype(1) << 20;
+
+QString tooLarge(qint64 size)
+{
+    return QStringLiteral("is too large to open (%1 bytes; a project file holds at most 1 GiB)")
+        .arg(size);
+}
+
+// Reads the text through `read` (see JsonSource::ReadFunction) a chunk at a time; a file that
+// grows past the limit while it is read is refused too.
+ProjectFile::ReadResult readChunks(const JsonSource::ReadFunction &read)
+{
+    qint64 total = 0;
+    JsonSource source(
+        [&read, &total](char *buffer, qint64 size, QString *error) -> qint64 {
+            const qint64 got = read(buffer, size, error);
+            if (got > 0 && (total += got) > ProjectFile::kMaxFileSize)
+                throw ReadError(tooLarge(total));
+            return got;
+        },
+        kChunkSize);
+    return ProjectReader::read(source);
+}
+
+#ifdef Q_OS_UNIX
+
+// Why a file of this type is not read, or nothing for a regular file.
+std::optional<QString> notAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe (FIFO), not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device, not a file");
+    return QStringLiteral("is not a regular file");
+}
+
+ProjectFile::ReadResult readFile(const QByteArray &path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return QStringLiteral("file not found");
+        return QStringLiteral("cannot be read: %1").arg(qt_error_string(errno));
+    }
+    if (std::optional<QString> reason = notAFile(info.st_mode))
+        return *reason;
+    if (info.st_size > ProjectFile::kMaxFileSize)
+        return tooLarge(info.st_size);
+
+    // Opening without blocking and checking again what was opened: a FIFO put in the file's
+    // place after the check must not make us wait for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return QStringLiteral("cannot be read: %1").arg(qt_error_string(errno));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &info) != 0)
+        return QStringLiteral("cannot be read: %1").arg(qt_error_string(errno));
+    if (std::optional<QString> reason = notAFile(info.st_mode))
+        return *reason;
+    if (info.st_size > ProjectFile::kMaxFileSize)
+        return tooLarge(info.st_size);
+
+    return readChunks([fd](char *buffer, qint64 size, QString *error) -> qint64 {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size_t(size));
+            if (got >= 0 || errno != EINTR) {
+                if (got < 0)
+                    *error = qt_error_string(errno);
+                return got;
+            }
+        }
+    });
+}
+
+#else
+
+ProjectFile::ReadResult readFile(const QByteArray &encodedPath)
+{
+    const QString path = QFile::decodeName(encodedPath);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("file not found");
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a file");
+    if (!info.isFile())
+        return QStringLiteral("is not a regular file");
+    if (info.size() > ProjectFile::kMaxFileSize)
+        return tooLarge(info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read: %1").arg(file.errorString());
+    return readChunks([&file](char *buffer, qint64 size, QString *error) -> qint64 {
+        const qint64 got = file.read(buffer, size);
+        if (got < 0)
+            *error = file.errorString();
+        return got;
+    });
+}
+
+#endif
 
 ProjectFile::ReadResult parseView(QByteArrayView bytes, qsizetype capacity)
 {
-    // Editors on Windows like to add a byte-order mark; it is not part of the JSON text.
-    if (bytes.startsWith(QByteArrayView(kUtf8Bom.data(), qsizetype(kUtf8Bom.size())))) {
-        bytes = bytes.sliced(qsizetype(kUtf8Bom.size()));
-        capacity -= qsizetype(kUtf8Bom.size());
-    }
-    JsonParser &parser = JsonParser::shared();
     try {
-        const simdjson::dom::element root = parser.parsePadded(bytes, capacity);
-        if (!root.is_object()) {
-            throw ReadError(QStringLiteral("not a JSON object (the text holds %1)")
-                                .arg(QLatin1String(JsonFields::typeName(root))));
-        }
-        ProjectModel project = ProjectModel::fromJson(root);
-        parser.trim();
-        return project;
+        JsonSource source(bytes, capacity);
+        return ProjectReader::read(source);
     } catch (const ReadError &error) {
-        parser.trim();
         return error.message();
     }
 }
@@ -51,28 +155,18 @@ ProjectFile::ReadResult ProjectFile::parse(const QByteArray &bytes)
 
 ProjectFile::ReadResult ProjectFile::read(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("file not found");
-    if (info.isDir())
-        return QStringLiteral("is a folder, not a file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read: %1").arg(file.errorString());
+    return readEncoded(QFile::encodeName(path));
+}
 
-    // Read straight into a buffer with room for the parser's padding, so it parses in place.
-    QByteArray bytes;
-    const qint64 size = file.size();
-    if (size > 0 && file.isSequential() == false) {
-        bytes.reserve(qsizetype(size) + qsizetype(simdjson::SIMDJSON_PADDING));
-        bytes.resize(qsizetype(size));
-        const qint64 got = file.read(bytes.data(), size);
-        if (got != size)
-            return QStringLiteral("cannot be read: %1").arg(file.errorString());
-    } else {
-        bytes = file.readAll();
+ProjectFile::ReadResult ProjectFile::readEncoded(const QByteArray &encodedPath)
+{
+    try {
+        return readFile(encodedPath);
+    } catch (const ReadError &error) {
+        return error.message();
+    } catch (const std::bad_alloc &) {
+        return QString::fromLatin1(JsonParser::kOutOfMemory);
     }
-    return parseView(bytes, bytes.capacity());
 }
 
 std::string ProjectFile::serialize(const ProjectModel &project)
@@ -102,25 +196,9 @@ std::string ProjectFile::serialize(const ProjectModel &project)
     return out;
 }
 
-std::optional<QString> ProjectFile::writeBytes(const QString &path, std::string_view bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    // The new content replaces the old file only here, by rename, after it reached the disk.
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
 std::optional<QString> ProjectFile::write(const QString &path, const ProjectModel &project)
 {
-    return writeBytes(path, serialize(project));
+    return AtomicFile::write(path, serialize(project));
 }
 
 } // namespace nodara

@@ -24,19 +24,24 @@ public:
     static ReadResult parse(QByteArrayView bytes);
     // The same, parsing in place when the array has room for the parser's padding.
     static ReadResult parse(const QByteArray &bytes);
-    // Reads a file; a missing or unreadable file gives its reason too.
+    // The largest file read: anything above is refused before reading.
+    static constexpr qint64 kMaxFileSize = qint64(1) << 30;
+
+    // Reads a file; a missing or unreadable file gives its reason too, as does anything but a
+    // regular file (a FIFO, a device, a socket: at once, never waiting) and a file above
+    // kMaxFileSize. The file is read a chunk at a time, never held whole.
     static ReadResult read(const QString &path);
+    // The same for a path in the file system's own bytes (QFile::encodeName), which need not be
+    // valid UTF-8.
+    static ReadResult readEncoded(const QByteArray &encodedPath);
 
     // The exact bytes of the file: compact, canonical key order, nothing before or after.
     static std::string serialize(const ProjectModel &project);
 
-    // Replaces the file atomically (a crash or full disk leaves the old file or the new one).
+    // Replaces the file atomically (a crash or full disk leaves the old file or the new one),
+    // with the data on the disk before the rename (see AtomicFile).
     // Returns the error text, or nothing on success.
     static std::optional<QString> write(const QString &path, const ProjectModel &project);
-
-private:
-    // write() once the project is serialized.
-    static std::optional<QString> writeBytes(const QString &path, std::string_view bytes);
 };
 
 } // namespace nodara

@@ -18,10 +18,41 @@ constexpr std::array<std::string_view, ProjectKeyCount> kProjectKeys = {
     "id", "name", "createdAt", "nodes", "filePath", "status", "lastModified", "tags",
     "canvasWidth", "canvasHeight", "commentBoxes"};
 
-// An array of objects, each read by `read`; an element's error names its index.
-template <typename Record, typename Read>
-QList<Record> readRecords(const JsonFields &fields, size_t index, Read read)
+// The records of a list read apart, or the error of its first bad element.
+template <typename Record>
+QList<Record> takeList(ProjectModel::ListRead<Record> &list)
 {
+    if (const ReadError *error = std::get_if<ReadError>(&list))
+        throw *error;
+    return std::move(std::get<QList<Record>>(list));
+}
+
+// "nodes[2]", naming an element in an error; built on the error path only.
+QString elementLabel(size_t key, qsizetype index)
+{
+    return QLatin1String(kProjectKeys[key].data()) + QStringLiteral("[%1]").arg(index);
+}
+
+// An element of "nodes" or "commentBoxes": an object read by `read`; its error names its index.
+template <typename Read>
+auto readElement(const simdjson::dom::element &item, size_t key, qsizetype index, Read read)
+{
+    if (!item.is_object())
+        JsonFields::requireObject(item, elementLabel(key, index));
+    try {
+        return read(item);
+    } catch (const ReadError &error) {
+        throw error.within(elementLabel(key, index));
+    }
+}
+
+// An array of objects, or the list read apart; an element's error names its index.
+template <typename Record, typename Read>
+QList<Record> readRecords(const JsonFields &fields, size_t index,
+                          std::optional<ProjectModel::ListRead<Record>> &apart, Read read)
+{
+    if (apart)
+        return takeList(*apart);
     if (fields.isAbsent(index))
         return {};
     simdjson::dom::array array;
@@ -29,26 +60,15 @@ QList<Record> readRecords(const JsonFields &fields, size_t index, Read read)
         fields.fail(index, "an array of objects or null");
     QList<Record> records;
     records.reserve(qsizetype(array.size()));
-    for (const simdjson::dom::element item : array) {
-        // The label is built only on the error path: this loop runs once per node.
-        auto where = [&] {
-            return QLatin1String(kProjectKeys[index].data()) +
-                   QStringLiteral("[%1]").arg(records.size());
-        };
-        if (!item.is_object())
-            JsonFields::requireObject(item, where());
-        try {
-            records.append(read(item));
-        } catch (const ReadError &error) {
-            throw error.within(where());
-        }
-    }
+    for (const simdjson::dom::element item : array)
+        records.append(readElement(item, index, records.size(), read));
     return records;
 }
 
-// Each element as its text: strings as they are, anything else as its JSON text.
-QList<QString> readTags(const JsonFields &fields)
+QList<QString> readTags(const JsonFields &fields, std::optional<ProjectModel::ListRead<QString>> &apart)
 {
+    if (apart)
+        return takeList(*apart);
     if (fields.isAbsent(Tags))
         return {};
     simdjson::dom::array array;
@@ -56,20 +76,8 @@ QList<QString> readTags(const JsonFields &fields)
         fields.fail(Tags, "an array or null");
     QList<QString> tags;
     tags.reserve(qsizetype(array.size()));
-    for (const simdjson::dom::element item : array) {
-        std::string_view text;
-        double number = 0;
-        if (!item.get_string().get(text)) {
-            tags.append(StringPool::shared(text));
-        } else if (item.type() == simdjson::dom::element_type::DOUBLE &&
-                   !item.get_double().get(number)) {
-            std::string out;
-            JsonWriter::appendNumber(out, number);
-            tags.append(QString::fromLatin1(out.data(), qsizetype(out.size())));
-        } else {
-            tags.append(JsonFields::text(simdjson::minify(item)));
-        }
-    }
+    for (const simdjson::dom::element item : array)
+        tags.append(ProjectModel::tagFromJson(item));
     return tags;
 }
 
@@ -85,7 +93,38 @@ ProjectModel ProjectModel::create(const QString &name)
     return project;
 }
 
+QString ProjectModel::tagFromJson(const simdjson::dom::element &item)
+{
+    // Each element as its text: strings as they are, anything else as its JSON text.
+    std::string_view text;
+    double number = 0;
+    if (!item.get_string().get(text))
+        return StringPool::shared(text);
+    if (item.type() == simdjson::dom::element_type::DOUBLE && !item.get_double().get(number)) {
+        std::string out;
+        JsonWriter::appendNumber(out, number);
+        return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    }
+    return JsonFields::text(simdjson::minify(item));
+}
+
+NodeModel ProjectModel::nodeFromJson(const simdjson::dom::element &item, qsizetype index)
+{
+    return readElement(item, Nodes, index, NodeModel::fromJson);
+}
+
+CommentBoxModel ProjectModel::commentBoxFromJson(const simdjson::dom::element &item,
+                                                 qsizetype index)
+{
+    return readElement(item, CommentBoxes, index, CommentBoxModel::fromJson);
+}
+
 ProjectModel ProjectModel::fromJson(const simdjson::dom::element &object)
+{
+    return fromJson(object, ListsReadApart());
+}
+
+ProjectModel ProjectModel::fromJson(const simdjson::dom::element &object, ListsReadApart lists)
 {
     const JsonFields fields(object, kProjectKeys);
     const StringPool pool;
@@ -93,16 +132,16 @@ ProjectModel ProjectModel::fromJson(const simdjson::dom::element &object)
     project.id = fields.string(Id);
     project.name = fields.string(Name);
     project.createdAt = fields.dateTime(CreatedAt);
-    project.nodes = readRecords<NodeModel>(fields, Nodes, NodeModel::fromJson);
+    project.nodes = readRecords(fields, Nodes, lists.nodes, NodeModel::fromJson);
     project.filePath = fields.optionalString(FilePath);
     project.status = fields.optionalString(Status).value_or(QStringLiteral("Active"));
     project.lastModified =
         fields.isAbsent(LastModified) ? DateTime::currentLocal() : fields.dateTime(LastModified);
-    project.tags = readTags(fields);
+    project.tags = readTags(fields, lists.tags);
     project.canvasWidth = fields.optionalNumber(CanvasWidth).value_or(kDefaultCanvasSize);
     project.canvasHeight = fields.optionalNumber(CanvasHeight).value_or(kDefaultCanvasSize);
     project.commentBoxes =
-        readRecords<CommentBoxModel>(fields, CommentBoxes, CommentBoxModel::fromJson);
+        readRecords(fields, CommentBoxes, lists.commentBoxes, CommentBoxModel::fromJson);
     return project;
 }
 

@@ -3,6 +3,7 @@
 #include "comment_box_model.h"
 #include "date_time.h"
 #include "node_model.h"
+#include "read_error.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QList>
@@ -10,6 +11,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <variant>
 
 namespace nodara {
 
@@ -41,6 +43,25 @@ struct ProjectModel {
 
     // Throws ReadError naming the broken key; a node's or comment box's error names its index.
     static ProjectModel fromJson(const simdjson::dom::element &object);
+
+    // Reading a file too large to hold as one parsed document: the elements of the arrays
+    // "nodes", "commentBoxes" and "tags" are parsed and read one at a time, apart from the rest.
+    // A list read apart: its records, or the error of its first bad element.
+    template <typename Record>
+    using ListRead = std::variant<QList<Record>, ReadError>;
+    struct ListsReadApart {
+        std::optional<ListRead<NodeModel>> nodes;
+        std::optional<ListRead<CommentBoxModel>> commentBoxes;
+        std::optional<ListRead<QString>> tags;
+    };
+    // fromJson where each list given replaces the object's field of that name; its error is
+    // thrown where fromJson would meet it, after the errors of the fields read before it.
+    static ProjectModel fromJson(const simdjson::dom::element &object, ListsReadApart lists);
+    // The element at `index` of "nodes" / "commentBoxes"; errors name it ("nodes[2]: ...").
+    static NodeModel nodeFromJson(const simdjson::dom::element &item, qsizetype index);
+    static CommentBoxModel commentBoxFromJson(const simdjson::dom::element &item, qsizetype index);
+    // An element of "tags": a string as it is, anything else as its JSON text.
+    static QString tagFromJson(const simdjson::dom::element &item);
     void toJson(JsonWriter &writer) const;
 
     friend bool operator==(const ProjectModel &, const ProjectModel &) = default;
