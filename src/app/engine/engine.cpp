@@ -21,7 +21,8 @@
 #include <string>
 
 #ifdef Q_OS_WIN
-// The one Win32 call of the module: closing the host's window again once the user agreed.
+// The module's few Win32 calls: the view's window handle, a monitor's DPI, closing the host's
+// window again once the user agreed.
 #include <windows.h>
 #endif
 
@@ -175,7 +176,13 @@ NodaraView *controllerView(NodaraViewController *controller)
 
 void *viewNativeWindow(NodaraView *view)
 {
-    return view ? static_cast<QWidget *>(view->widget.data()) : nullptr;
+    QWidget *widget = view ? view->widget.data() : nullptr;
+#ifdef Q_OS_WIN
+    // The Win32 host attaches a window handle, which makes the view a native window.
+    return widget ? reinterpret_cast<void *>(widget->winId()) : nullptr;
+#else
+    return widget;
+#endif
 }
 
 NodaraPluginRegistrar *pluginRegistrar(NodaraEngine *engine, const char *pluginName)
@@ -249,8 +256,25 @@ void reloadSystemFonts(NodaraEngine *)
     // again; the application's own fonts come from its assets and do not change.
 }
 
-unsigned int monitorDpi(void *)
+unsigned int monitorDpi(void *monitor)
 {
+#ifdef Q_OS_WIN
+    // Qt keeps logical pixels at 96 dpi on Windows and scales by the device pixel ratio, so the
+    // monitor's own DPI comes from the system.
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    using GetDpiForMonitorFunction = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
+    if (HMODULE shcore = LoadLibraryW(L"Shcore.dll")) {
+        const auto getDpi = reinterpret_cast<GetDpiForMonitorFunction>(
+            reinterpret_cast<void *>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        const bool found = getDpi && SUCCEEDED(getDpi(static_cast<HMONITOR>(monitor), 0, &dpiX, &dpiY));
+        FreeLibrary(shcore);
+        if (found && dpiX > 0)
+            return dpiX;
+    }
+#else
+    Q_UNUSED(monitor);
+#endif
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 96;
