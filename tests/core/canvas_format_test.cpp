@@ -29,8 +29,7 @@ QJsonObject exported(const ProjectModel &project)
 {
     const std::string text = CanvasExporter::toCanvas(project, cardSize);
     QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     return document.object();
 }
@@ -178,15 +177,17 @@ TEST(CanvasImporter, SkipsAndCountsWhatItCannotKeep)
     };
     const Case cases[] = {
         {"unknown node type", R"({"nodes":[{"id":"a","type":"sticker","x":0,"y":0}]})", 1, 0, 0},
-        {"unknown node field", R"({"nodes":[{"id":"a","type":"text","x":0,"y":0,"text":"a","mood":1}]})",
-         1, 1, 0},
-        {"a field another type uses", R"({"nodes":[{"id":"a","type":"text","x":0,"y":0,"url":"u"}]})",
-         1, 1, 0},
-        {"group background", R"({"nodes":[{"id":"g","type":"group","x":0,"y":0,"width":9,"height":9,"background":"b.png"}]})",
+        {"unknown node field",
+         R"({"nodes":[{"id":"a","type":"text","x":0,"y":0,"text":"a","mood":1}]})", 1, 1, 0},
+        {"a field another type uses",
+         R"({"nodes":[{"id":"a","type":"text","x":0,"y":0,"url":"u"}]})", 1, 1, 0},
+        {"group background",
+         R"({"nodes":[{"id":"g","type":"group","x":0,"y":0,"width":9,"height":9,"background":"b.png"}]})",
          1, 0, 0},
         {"unknown top-level field", R"({"nodes":[],"edges":[],"meta":{}})", 1, 0, 0},
         {"bad colour", R"({"nodes":[{"id":"a","type":"text","x":0,"y":0,"color":"7"}]})", 1, 1, 0},
-        {"duplicate node id", R"({"nodes":[{"id":"a","type":"text","x":0,"y":0},{"id":"a","type":"text","x":5,"y":0}]})",
+        {"duplicate node id",
+         R"({"nodes":[{"id":"a","type":"text","x":0,"y":0},{"id":"a","type":"text","x":5,"y":0}]})",
          1, 1, 0},
         {"edge to a missing node",
          R"({"nodes":[{"id":"a","type":"text","x":0,"y":0}],"edges":[{"id":"e","fromNode":"a","toNode":"zz"}]})",
@@ -229,7 +230,8 @@ TEST(CanvasImporter, RefusesWhatIsNotJsonCanvas)
          "nodes[0]: \"type\" is missing"},
         {"a node without coordinates", R"({"nodes":[{"id":"a","type":"text"}]})",
          "nodes[0]: \"x\" is missing"},
-        {"an edge without its ends", R"({"edges":[{"id":"e"}]})", "edges[0]: \"fromNode\" is missing"},
+        {"an edge without its ends", R"({"edges":[{"id":"e"}]})",
+         "edges[0]: \"fromNode\" is missing"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +278,8 @@ TEST(CanvasFormat, RoundTripKeepsNodesAndCommentBoxes)
     EXPECT_EQ(result.skipped, 0);
 
     // The imported project saves and reads back as a project file.
-    const ProjectFile::ReadResult reread = ProjectFile::parse(
-        QByteArray::fromStdString(ProjectFile::serialize(result.project)));
+    const ProjectFile::ReadResult reread =
+        ProjectFile::parse(QByteArray::fromStdString(ProjectFile::serialize(result.project)));
     ASSERT_TRUE(std::holds_alternative<ProjectModel>(reread))
         << std::get<QString>(reread).toStdString();
     const ProjectModel &project = std::get<ProjectModel>(reread);
@@ -297,6 +299,7 @@ TEST(CanvasFormat, RoundTripKeepsNodesAndCommentBoxes)
         EXPECT_EQ(after.color(), before.color() | 0xFF000000u);
         EXPECT_EQ(after.links(), before.links());
         EXPECT_EQ(after.tags(), before.tags());
+        EXPECT_EQ(after.completed(), before.completed());
         QList<QString> dependencies;
         for (const QString &id : before.dependencies()) {
             if (nodeWithId(original, id))

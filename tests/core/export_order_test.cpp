@@ -43,19 +43,18 @@ TEST(ExportOrder, PrerequisitesFirstTiesInProjectOrderCyclesBrokenOnce)
     const Case cases[] = {
         {"independent nodes keep the project's order", nodesFrom({"a", "b", "c"}), "a b c", ""},
         {"a chain listed backwards", nodesFrom({"c:b", "b:a", "a"}), "a b c", ""},
-        {"a node waits for a prerequisite later in the project",
-         nodesFrom({"x:z", "y", "z"}), "y z x", ""},
+        {"a node waits for a prerequisite later in the project", nodesFrom({"x:z", "y", "z"}),
+         "y z x", ""},
         {"diamond", nodesFrom({"d:b,c", "c:a", "b:a", "a"}), "a c b d", ""},
         {"missing ids, self and repeated dependencies are ignored",
          nodesFrom({"a:ghost,a", "b:a,a"}), "a b", ""},
-        {"a two-node cycle is broken at its first node",
-         nodesFrom({"a", "b:a,c", "c:b"}), "a b c", "b<c"},
-        {"a cycle waits until everything free is listed",
-         nodesFrom({"p:q", "q:p", "free"}), "free p q", "p<q"},
-        {"two separate cycles give two breaks",
-         nodesFrom({"a:b", "b:a", "c:d", "d:c", "e:d"}), "a b c d e", "a<b; c<d"},
-        {"a node waiting on a cycle follows it", nodesFrom({"w:y", "x:y", "y:x"}), "x y w",
-         "x<y"},
+        {"a two-node cycle is broken at its first node", nodesFrom({"a", "b:a,c", "c:b"}), "a b c",
+         "b<c"},
+        {"a cycle waits until everything free is listed", nodesFrom({"p:q", "q:p", "free"}),
+         "free p q", "p<q"},
+        {"two separate cycles give two breaks", nodesFrom({"a:b", "b:a", "c:d", "d:c", "e:d"}),
+         "a b c d e", "a<b; c<d"},
+        {"a node waiting on a cycle follows it", nodesFrom({"w:y", "x:y", "y:x"}), "x y w", "x<y"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

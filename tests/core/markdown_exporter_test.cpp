@@ -47,7 +47,8 @@ TEST(MarkdownExporter, HeadingsInDependencyOrderWithTheCycleBreakStated)
     const QStringList lines = markdown.split(u'\n');
     const QStringList breakLines = lines.filter(QStringLiteral("cycle"));
     ASSERT_EQ(breakLines.size(), 1);
-    EXPECT_EQ(breakLines[0], QStringLiteral("Dependency cycle broken at Test: listed before Review."));
+    EXPECT_EQ(breakLines[0],
+              QStringLiteral("Dependency cycle broken at Test: listed before Review."));
     EXPECT_LT(lines.indexOf(breakLines[0]), lines.indexOf(QStringLiteral("## Build")));
 }
 
@@ -72,9 +73,11 @@ TEST(MarkdownExporter, EachNodeCarriesItsFields)
           QStringLiteral("**Links:** [https://example\\.com/a b?x=\\(1\\)]"
                          "(<https://example.com/a b?x=(1)>), "
                          "[file:///tmp/notes\\.md](<file:///tmp/notes.md>)")},
-         {QStringLiteral("Depends on")}},
+         {QStringLiteral("Depends on"), QStringLiteral("Done")}},
         // An empty goal says nothing.
-        {"## Build", {QStringLiteral("**Depends on:** Plan \\*launch\\* \\[v2\\] \\#1 — 計画")},
+        {"## Build",
+         {QStringLiteral("**Done:** yes"),
+          QStringLiteral("**Depends on:** Plan \\*launch\\* \\[v2\\] \\#1 — 計画")},
          {QStringLiteral("Goal")}},
         {"## Test",
          {QStringLiteral("Goal: not a field, only body text"),

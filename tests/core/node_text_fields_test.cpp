@@ -15,14 +15,15 @@ TEST(NodeTextFields, WritesTheFixedLabelledForm)
     node.setEndDate(DateTime::parse(std::string_view("2025-03-10T00:00:00Z")));
     node.setTags({QStringLiteral("a"), QStringLiteral("b, c")});
     node.setLinks({QStringLiteral("https://x.org"), QStringLiteral("/tmp/f.md")});
-    EXPECT_EQ(NodeTextFields::cardText(node),
-              QStringLiteral("# Title\nBody\n\n"
-                             "Goal: two\\nlines \\\\ here\n"
-                             "Start: 2025-03-04T09:05:00.000\n"
-                             "End: 2025-03-10T00:00:00.000Z\n"
-                             "Tags: a, b\\, c\n"
-                             "Link: https://x.org\n"
-                             "Link: /tmp/f.md"));
+    node.setCompleted(true);
+    EXPECT_EQ(NodeTextFields::cardText(node), QStringLiteral("# Title\nBody\n\n"
+                                                             "Goal: two\\nlines \\\\ here\n"
+                                                             "Start: 2025-03-04T09:05:00.000\n"
+                                                             "End: 2025-03-10T00:00:00.000Z\n"
+                                                             "Tags: a, b\\, c\n"
+                                                             "Done: yes\n"
+                                                             "Link: https://x.org\n"
+                                                             "Link: /tmp/f.md"));
 }
 
 TEST(NodeTextFields, ReadsCardTextsBack)
@@ -40,20 +41,56 @@ TEST(NodeTextFields, ReadsCardTextsBack)
     const Case cases[] = {
         {"title only", "# Just a title", "Just a title", "", {}, {}, {}, false},
         {"any number of # and spaces", "###   Deep\nbody", "Deep", "body", {}, {}, {}, false},
-        {"no heading mark", "Plain first line\nmore", "Plain first line", "more", {}, {}, {},
+        {"no heading mark",
+         "Plain first line\nmore",
+         "Plain first line",
+         "more",
+         {},
+         {},
+         {},
          false},
         {"windows line end", "# T\r\nbody", "T", "body", {}, {}, {}, false},
-        {"empty body with fields", "# T\n\n\nGoal: g\nTags: x", "T", "", QStringLiteral("g"),
-         {QStringLiteral("x")}, {}, false},
-        {"fields right after the title's blank line", "# T\n\nGoal: g", "T", "",
-         QStringLiteral("g"), {}, {}, false},
+        {"empty body with fields",
+         "# T\n\n\nGoal: g\nTags: x",
+         "T",
+         "",
+         QStringLiteral("g"),
+         {QStringLiteral("x")},
+         {},
+         false},
+        {"fields right after the title's blank line",
+         "# T\n\nGoal: g",
+         "T",
+         "",
+         QStringLiteral("g"),
+         {},
+         {},
+         false},
         {"empty goal", "# T\nb\n\nGoal: ", "T", "b", QString(), {}, {}, false},
-        {"body paragraphs stay body", "# T\none\n\ntwo\n\nLink: l", "T", "one\n\ntwo", {}, {},
-         {QStringLiteral("l")}, false},
-        {"a last paragraph with other lines is body", "# T\none\n\nGoal: g\nnot a label", "T",
-         "one\n\nGoal: g\nnot a label", {}, {}, {}, false},
-        {"a bad date makes the paragraph body", "# T\nb\n\nStart: soon", "T", "b\n\nStart: soon",
-         {}, {}, {}, false},
+        {"body paragraphs stay body",
+         "# T\none\n\ntwo\n\nLink: l",
+         "T",
+         "one\n\ntwo",
+         {},
+         {},
+         {QStringLiteral("l")},
+         false},
+        {"a last paragraph with other lines is body",
+         "# T\none\n\nGoal: g\nnot a label",
+         "T",
+         "one\n\nGoal: g\nnot a label",
+         {},
+         {},
+         {},
+         false},
+        {"a bad date makes the paragraph body",
+         "# T\nb\n\nStart: soon",
+         "T",
+         "b\n\nStart: soon",
+         {},
+         {},
+         {},
+         false},
         {"dates", "# T\n\nStart: 2025-01-02\nEnd: 2025-01-05", "T", "", {}, {}, {}, true},
         {"empty text", "", "", "", {}, {}, {}, false},
     };
@@ -79,9 +116,10 @@ TEST(NodeTextFields, EveryFieldComesBackExactly)
     node.setGoal(QStringLiteral("a\\nb, \\ \n"));
     node.setStartDate(DateTime::parse(std::string_view("2025-03-04T09:05:07.123456")));
     node.setEndDate(DateTime::parse(std::string_view("2025-03-04T10:00:00Z")));
-    node.setTags({QStringLiteral(""), QStringLiteral(",,"), QStringLiteral("\\"),
-                  QStringLiteral(" lead")});
+    node.setTags(
+        {QStringLiteral(""), QStringLiteral(",,"), QStringLiteral("\\"), QStringLiteral(" lead")});
     node.setLinks({QStringLiteral("Link: nested"), QString()});
+    node.setCompleted(true);
     NodeModel read;
     NodeTextFields::readCardText(NodeTextFields::cardText(node), read);
     EXPECT_EQ(read.title(), node.title());
@@ -91,4 +129,5 @@ TEST(NodeTextFields, EveryFieldComesBackExactly)
     EXPECT_EQ(read.endDate(), node.endDate());
     EXPECT_EQ(read.tags(), node.tags());
     EXPECT_EQ(read.links(), node.links());
+    EXPECT_TRUE(read.completed());
 }

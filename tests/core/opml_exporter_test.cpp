@@ -86,11 +86,10 @@ TEST(OpmlExporter, NestsEachNodeUnderItsFirstPrerequisiteOnce)
         EXPECT_EQ(read.outlines[i].parent, expected[i].parent);
     }
     const NodeModel &planNode = project.nodes[0];
-    EXPECT_EQ(read.outlines[0].note,
-              planNode.body() + QLatin1String("\n\n") +
-                  NodeTextFields::lines(planNode).join(u'\n'));
+    EXPECT_EQ(read.outlines[0].note, planNode.body() + QLatin1String("\n\n") +
+                                         NodeTextFields::lines(planNode).join(u'\n'));
     EXPECT_EQ(read.outlines[0].category, QStringLiteral("launch,q1, urgent,a\\b"));
-    EXPECT_EQ(read.outlines[1].note, QStringLiteral("Goal: "));
+    EXPECT_EQ(read.outlines[1].note, QStringLiteral("Goal: \nDone: yes"));
 }
 
 TEST(OpmlExporter, BrokenCycleNodeWaitingOnlyForLaterNodesStaysAtTopLevel)
@@ -123,8 +122,7 @@ TEST(OpmlExporter, DropsWhatXmlForbids)
         {u"nul\x0000 bell\x0007 esc\x001b"s, u"nul bell esc"s},
         {u"\xFFFE\xFFFF end"s, u" end"s},
         {u"emoji \U0001F600 kept"s, u"emoji \U0001F600 kept"s},
-        {u"lone "s + char16_t(0xD800) + u"high "s + char16_t(0xDC00) + u"low"s,
-         u"lone high low"s},
+        {u"lone "s + char16_t(0xD800) + u"high "s + char16_t(0xDC00) + u"low"s, u"lone high low"s},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(OpmlExporter::xmlSafe(QStringView(c.in.data(), qsizetype(c.in.size()))),

@@ -26,14 +26,15 @@ inline ProjectModel exportFixture()
     plan.setStartDate(DateTime::parse(std::string_view("2025-03-04")));
     plan.setEndDate(DateTime::parse(std::string_view("2025-03-10T12:30:00Z")));
     plan.setTags({QStringLiteral("launch"), QStringLiteral("q1, urgent"), QStringLiteral("a\\b")});
-    plan.setLinks({QStringLiteral("https://example.com/a b?x=(1)"),
-                   QStringLiteral("file:///tmp/notes.md")});
+    plan.setLinks(
+        {QStringLiteral("https://example.com/a b?x=(1)"), QStringLiteral("file:///tmp/notes.md")});
     plan.setColor(0x80FF5722);
 
     NodeModel build = node("build", QStringLiteral("Build"), {400, 200});
     build.setGoal(QString());
     build.setDependencies({QStringLiteral("plan")});
     build.setColor(0xFF2196F3);
+    build.setCompleted(true);
 
     NodeModel test = node("test", QStringLiteral("Test"), {700.25, 300.5});
     test.setDependencies({QStringLiteral("build"), QStringLiteral("review")});

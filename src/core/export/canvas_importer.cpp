@@ -39,7 +39,7 @@ enum NodeKey : size_t {
     NodeKeyCount
 };
 constexpr std::array<std::string_view, NodeKeyCount> kNodeKeys = {
-    "id",   "type", "x",   "y",     "width",      "height",         "color",
+    "id",   "type", "x",       "y",   "width", "height",     "color",
     "text", "file", "subpath", "url", "label", "background", "backgroundStyle"};
 
 enum EdgeKey : size_t {
@@ -115,8 +115,7 @@ Element requireArray(const Element &root, std::string_view key, bool &present)
 
 } // namespace
 
-CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json,
-                                                    const QString &projectName)
+CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json, const QString &projectName)
 {
     Result result;
     ProjectModel &project = result.project;
@@ -229,9 +228,8 @@ CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json,
                     const QString from = fields.string(FromNode);
                     const QString to = fields.string(ToNode);
                     // Sides, ends and colour are drawing only; a label has nowhere to go.
-                    result.skipped += unusedKeys(object, kEdgeKeys, [](size_t key) {
-                        return key != EdgeLabel;
-                    });
+                    result.skipped +=
+                        unusedKeys(object, kEdgeKeys, [](size_t key) { return key != EdgeLabel; });
                     const auto target = nodeIndex.constFind(to);
                     if (target == nodeIndex.cend() || !nodeIndex.contains(from) ||
                         project.nodes[*target].dependencies().contains(from)) {

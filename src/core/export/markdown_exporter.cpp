@@ -82,6 +82,8 @@ QString MarkdownExporter::toMarkdown(const ProjectModel &project)
                 tags.append(escaped(tag));
             facts.append(QLatin1String("**Tags:** ") + tags.join(QLatin1String(", ")));
         }
+        if (node.completed())
+            facts.append(QStringLiteral("**Done:** yes"));
         if (!node.links().isEmpty()) {
             QStringList links;
             for (const QString &link : node.links())

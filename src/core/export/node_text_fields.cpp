@@ -66,6 +66,8 @@ QStringList NodeTextFields::lines(const NodeModel &node)
             tags.append(escapedTag(tag));
         out.append(kTags + tags.join(QLatin1String(", ")));
     }
+    if (node.completed())
+        out.append(kDone);
     for (const QString &link : node.links())
         out.append(kLink + escaped(link));
     return out;
@@ -99,6 +101,8 @@ bool NodeTextFields::readLines(const QList<QStringView> &lines, NodeModel &node)
             start ? read.setStartDate(date) : read.setEndDate(date);
         } else if (line.startsWith(kTags)) {
             read.setTags(unescaped(line.mid(kTags.size()), u','));
+        } else if (line == kDone) {
+            read.setCompleted(true);
         } else if (line.startsWith(kLink)) {
             links.append(unescaped(line.mid(kLink.size())).constFirst());
         } else {

@@ -8,11 +8,12 @@
 
 namespace nodara {
 
-// The labelled lines that carry a node's goal, dates, tags and links in plain text (a JSON
-// Canvas card, an outline's note), in one fixed form that reading gives back exactly:
+// The labelled lines that carry a node's goal, dates, tags, done mark and links in plain text (a
+// JSON Canvas card, an outline's note), in one fixed form that reading gives back exactly:
 //   Goal: <text>
 //   Start: <ISO date-time>      End: <ISO date-time>
 //   Tags: <tag>, <tag>          (a "," or "\" inside a tag is escaped with "\")
+//   Done: yes                   (a node marked as done)
 //   Link: <link>                (one line per link)
 // Each value escapes "\" as "\\" and a line break as "\n", so a value is always one line.
 class NodeTextFields {
@@ -21,6 +22,7 @@ public:
     static constexpr QLatin1StringView kStart{"Start: "};
     static constexpr QLatin1StringView kEnd{"End: "};
     static constexpr QLatin1StringView kTags{"Tags: "};
+    static constexpr QLatin1StringView kDone{"Done: yes"};
     static constexpr QLatin1StringView kLink{"Link: "};
 
     // The lines of the node's set fields, in the order above; none for a node without them.

@@ -53,8 +53,7 @@ QByteArray OpmlExporter::toOpml(const ProjectModel &project)
     QList<qsizetype> roots;
     for (qsizetype index : order.order()) {
         const QList<qsizetype> &prerequisites = order.prerequisites()[index];
-        if (!prerequisites.isEmpty() &&
-            order.rank()[prerequisites.first()] < order.rank()[index])
+        if (!prerequisites.isEmpty() && order.rank()[prerequisites.first()] < order.rank()[index])
             children[prerequisites.first()].append(index);
         else
             roots.append(index);
