@@ -3,7 +3,6 @@
 #include "rules/date_text.h"
 #include "support/export_fixture.h"
 
-#include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 

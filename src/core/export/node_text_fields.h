@@ -33,7 +33,8 @@ public:
 
     // Reads a card's text into the node's title, body, goal, dates, tags and links. The first
     // line less leading "#" and spaces is the title; a last paragraph made only of labelled
-    // lines gives the fields; everything else is the body.
+    // lines gives the fields; everything else is the body. (So a body whose own last paragraph
+    // is made only of labelled lines reads back as fields when the node had none.)
     static void readCardText(QStringView text, NodeModel &node);
 
 private:
