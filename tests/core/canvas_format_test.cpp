@@ -128,6 +128,25 @@ TEST(CanvasExporter, FollowsJsonCanvasRules)
                                   QStringLiteral("review>test"), QStringLiteral("test>review")}));
 }
 
+TEST(CanvasExporter, EveryCanvasNodeIdIsUnique)
+{
+    ProjectModel project = ProjectModel::create(QStringLiteral("Ids"));
+    NodeModel node;
+    node.setId(QStringLiteral("same"));
+    project.nodes = {node};
+    CommentBoxModel box;
+    box.id = QStringLiteral("same");
+    project.commentBoxes = {box, box};
+    const QJsonArray nodes = exported(project).value(QLatin1String("nodes")).toArray();
+    QStringList ids;
+    for (const QJsonValue &value : nodes)
+        ids.append(value.toObject().value(QLatin1String("id")).toString());
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("same"), QStringLiteral("same-box"),
+                                QStringLiteral("same-box-box")}));
+    EXPECT_EQ(imported(QJsonDocument(exported(project)).toJson()).project.commentBoxes.size(), 2);
+}
+
 TEST(CanvasExporter, ColourTextDropsAlpha)
 {
     const std::pair<quint32, const char *> cases[] = {

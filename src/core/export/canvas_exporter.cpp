@@ -39,11 +39,20 @@ std::string CanvasExporter::toCanvas(const ProjectModel &project, const CardSize
     writer.beginObject();
     writer.key("nodes");
     writer.beginArray();
+    // One id space holds every canvas node: a box whose id a node (or an earlier box) already
+    // has gets a suffix.
+    QSet<QString> ids;
+    for (const NodeModel &node : project.nodes)
+        ids.insert(node.id());
     // Groups first: canvas apps draw the nodes in order, so a box stays behind the cards.
     for (const CommentBoxModel &box : project.commentBoxes) {
+        QString id = box.id;
+        while (ids.contains(id))
+            id += QLatin1String("-box");
+        ids.insert(id);
         writer.beginObject();
         writer.key("id");
-        writer.string(box.id);
+        writer.string(id);
         writer.key("type");
         writer.string(std::string_view("group"));
         writeBox(writer, box.position, box.size);
