@@ -28,6 +28,9 @@ public:
     using ImportResult = std::variant<Result, QString>;
 
     static ImportResult import(QByteArrayView json, const QString &projectName);
+    // Reads a .canvas file with the checks and limits of opening a project file (a regular
+    // file, at most ProjectFile::kMaxFileSize) and imports it, named after the file's base name.
+    static ImportResult importFile(const QString &path);
 };
 
 } // namespace nodara
