@@ -319,7 +319,9 @@ TEST_F(MapExportTest, APdfIsOnePageSizedToTheMapAndCappedForViewers)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        const QString file = written(row.project, Format::pdf, QStringLiteral("map.pdf"));
+        const QString file = written(row.project, Format::pdf,
+                                     QString::fromUtf8(row.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                         QStringLiteral(".pdf"));
         const ToolRun info = runTool(QStringLiteral("pdfinfo"), {file});
         ASSERT_EQ(info.exitCode, 0) << info.output.toStdString();
         EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
