@@ -218,6 +218,13 @@ TEST_F(MapExportTest, APngShowsTheCardsOnTheCanvasColourWithoutAGrid)
     EXPECT_NE(at(test.position() + QPointF(8 + 1.5, 8 + 30)), background & 0xFFFFFF);
     EXPECT_EQ(image.pixel(2, 2), background);
     EXPECT_EQ(image.pixel(image.width() - 3, image.height() - 3), background);
+    // The comment box, beside the card over it.
+    EXPECT_NE(at(fixture.commentBoxes.first().position + QPointF(20, 20)), background & 0xFFFFFF);
+    // The connection from "plan" to "build", somewhere down the gap between the two cards.
+    int connection = 0;
+    for (qreal y = 200; y < 400; ++y)
+        connection += at(QPointF(358, y)) != (background & 0xFFFFFF);
+    EXPECT_GE(connection, 2);
 
     // The margin above the cards is plain canvas; the grid, when asked for, crosses it.
     auto marked = [&](const QImage &picture) {
