@@ -44,7 +44,6 @@ const Sample &sample()
         data->nodx = data->dir.filePath(QStringLiteral("map.nodx"));
         data->canvas = data->dir.filePath(QStringLiteral("map.canvas"));
         ProjectFile::write(data->nodx, data->project);
-        MapExport::write(data->project, MapExport::Format::jsonCanvas, data->canvas);
     }
     return *data;
 }
@@ -102,6 +101,8 @@ void readNodx(benchmark::State &state)
 void importCanvas(benchmark::State &state)
 {
     const Sample &data = sample();
+    if (!QFile::exists(data.canvas))
+        MapExport::write(data.project, MapExport::Format::jsonCanvas, data.canvas);
     for (auto _ : state) {
         QFile file(data.canvas);
         if (!file.open(QIODevice::ReadOnly)) {

@@ -2,6 +2,7 @@
 
 #include "canvas/node_widget.h"
 #include "export/canvas_importer.h"
+#include "export/map_picture.h"
 #include "export/markdown_exporter.h"
 #include "export/opml_exporter.h"
 #include "shell/theme.h"
@@ -270,6 +271,33 @@ TEST_F(MapExportTest, AScaleThatIsNoScaleIsAnError)
     }
 }
 
+TEST_F(MapExportTest, ABigPicturePaintedInBandsMatchesOnePaintedWhole)
+{
+    // 24 x 24 cards over 6,000 units: at 2,048 pixels the cards show without detail, which is
+    // when the picture is painted in bands.
+    ProjectModel project = ProjectModel::create(QStringLiteral("Grid"));
+    project.canvasWidth = project.canvasHeight = 7000;
+    for (int i = 0; i < 24 * 24; ++i) {
+        NodeModel node = plainNode(QString::number(i), QPointF(i % 24 * 250, i / 24 * 250));
+        if (i > 0)
+            node.setDependencies({QString::number((i * 7) % i)});
+        project.nodes.append(node);
+    }
+    MapExport::PictureOptions options;
+    options.longSide = 2048;
+    const QImage banded(written(project, Format::png, QStringLiteral("bands.png"), options));
+    ASSERT_EQ(banded.width(), 2048);
+    ASSERT_GE(banded.height(), 2000);
+
+    const MapPicture picture(project, false);
+    QImage whole(banded.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&whole);
+        picture.paint(painter, 2048 / picture.area().width());
+    }
+    EXPECT_EQ(banded.convertToFormat(QImage::Format_RGB32), whole);
+}
+
 // --- SVG --------------------------------------------------------------------------------------
 
 TEST_F(MapExportTest, AnSvgIsWellFormedAndKeepsItsTextAsText)
@@ -382,6 +410,34 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
         ++checked;
     }
     EXPECT_EQ(checked, fixture.nodes.size());
+
+    // A map large enough to be measured on several threads, with texts of every length.
+    ProjectModel many = ProjectModel::create(QStringLiteral("Many"));
+    for (int i = 0; i < 700; ++i) {
+        NodeModel node = plainNode(QString::number(i), QPointF(i * 10, i * 5));
+        node.setTitle(QStringLiteral("Title ").repeated(i % 9 + 1));
+        node.setBody(QStringLiteral("word ").repeated(i % 40));
+        if (i % 3 == 0)
+            node.setDependencies({QString::number(i / 2)});
+        many.nodes.append(node);
+    }
+    QHash<QString, NodeModel> manyById;
+    for (const NodeModel &node : many.nodes)
+        manyById.insert(node.id(), node);
+    const QJsonArray manyNodes =
+        QJsonDocument::fromJson(readAll(written(many, Format::jsonCanvas, QStringLiteral("n.canvas"))))
+            .object()
+            .value(QLatin1String("nodes"))
+            .toArray();
+    ASSERT_EQ(manyNodes.size(), many.nodes.size());
+    for (const QJsonValue &value : manyNodes) {
+        const NodeModel &source = manyById.value(value.toObject().value(QLatin1String("id")).toString());
+        NodeWidget card(source, source.position());
+        card.update(source, manyById, source.position(), false, false);
+        ASSERT_EQ(value.toObject().value(QLatin1String("height")).toInt(),
+                  std::lround(card.cardBox().height()))
+            << source.id().toStdString();
+    }
 
     // And it reads back as the same map.
     const CanvasImporter::ImportResult back = CanvasImporter::import(json, QStringLiteral("Back"));

@@ -242,6 +242,9 @@ TEST(NodeCardLayout, EverySectionAddsHeight)
         add(node);
         const qreal next = layoutOf(node).cardHeight();
         EXPECT_GT(next, height);
+        // Measuring alone gives the same height.
+        EXPECT_EQ(NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {})),
+                  next);
         height = next;
     }
 }

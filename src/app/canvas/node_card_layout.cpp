@@ -83,6 +83,8 @@ NodeCardLayout::resolveDependencies(const NodeModel &node,
 void NodeCardLayout::addText(const QString &text, const QFont &font, const QColor &color,
                              QPointF position)
 {
+    if (m_measureOnly)
+        return;
     Text item;
     item.font = font;
     item.font.setUnderline(false);
@@ -110,7 +112,19 @@ void NodeCardLayout::addText(const QString &text, const QFont &font, const QColo
 
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies)
 {
+    return build(node, dependencies, true);
+}
+
+qreal NodeCardLayout::measureHeight(const NodeModel &node, const QList<Dependency> &dependencies)
+{
+    return build(node, dependencies, false).cardHeight();
+}
+
+NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies,
+                                     bool withText)
+{
     NodeCardLayout layout;
+    layout.m_measureOnly = !withText;
     const bool done = node.completed();
     const qreal left = kPadding;
     const qreal width = kContentWidth;

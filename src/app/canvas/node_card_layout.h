@@ -84,6 +84,8 @@ public:
 
     NodeCardLayout() = default;
     static NodeCardLayout build(const NodeModel &node, const QList<Dependency> &dependencies);
+    // The cardHeight() of build(), without preparing the text for painting (the costly part).
+    static qreal measureHeight(const NodeModel &node, const QList<Dependency> &dependencies);
 
     // The card box's height, following its content; the width is always kCardWidth.
     qreal cardHeight() const { return m_cardHeight; }
@@ -126,6 +128,11 @@ private:
     using Item = std::variant<Box, Text>;
 
     void addText(const QString &text, const QFont &font, const QColor &color, QPointF position);
+    static NodeCardLayout build(const NodeModel &node, const QList<Dependency> &dependencies,
+                                bool withText);
+
+    // Measuring only: no text items are made.
+    bool m_measureOnly = false;
 
     qreal m_cardHeight = 0.0;
     QStringList m_titleLines;

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace nodara {
 
@@ -101,6 +103,9 @@ ProjectModel xmlSafe(ProjectModel project)
     return project;
 }
 
+// Pictures at least this tall are painted in bands on several threads.
+constexpr int kBandsFromHeight = 512;
+
 const QString kBadScale = QStringLiteral("The picture's scale must be a number greater than 0.");
 
 std::optional<QString> writePng(const ProjectModel &project, const QString &path,
@@ -117,13 +122,33 @@ std::optional<QString> writePng(const ProjectModel &project, const QString &path
                  QImage::Format_RGB32);
     if (image.isNull())
         return QStringLiteral("There is not enough memory for a picture of this size.");
-    {
-        QPainter painter(&image);
-        picture.paint(painter, scale);
-    }
+    // A large map without detail is painted in bands, one per core: its cards and boxes are
+    // plain shapes, which the painters draw without shared caches.
+    const int bands = scale < NodeWidget::kDetailScale && image.height() >= kBandsFromHeight
+                          ? int(std::max(1u, std::thread::hardware_concurrency()))
+                          : 1;
+    uchar *const bits = image.bits();
+    auto paintBand = [&](int band) {
+        const int top = image.height() * band / bands;
+        const int bottom = image.height() * (band + 1) / bands;
+        QImage part(bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
+                    image.bytesPerLine(), QImage::Format_RGB32);
+        QPainter painter(&part);
+        picture.paint(painter, scale, QPointF(0, top));
+    };
+    std::vector<std::thread> workers;
+    for (int band = 1; band < bands; ++band)
+        workers.emplace_back(paintBand, band);
+    paintBand(0);
+    for (std::thread &worker : workers)
+        worker.join();
+
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    // A light compression (zlib's level 1): a map's picture packs nearly as small as at the
+    // default level, in much less time.
+    constexpr int kPngQuality = 80;
+    if (!image.save(&buffer, "PNG", kPngQuality))
         return QStringLiteral("The PNG image of %1 could not be made.").arg(path);
     return std::nullopt;
 }

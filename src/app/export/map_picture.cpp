@@ -65,7 +65,7 @@ void MapPicture::measureCards()
         card.layout();
 }
 
-void MapPicture::paint(QPainter &painter, qreal deviceScale) const
+void MapPicture::paint(QPainter &painter, qreal deviceScale, QPointF deviceOrigin) const
 {
     const QRectF shown = area();
     // The canvas clips to its area; a map that reaches past it is drawn whole all the same.
@@ -73,8 +73,9 @@ void MapPicture::paint(QPainter &painter, qreal deviceScale) const
     scene.canvasSize = QSizeF(std::max(m_scene.canvasSize.width(), shown.right()),
                               std::max(m_scene.canvasSize.height(), shown.bottom()));
     const QSizeF deviceSize(painter.device()->width(), painter.device()->height());
-    const QTransform toDevice(deviceScale, 0, 0, deviceScale, -shown.left() * deviceScale,
-                              -shown.top() * deviceScale);
+    const QTransform toDevice(deviceScale, 0, 0, deviceScale,
+                              -shown.left() * deviceScale - deviceOrigin.x(),
+                              -shown.top() * deviceScale - deviceOrigin.y());
     // The same layers, in the same order, as a frame of the canvas with culling off.
     CanvasBaseLayer::paint(painter, toDevice, deviceSize, scene);
 

@@ -32,9 +32,11 @@ public:
     // Measures every card, as drawing them in detail does; the area then follows the real
     // card heights.
     void measureCards();
-    // Paints the area onto the whole device at `deviceScale` device units per canvas unit; the
-    // painter's world transform must be the identity.
-    void paint(QPainter &painter, qreal deviceScale) const;
+    // Paints the area at `deviceScale` device units per canvas unit onto the device, whose
+    // top-left corner lies at `deviceOrigin` in the whole picture (a band of it may be painted
+    // on its own); the painter's world transform must be the identity. Bands may be painted on
+    // several threads at once only where the cards show no detail (no text, no shadows).
+    void paint(QPainter &painter, qreal deviceScale, QPointF deviceOrigin = {}) const;
 
 private:
     CanvasScene m_scene;
