@@ -70,8 +70,8 @@ void writeNodx(benchmark::State &state)
 void exportAs(benchmark::State &state, MapExport::Format format)
 {
     const Sample &data = sample();
-    const QString path = data.dir.filePath(QStringLiteral("export.") +
-                                           MapExport::info(format).suffix);
+    const QString path =
+        data.dir.filePath(QStringLiteral("export.") + MapExport::info(format).suffix);
     MapExport::PictureOptions options;
     options.longSide = kPngLongSide;
     for (auto _ : state) {
@@ -135,12 +135,10 @@ void registerBenchmarks()
     };
     timed(benchmark::RegisterBenchmark("write_nodx/10k", writeNodx));
     for (const Export &text : kTextExports)
-        timed(benchmark::RegisterBenchmark(text.name, [format = text.format](benchmark::State &s) {
-            exportAs(s, format);
-        }));
-    timed(benchmark::RegisterBenchmark("export_png/10k", [](benchmark::State &s) {
-        exportAs(s, MapExport::Format::png);
-    }));
+        timed(benchmark::RegisterBenchmark(
+            text.name, [format = text.format](benchmark::State &s) { exportAs(s, format); }));
+    timed(benchmark::RegisterBenchmark(
+        "export_png/10k", [](benchmark::State &s) { exportAs(s, MapExport::Format::png); }));
     timed(benchmark::RegisterBenchmark("read_nodx/10k", readNodx));
     timed(benchmark::RegisterBenchmark("import_canvas/10k", importCanvas));
 }

@@ -193,7 +193,8 @@ TEST_F(MapExportTest, APngFollowsTheAreaTheScaleAndTheCap)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        const QImage image(written(row.project, Format::png, QStringLiteral("map.png"), row.options));
+        const QImage image(
+            written(row.project, Format::png, QStringLiteral("map.png"), row.options));
         ASSERT_FALSE(image.isNull());
         const QRectF area = drawnArea(row.project);
         ASSERT_GT(area.width(), area.height());
@@ -239,8 +240,7 @@ TEST_F(MapExportTest, APngShowsTheCardsOnTheCanvasColourWithoutAGrid)
     EXPECT_EQ(marked(image), 0);
     MapExport::PictureOptions grid;
     grid.grid = true;
-    EXPECT_GT(marked(QImage(written(fixture, Format::png, QStringLiteral("grid.png"), grid))),
-              100);
+    EXPECT_GT(marked(QImage(written(fixture, Format::png, QStringLiteral("grid.png"), grid))), 100);
 }
 
 TEST_F(MapExportTest, AnEmptyMapGivesASmallPictureOfTheEmptyCanvas)
@@ -321,13 +321,15 @@ TEST_F(MapExportTest, AnSvgIsWellFormedAndKeepsItsTextAsText)
     }
     const QPointF origin = drawnArea(fixture).topLeft();
     EXPECT_EQ(rendered.pixel(2, 2), Theme::defaultCanvas.rgb());
-    EXPECT_NE(rendered.pixel((fixture.nodes.at(2).position() + QPointF(9.5, 38) - origin).toPoint()),
-              Theme::defaultCanvas.rgb());
+    EXPECT_NE(
+        rendered.pixel((fixture.nodes.at(2).position() + QPointF(9.5, 38) - origin).toPoint()),
+        Theme::defaultCanvas.rgb());
 
     QStringList texts;
     QXmlStreamReader xml(readAll(file));
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("text"))
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QStringLiteral("text"))
             texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -354,9 +356,10 @@ TEST_F(MapExportTest, APdfIsOnePageSizedToTheMapAndCappedForViewers)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        const QString file = written(row.project, Format::pdf,
-                                     QString::fromUtf8(row.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                         QStringLiteral(".pdf"));
+        const QString file =
+            written(row.project, Format::pdf,
+                    QString::fromUtf8(row.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                        QStringLiteral(".pdf"));
         const ToolRun info = runTool(QStringLiteral("pdfinfo"), {file});
         ASSERT_EQ(info.exitCode, 0) << info.output.toStdString();
         EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
@@ -368,8 +371,8 @@ TEST_F(MapExportTest, APdfIsOnePageSizedToTheMapAndCappedForViewers)
         const double width = size.captured(1).toDouble();
         const double height = size.captured(2).toDouble();
         EXPECT_NEAR(width, row.width, 0.5);
-        const QRectF area = row.project.nodes.isEmpty() ? QRectF(0, 0, 400, 300)
-                                                        : drawnArea(row.project);
+        const QRectF area =
+            row.project.nodes.isEmpty() ? QRectF(0, 0, 400, 300) : drawnArea(row.project);
         EXPECT_NEAR(height, area.height() * row.width / area.width(), 1.0);
     }
 }
@@ -391,8 +394,10 @@ TEST_F(MapExportTest, TheTextFormatsAreWrittenAsTheCoreMakesThem)
 TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
 {
     const ProjectModel fixture = test::exportFixture();
-    const QByteArray json = readAll(written(fixture, Format::jsonCanvas, QStringLiteral("m.canvas")));
-    const QJsonArray nodes = QJsonDocument::fromJson(json).object().value(QLatin1String("nodes")).toArray();
+    const QByteArray json =
+        readAll(written(fixture, Format::jsonCanvas, QStringLiteral("m.canvas")));
+    const QJsonArray nodes =
+        QJsonDocument::fromJson(json).object().value(QLatin1String("nodes")).toArray();
     QHash<QString, NodeModel> firstById;
     for (const NodeModel &node : fixture.nodes)
         firstById.insert(node.id(), node);
@@ -406,7 +411,8 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
         NodeWidget card(*source, source->position());
         card.update(*source, firstById, source->position(), false, false);
         EXPECT_EQ(node.value(QLatin1String("width")).toInt(), std::lround(card.cardBox().width()));
-        EXPECT_EQ(node.value(QLatin1String("height")).toInt(), std::lround(card.cardBox().height()));
+        EXPECT_EQ(node.value(QLatin1String("height")).toInt(),
+                  std::lround(card.cardBox().height()));
         ++checked;
     }
     EXPECT_EQ(checked, fixture.nodes.size());
@@ -425,13 +431,15 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
     for (const NodeModel &node : many.nodes)
         manyById.insert(node.id(), node);
     const QJsonArray manyNodes =
-        QJsonDocument::fromJson(readAll(written(many, Format::jsonCanvas, QStringLiteral("n.canvas"))))
+        QJsonDocument::fromJson(
+            readAll(written(many, Format::jsonCanvas, QStringLiteral("n.canvas"))))
             .object()
             .value(QLatin1String("nodes"))
             .toArray();
     ASSERT_EQ(manyNodes.size(), many.nodes.size());
     for (const QJsonValue &value : manyNodes) {
-        const NodeModel &source = manyById.value(value.toObject().value(QLatin1String("id")).toString());
+        const NodeModel &source =
+            manyById.value(value.toObject().value(QLatin1String("id")).toString());
         NodeWidget card(source, source.position());
         card.update(source, manyById, source.position(), false, false);
         ASSERT_EQ(value.toObject().value(QLatin1String("height")).toInt(),
@@ -476,7 +484,9 @@ TEST_F(MapExportTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
         EXPECT_TRUE(error->startsWith(QStringLiteral("Could not write ") + file))
             << error->toStdString();
         EXPECT_EQ(readAll(file), old);
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("kept.") + format.suffix + QLatin1Char('.')),
+        EXPECT_EQ(QDir(m_dir.path())
+                      .entryList(QDir::Files)
+                      .filter(QStringLiteral("kept.") + format.suffix + QLatin1Char('.')),
                   QStringList());
     }
     std::signal(SIGXFSZ, oldHandler);

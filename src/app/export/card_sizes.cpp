@@ -21,8 +21,9 @@ CardSizes::CardSizes(const QList<NodeModel> &nodes) : m_nodes(nodes)
     // Text is measured off the GUI thread as the canvas's paint thread does.
     m_heights.resize(size_t(nodes.size()));
     constexpr qsizetype kPerThreadAtLeast = 256;
-    const qsizetype threads = std::clamp<qsizetype>(
-        nodes.size() / kPerThreadAtLeast, 1, qsizetype(std::max(1u, std::thread::hardware_concurrency())));
+    const qsizetype threads =
+        std::clamp<qsizetype>(nodes.size() / kPerThreadAtLeast, 1,
+                              qsizetype(std::max(1u, std::thread::hardware_concurrency())));
     auto measureRange = [this](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
             m_heights[size_t(i)] = measure(m_nodes.at(i));

@@ -1,7 +1,7 @@
 #include "export/map_export.h"
 
-#include "export/card_sizes.h"
 #include "export/canvas_exporter.h"
+#include "export/card_sizes.h"
 #include "export/map_picture.h"
 #include "export/markdown_exporter.h"
 #include "export/opml_exporter.h"
@@ -179,8 +179,8 @@ std::optional<QString> writeSvg(const ProjectModel &original,
     return std::nullopt;
 }
 
-std::optional<QString> writePdf(const ProjectModel &project, const MapExport::PictureOptions &options,
-                                QByteArray &bytes)
+std::optional<QString> writePdf(const ProjectModel &project,
+                                const MapExport::PictureOptions &options, QByteArray &bytes)
 {
     // The page is measured in points; the writer draws at its own resolution, so cards show in
     // detail (text as text) down to a small page scale.
@@ -188,8 +188,8 @@ std::optional<QString> writePdf(const ProjectModel &project, const MapExport::Pi
     constexpr qreal kDevicePerPoint = kResolution / 72.0;
     qreal scale = 1;
     bool valid = false;
-    const MapPicture picture = pictureAt(project, options, MapExport::kMaxPdfSidePoints,
-                                         kDevicePerPoint, scale, valid);
+    const MapPicture picture =
+        pictureAt(project, options, MapExport::kMaxPdfSidePoints, kDevicePerPoint, scale, valid);
     if (!valid)
         return kBadScale;
     const QSize points =
@@ -200,8 +200,8 @@ std::optional<QString> writePdf(const ProjectModel &project, const MapExport::Pi
     writer.setResolution(kResolution);
     writer.setTitle(project.name);
     writer.setCreator(QStringLiteral("Nodara"));
-    writer.setPageSize(QPageSize(QSizeF(points), QPageSize::Point, QString(),
-                                 QPageSize::ExactMatch));
+    writer.setPageSize(
+        QPageSize(QSizeF(points), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer))
@@ -275,7 +275,8 @@ std::optional<QString> MapExport::write(const ProjectModel &project, Format form
         format == Format::jsonCanvas ? std::string_view(canvas)
                                      : std::string_view(bytes.constData(), size_t(bytes.size()));
     if (const std::optional<QString> failed = AtomicFile::write(path, content))
-        return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), *failed);
+        return QStringLiteral("Could not write %1: %2")
+            .arg(QDir::toNativeSeparators(path), *failed);
     return std::nullopt;
 }
 

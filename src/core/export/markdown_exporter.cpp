@@ -4,6 +4,8 @@
 
 #include "rules/date_text.h"
 
+#include <string_view>
+
 namespace nodara {
 
 namespace {
@@ -42,17 +44,19 @@ QString titles(const QList<NodeModel> &nodes, const QList<qsizetype> &indexes)
 
 QString MarkdownExporter::escaped(QStringView text)
 {
-    static const QString kMarkup = QStringLiteral("\\`*_{}[]()<>#+-.!|~");
+    // Markdown's markup characters; looked up as bytes, the common case being none of them.
+    static constexpr std::string_view kMarkup = "\\`*_{}[]()<>#+-.!|~";
     QString out;
     out.reserve(text.size() + 8);
     for (QChar c : text) {
-        if (c == u'\n' || c == u'\r')
+        const char16_t code = c.unicode();
+        if (code == u'\n' || code == u'\r') {
             out += u' ';
-        else {
-            if (kMarkup.contains(c))
-                out += u'\\';
-            out += c;
+            continue;
         }
+        if (code < 0x80 && kMarkup.find(char(code)) != std::string_view::npos)
+            out += u'\\';
+        out += c;
     }
     return out;
 }

@@ -29,9 +29,23 @@ QString note(const NodeModel &node)
 
 QString OpmlExporter::xmlSafe(QStringView text)
 {
+    // Nearly every text is allowed as it is: copied whole, not a character at a time.
+    qsizetype first = 0;
+    while (first < text.size()) {
+        const QChar c = text[first];
+        if (c.isHighSurrogate() && first + 1 < text.size() && text[first + 1].isLowSurrogate())
+            first += 2;
+        else if (!c.isSurrogate() && xmlAllowed(c.unicode()))
+            ++first;
+        else
+            break;
+    }
+    if (first == text.size())
+        return text.toString();
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    out.append(text.first(first));
+    for (qsizetype i = first; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             // Every pair encodes a character of the planes XML allows.
