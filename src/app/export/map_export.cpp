@@ -5,6 +5,7 @@
 #include "export/map_picture.h"
 #include "export/markdown_exporter.h"
 #include "export/opml_exporter.h"
+#include "export/png_encoder.h"
 #include "model/atomic_file.h"
 
 #include <QtCore/QBuffer>
@@ -143,12 +144,8 @@ std::optional<QString> writePng(const ProjectModel &project, const QString &path
     for (std::thread &worker : workers)
         worker.join();
 
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    // A light compression (zlib's level 1): a map's picture packs nearly as small as at the
-    // default level, in much less time.
-    constexpr int kPngQuality = 80;
-    if (!image.save(&buffer, "PNG", kPngQuality))
+    bytes = PngEncoder::encode(image);
+    if (bytes.isEmpty())
         return QStringLiteral("The PNG image of %1 could not be made.").arg(path);
     return std::nullopt;
 }
