@@ -48,7 +48,11 @@ public:
     // Writes the project to `path` in `format`, replacing the file atomically.
     // Returns the error text, or nothing on success.
     static std::optional<QString> write(const ProjectModel &project, Format format,
-                                        const QString &path, const PictureOptions &options = {});
+                                        const QString &path, const PictureOptions &options);
+    // The same with the default picture options. (An overload, not a default argument: GCC
+    // cannot take `= {}` of a nested struct with member initializers inside its own class.)
+    static std::optional<QString> write(const ProjectModel &project, Format format,
+                                        const QString &path);
 };
 
 } // namespace nodara
