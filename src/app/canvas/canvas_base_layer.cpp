@@ -60,7 +60,7 @@ void CanvasBaseLayer::paint(QPainter &painter, const QTransform &toDevice, QSize
         const QRectF visible = scene.culling ? inView : QRectF();
         if (scene.showGrid)
             GridPainter(scene.canvasSize).paint(painter, visible);
-        if (scene.nodes.isEmpty())
+        if (scene.nodes.isEmpty() && scene.showHint)
             paintHint(painter, scene.canvasSize);
         std::optional<OverviewRasterizer> rasterizer = rasterizerFor(painter, inView);
         paintConnections(painter, rasterizer ? &*rasterizer : nullptr, visible, scene, false);

@@ -33,6 +33,8 @@ struct CanvasScene {
     QSizeF canvasSize;
     QColor canvasColor;
     bool showGrid = true;
+    // The hint an empty canvas shows; a picture of the map leaves it out.
+    bool showHint = true;
     // Off: everything is drawn, visible or not.
     bool culling = true;
     // The comment box records, and the id of the one a gesture moves or resizes (drawn over

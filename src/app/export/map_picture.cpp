@@ -1,0 +1,99 @@
+#include "export/map_picture.h"
+
+#include "canvas/canvas_pens.h"
+#include "canvas/comment_box_view.h"
+#include "model/link_model.h"
+#include "shell/theme.h"
+
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <optional>
+
+namespace nodara {
+
+MapPicture::MapPicture(const ProjectModel &project, bool grid)
+{
+    m_scene.nodes = project.nodes;
+    m_scene.positions.reserve(project.nodes.size());
+    m_firstById.reserve(project.nodes.size());
+    QHash<QString, int> firstIndex;
+    firstIndex.reserve(project.nodes.size());
+    for (int i = 0; i < project.nodes.size(); ++i) {
+        const NodeModel &node = project.nodes.at(i);
+        m_scene.positions.append(node.position());
+        if (!firstIndex.contains(node.id())) {
+            firstIndex.insert(node.id(), i);
+            m_firstById.insert(node.id(), node);
+        }
+    }
+    // As the canvas controller pairs them: each link's ends follow the first node of each id.
+    const QList<LinkModel> links = LinkModel::fromNodes(project.nodes);
+    m_scene.connections.reserve(links.size());
+    for (const LinkModel &link : links)
+        m_scene.connections.append(
+            {firstIndex.value(link.fromNodeId, -1), firstIndex.value(link.toNodeId, -1)});
+    m_scene.canvasColor = Theme::defaultCanvas;
+    m_scene.showGrid = grid;
+    m_scene.showHint = false;
+    m_scene.culling = false;
+    m_scene.commentBoxes = project.commentBoxes;
+
+    m_cards.reserve(size_t(project.nodes.size()));
+    for (const NodeModel &node : project.nodes) {
+        NodeWidget &card = m_cards.emplace_back(node, node.position());
+        card.update(node, m_firstById, node.position(), false, false);
+    }
+    m_scene.canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
+}
+
+QRectF MapPicture::area() const
+{
+    QRectF bounds;
+    for (const NodeWidget &card : m_cards)
+        bounds = bounds.united(card.paintBounds());
+    for (const CommentBoxModel &box : m_scene.commentBoxes)
+        bounds = bounds.united(QRectF(box.position, box.size));
+    if (bounds.isNull())
+        return QRectF(QPointF(0, 0), kEmptySize);
+    return bounds.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+}
+
+void MapPicture::measureCards()
+{
+    for (const NodeWidget &card : m_cards)
+        card.layout();
+}
+
+void MapPicture::paint(QPainter &painter, qreal deviceScale) const
+{
+    const QRectF shown = area();
+    // The canvas clips to its area; a map that reaches past it is drawn whole all the same.
+    CanvasScene scene = m_scene;
+    scene.canvasSize = QSizeF(std::max(m_scene.canvasSize.width(), shown.right()),
+                              std::max(m_scene.canvasSize.height(), shown.bottom()));
+    const QSizeF deviceSize(painter.device()->width(), painter.device()->height());
+    const QTransform toDevice(deviceScale, 0, 0, deviceScale, -shown.left() * deviceScale,
+                              -shown.top() * deviceScale);
+    // The same layers, in the same order, as a frame of the canvas with culling off.
+    CanvasBaseLayer::paint(painter, toDevice, deviceSize, scene);
+
+    painter.save();
+    const QTransform outside = painter.worldTransform();
+    painter.setWorldTransform(toDevice, true);
+    painter.setClipRect(QRectF(QPointF(0, 0), scene.canvasSize));
+    const QRectF inView =
+        CanvasBaseLayer::visibleCanvas(painter, outside, deviceSize, scene.canvasSize);
+    std::optional<OverviewRasterizer> rasterizer = CanvasBaseLayer::rasterizerFor(painter, inView);
+    // At a few pixels per card the base layer has drawn the boxes and the cards already.
+    if (!inView.isEmpty() &&
+        !(rasterizer && CanvasBaseLayer::holdsCards(CanvasPens::deviceScale(painter)))) {
+        for (const CommentBoxModel &box : scene.commentBoxes)
+            CommentBoxView(box).paint(painter);
+        for (const NodeWidget &card : m_cards)
+            card.paint(painter, NodeWidget::FaceImage::none);
+    }
+    painter.restore();
+}
+
+} // namespace nodara
