@@ -62,8 +62,7 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
     QObject::connect(guard.get(), &LibraryGuard::argumentsReceived, root,
                      [root](const QStringList &received) {
                          raiseWindow();
-                         if (const std::optional<QString> file =
-                                 FileOpener::fileArgument(received))
+                         if (const std::optional<QString> file = FileOpener::fileArgument(received))
                              root->openFile(*file);
                      });
 

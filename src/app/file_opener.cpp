@@ -27,8 +27,7 @@ FileOpener::FileOpener(Navigator &navigator, QObject *parent)
     // Queued: the screen or dialog that caused the signal has settled when the file goes on.
     connect(&navigator, &Navigator::currentScreenChanged, this, &FileOpener::advance,
             Qt::QueuedConnection);
-    connect(&navigator, &Navigator::dialogClosed, this, &FileOpener::advance,
-            Qt::QueuedConnection);
+    connect(&navigator, &Navigator::dialogClosed, this, &FileOpener::advance, Qt::QueuedConnection);
 }
 
 std::optional<QString> FileOpener::fileArgument(const QStringList &arguments)

@@ -46,26 +46,28 @@ TEST_P(FileArgumentTest, TheFirstArgumentThatIsNoOptionIsTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FileArgumentTest,
-    ::testing::Values(
-        ArgumentsCase{"none", {}, std::nullopt},
-        ArgumentsCase{"options_only", {QStringLiteral("--verbose"), QStringLiteral("-x")},
-                      std::nullopt},
-        ArgumentsCase{"empty_skipped", {QString(), QStringLiteral("a.nodx")},
-                      QStringLiteral("a.nodx")},
-        ArgumentsCase{"after_an_option",
-                      {QStringLiteral("--x"), QStringLiteral("/m/a.canvas"),
-                       QStringLiteral("b.nodx")},
-                      QStringLiteral("/m/a.canvas")}),
+    ::testing::Values(ArgumentsCase{"none", {}, std::nullopt},
+                      ArgumentsCase{"options_only",
+                                    {QStringLiteral("--verbose"), QStringLiteral("-x")},
+                                    std::nullopt},
+                      ArgumentsCase{"empty_skipped",
+                                    {QString(), QStringLiteral("a.nodx")},
+                                    QStringLiteral("a.nodx")},
+                      ArgumentsCase{"after_an_option",
+                                    {QStringLiteral("--x"), QStringLiteral("/m/a.canvas"),
+                                     QStringLiteral("b.nodx")},
+                                    QStringLiteral("/m/a.canvas")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FileOpenerArgumentsTest, FilesBecomeAbsoluteAndOptionsStay)
 {
     const QDir current = QDir::current();
-    EXPECT_EQ(FileOpener::absoluteArguments({QStringLiteral("--flag"), QStringLiteral("maps/../a.nodx"),
-                                             QStringLiteral("/abs/b.canvas")}),
-              (QStringList{QStringLiteral("--flag"),
-                           QDir::cleanPath(current.absoluteFilePath(QStringLiteral("a.nodx"))),
-                           QStringLiteral("/abs/b.canvas")}));
+    EXPECT_EQ(
+        FileOpener::absoluteArguments({QStringLiteral("--flag"), QStringLiteral("maps/../a.nodx"),
+                                       QStringLiteral("/abs/b.canvas")}),
+        (QStringList{QStringLiteral("--flag"),
+                     QDir::cleanPath(current.absoluteFilePath(QStringLiteral("a.nodx"))),
+                     QStringLiteral("/abs/b.canvas")}));
 }
 
 class FileOpenerTest : public AppTest {
@@ -85,9 +87,8 @@ protected:
     MainScreen *editorOn(const QString &name)
     {
         auto *editor = current<MainScreen>();
-        return editor && editor->project().name == name && editor->isProjectInitialized()
-                   ? editor
-                   : nullptr;
+        return editor && editor->project().name == name && editor->isProjectInitialized() ? editor
+                                                                                          : nullptr;
     }
 
     void seeOnboarding() { store().setValue(keys::seenOnboarding, true); }

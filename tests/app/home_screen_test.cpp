@@ -431,10 +431,9 @@ TEST_F(HomeScreenTest, OpenMenusAndListsAreInTheAccessibilityTree)
 
     QMenu *menu = home.projectTable()->openActionsMenu(0);
     ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
-    EXPECT_EQ(
-        namesOf(QAccessible::MenuItem),
-        (QStringList{QStringLiteral("Open"), QStringLiteral("Rename"),
-                     QStringLiteral("Export\u2026"), QStringLiteral("Delete")}));
+    EXPECT_EQ(namesOf(QAccessible::MenuItem),
+              (QStringList{QStringLiteral("Open"), QStringLiteral("Rename"),
+                           QStringLiteral("Export\u2026"), QStringLiteral("Delete")}));
     menu->close();
     ASSERT_TRUE(waitFor([&] { return namesOf(QAccessible::MenuItem).isEmpty(); }));
 

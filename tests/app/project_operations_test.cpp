@@ -17,10 +17,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
-#include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -557,7 +557,6 @@ TEST_F(DeleteTest, DeletingTheLastProjectBringsBackTheEmptyState)
     EXPECT_FALSE(home.createButton()->isVisible());
 }
 
-
 // JSON Canvas files through Import.
 
 namespace canvas_files {
@@ -629,13 +628,13 @@ TEST_P(CanvasImportTest, ACanvasFileBecomesANewProjectWithoutAFileAndOpens)
     EXPECT_EQ(current<MainScreen>()->project().id, imported.id);
     ASSERT_TRUE(waitFor([&] { return current<MainScreen>()->isProjectInitialized(); }));
     EXPECT_EQ(current<MainScreen>()->document()->nodes().size(), 2);
-    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files), QStringList{QStringLiteral("Board.canvas")})
+    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Board.canvas")})
         << "nothing is written beside the canvas";
 
     ASSERT_EQ(m_banners.size(), 1);
-    EXPECT_EQ(m_banners.first().message, c.banner.contains(QLatin1String("%1"))
-                                             ? c.banner.arg(skipped)
-                                             : c.banner);
+    EXPECT_EQ(m_banners.first().message,
+              c.banner.contains(QLatin1String("%1")) ? c.banner.arg(skipped) : c.banner);
     EXPECT_EQ(m_banners.first().glyph, c.glyph);
     if (c.banner.contains(QLatin1String("%1"))) {
         EXPECT_GE(skipped, 2) << "the mystery node and the edge to a missing node";
@@ -852,7 +851,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProjectOperationsTest, AFailedExportSaysWhyAndACancelledOneSaysNothing)
 {
-    HomeScreen &home = openDashboard({project(QStringLiteral("Plan"), QStringLiteral("Active"), 1, 2)});
+    HomeScreen &home =
+        openDashboard({project(QStringLiteral("Plan"), QStringLiteral("Active"), 1, 2)});
     m_dialogs.answer = std::nullopt;
     home.operations().exportProject(library().first());
     EXPECT_EQ(m_dialogs.requests.size(), 1);

@@ -225,8 +225,7 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
             if (!editor)
                 return;
             if (skipped > 0) {
-                showBanner(editor,
-                           QStringLiteral("Imported with %1 items skipped").arg(skipped),
+                showBanner(editor, QStringLiteral("Imported with %1 items skipped").arg(skipped),
                            ProjectOperations::openedBannerMs, BannerIcon{MaterialIcon::warning});
             } else {
                 showBanner(editor, QStringLiteral("Mind map imported!"),
@@ -247,8 +246,8 @@ QList<FileDialogs::FileType> ProjectOperations::projectFileTypes()
 
 QList<FileDialogs::FileType> ProjectOperations::importFileTypes()
 {
-    return projectFileTypes() +
-           QList<FileDialogs::FileType>{{QStringLiteral("JSON Canvas"), {QStringLiteral("canvas")}}};
+    return projectFileTypes() + QList<FileDialogs::FileType>{
+                                    {QStringLiteral("JSON Canvas"), {QStringLiteral("canvas")}}};
 }
 
 ProjectOperations::ProjectOperations(QWidget *dashboard) : m_dashboard(dashboard) {}

@@ -60,8 +60,8 @@ bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerH
             const std::optional<QString> error =
                 MapExport::write(project, chosen.format, chosen.path);
             if (error)
-                qWarning().noquote() << QStringLiteral("Failed to export %1: %2")
-                                            .arg(chosen.path, *error);
+                qWarning().noquote()
+                    << QStringLiteral("Failed to export %1: %2").arg(chosen.path, *error);
             if (!bannerHost)
                 return;
             if (error) {

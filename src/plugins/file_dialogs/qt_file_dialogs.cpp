@@ -108,8 +108,7 @@ void QtFileDialogs::chooseSaveLocation(const QString &title, const QString &star
 
 void QtFileDialogs::chooseSaveLocationAndType(const QString &title, const QString &startFolder,
                                               const QList<FileType> &types,
-                                              const QString &suggestedName,
-                                              TypedPathCallback done)
+                                              const QString &suggestedName, TypedPathCallback done)
 {
     QFileDialog *dialog = newSaveDialog(title, startFolder, types, suggestedName);
     // Read when the dialog finishes, before it is deleted.
