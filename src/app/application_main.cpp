@@ -1,5 +1,6 @@
 #include "application_main.h"
 
+#include "file_opener.h"
 #include "nodara_app.h"
 #include "platform/services.h"
 #include "platform/window_manager.h"
@@ -22,7 +23,8 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
     const QString folder =
         keyValueFolder.isEmpty() ? KeyValueStore::defaultFolder() : keyValueFolder;
     auto guard = std::make_unique<LibraryGuard>(folder);
-    const LibraryGuard::Outcome outcome = guard->take(arguments);
+    // A running process may have another working folder: files go to it as absolute paths.
+    const LibraryGuard::Outcome outcome = guard->take(FileOpener::absoluteArguments(arguments));
     if (outcome != LibraryGuard::Outcome::taken) {
         if (outcome == LibraryGuard::Outcome::unreachable)
             qWarning().noquote() << guard->error();
@@ -32,8 +34,6 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
     }
     if (!guard->error().isEmpty())
         qWarning().noquote() << guard->error();
-    QObject::connect(guard.get(), &LibraryGuard::argumentsReceived, guard.get(),
-                     [] { raiseWindow(); });
 
     // The store loads every key in its constructor: nothing below starts before it has.
     auto context = std::make_unique<AppContext>(std::make_unique<KeyValueStore>(folder));
@@ -55,6 +55,17 @@ std::unique_ptr<RunningApplication> runApplicationMain(QWidget *view, const QStr
         if (QWidget *window = view->window(); window != view)
             (new WindowCloseGuard(root))->watch(window);
     }
+    // The file of this start, then those of later starts, each with the window raised.
+    if (const std::optional<QString> file =
+            FileOpener::fileArgument(FileOpener::absoluteArguments(arguments)))
+        root->openFile(*file);
+    QObject::connect(guard.get(), &LibraryGuard::argumentsReceived, root,
+                     [root](const QStringList &received) {
+                         raiseWindow();
+                         if (const std::optional<QString> file = FileOpener::fileArgument(received))
+                             root->openFile(*file);
+                     });
+
     auto running = std::make_unique<RunningApplication>(std::move(context), root);
     running->setLibraryGuard(std::move(guard));
     return running;

@@ -2,6 +2,7 @@
 
 #include "dashboard/home_screen.h"
 #include "editor/main_screen.h"
+#include "file_opener.h"
 #include "model/project_model.h"
 #include "shell/accessibility.h"
 #include "shell/navigator.h"
@@ -32,7 +33,13 @@ NodaraApp::NodaraApp(QWidget *parent) : QWidget(parent)
 
     m_navigator = new Navigator(this);
     registerRoutes(*m_navigator);
+    m_fileOpener = new FileOpener(*m_navigator, this);
     m_navigator->replaceAll(routes::splash);
+}
+
+void NodaraApp::openFile(const QString &path)
+{
+    m_fileOpener->open(path);
 }
 
 void NodaraApp::registerRoutes(Navigator &navigator)

@@ -192,7 +192,10 @@ TEST_F(ApplicationMainTest, StartForALibraryInUseHandsOverAndOpensNothing)
     EXPECT_FALSE(
         QFileInfo::exists(QDir(m_dir.path()).filePath(QLatin1String(KeyValueStore::fileName))))
         << "the library is not touched";
-    EXPECT_TRUE(waitFor([&] { return received == arguments; }));
+    // Files as absolute paths: the running process may work in another folder.
+    const QStringList expected{QDir::current().absoluteFilePath(QStringLiteral("Nodara")),
+                               QDir::current().absoluteFilePath(QStringLiteral("map.nodx"))};
+    EXPECT_TRUE(waitFor([&] { return received == expected; }));
 }
 
 TEST_F(ApplicationMainTest, RunningApplicationRaisesItsWindowForALaterStart)

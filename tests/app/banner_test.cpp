@@ -128,6 +128,21 @@ TEST_F(BannerTest, HeightFollowsTheText)
     EXPECT_GT(longBanner->height(), shortBanner->height());
 }
 
+TEST_F(BannerTest, ALongPathWrapsInsteadOfBeingCutOff)
+{
+    bareNavigator();
+    // A file path has no spaces to break at; it must still fit in the banner's lines (at
+    // spaces only, it took one overlong line, cut off at the banner's edge).
+    const QString path = QStringLiteral(
+        "/home/someone/a/rather/deep/folder/Documents/nodara.db.damaged-20261215T204006Z");
+    Banner *banner = show(QStringLiteral("Kept as ") + path + QStringLiteral(" for you."));
+    const QFontMetrics metrics(banner->font());
+    const int textWidth = banner->width() - 2 * Banner::padding;
+    ASSERT_GT(metrics.horizontalAdvance(path), textWidth);
+    const int linesNeeded = metrics.horizontalAdvance(path) / textWidth + 2;
+    EXPECT_GE(banner->height(), 2 * Banner::padding + linesNeeded * metrics.height());
+}
+
 TEST_F(BannerTest, MessageIsPlusJakartaSansMediumSixteen)
 {
     bareNavigator();

@@ -38,6 +38,8 @@ public:
     };
 
     std::optional<QString> answer;
+    // The type a save dialog answers as picked; unset: the one the answer's extension names.
+    std::optional<int> answerType;
     QList<Request> requests;
 
     void chooseSaveLocation(const QString &title, const QString &startFolder,
@@ -46,6 +48,13 @@ public:
     {
         requests.append({QStringLiteral("save"), title, types, suggestedName, startFolder});
         done(answer);
+    }
+    void chooseSaveLocationAndType(const QString &title, const QString &startFolder,
+                                   const QList<FileType> &types, const QString &suggestedName,
+                                   TypedPathCallback done) override
+    {
+        requests.append({QStringLiteral("save"), title, types, suggestedName, startFolder});
+        done(answer, answer ? answerType.value_or(typeIndexOf(types, *answer)) : -1);
     }
     void chooseFileToOpen(const QString &title, const QString &startFolder,
                           const QList<FileType> &types, PathCallback done) override

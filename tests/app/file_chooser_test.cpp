@@ -61,6 +61,10 @@ TEST_F(FileChooserTest, TheNextDialogStartsInTheFolderOfTheLastChoice)
     };
     const QList<FileDialogs::FileType> types{
         {QStringLiteral("Nodara Project"), {QStringLiteral("nodx")}}};
+    const QList<FileDialogs::FileType> pictureTypes{
+        {QStringLiteral("PNG Image"), {QStringLiteral("png")}},
+        {QStringLiteral("SVG Image"), {QStringLiteral("svg")}}};
+    int chosenType = -2;
     const std::vector<Step> steps{
         {"open a file",
          [&](auto done) {
@@ -79,9 +83,19 @@ TEST_F(FileChooserTest, TheNextDialogStartsInTheFolderOfTheLastChoice)
                                                     QStringLiteral("new.nodx"), done);
          },
          path("new.nodx"), path("maps/links"), path(".")},
+        {"save as a type",
+         [&](auto done) {
+             return FileChooser::chooseSaveLocationAndType(
+                 QStringLiteral("Export"), pictureTypes, QStringLiteral("map.png"),
+                 [&, done](std::optional<QString> p, int type) {
+                     chosenType = type;
+                     done(p);
+                 });
+         },
+         path("maps/links/out.svg"), path("."), path("maps/links")},
         {"any file",
          [](auto done) { return FileChooser::chooseAnyFile(QStringLiteral("Pick File"), done); },
-         path("maps/plan.nodx"), path("."), path("maps")},
+         path("maps/plan.nodx"), path("maps/links"), path("maps")},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -94,6 +108,8 @@ TEST_F(FileChooserTest, TheNextDialogStartsInTheFolderOfTheLastChoice)
         EXPECT_EQ(QDir(m_dialogs.startFolders.last()), QDir(expectedStart));
         EXPECT_EQ(QDir(FileChooser::startFolder()), QDir(step.nextStart));
     }
+    // Dialogs that cannot tell the picked type answer the one the path's extension names.
+    EXPECT_EQ(chosenType, 1);
     const std::optional<QJsonValue> stored = store().value(keys::lastFolder);
     ASSERT_TRUE(stored && stored->isString());
     EXPECT_EQ(QDir(stored->toString()), QDir(path("maps")));

@@ -333,7 +333,7 @@ TEST_F(HomeScreenTest, RowsDoNotReactToClicks)
     EXPECT_EQ(libraryEntry(only.id), only);
 }
 
-TEST_F(HomeScreenTest, ActionsMenuOffersOpenRenameDelete)
+TEST_F(HomeScreenTest, ActionsMenuOffersOpenRenameExportDelete)
 {
     HomeScreen &home = openDashboard({project(QStringLiteral("Only"))});
     QToolButton *button = home.projectTable()->actionsButton(0);
@@ -348,9 +348,9 @@ TEST_F(HomeScreenTest, ActionsMenuOffersOpenRenameDelete)
         values << action->data().toString();
     }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Open"), QStringLiteral("Rename"),
-                                  QStringLiteral("Delete")}));
+                                  QStringLiteral("Export\u2026"), QStringLiteral("Delete")}));
     EXPECT_EQ(values, (QStringList{QStringLiteral("open"), QStringLiteral("rename"),
-                                   QStringLiteral("delete")}));
+                                   QStringLiteral("export"), QStringLiteral("delete")}));
 
     // Closing it without a choice does nothing.
     menu->close();
@@ -373,7 +373,7 @@ TEST_F(HomeScreenTest, ActionsMenuEntriesStartTheirOperationForTheRowsProject)
     navigator().closeTopDialog();
 
     menu = home.projectTable()->openActionsMenu(0);
-    menu->actions().at(2)->trigger(); // Delete
+    menu->actions().at(3)->trigger(); // Delete
     ASSERT_NE(navigator().topDialog(), nullptr);
     EXPECT_EQ(navigator().topDialog()->objectName(), QStringLiteral("DeleteProjectDialog"));
     navigator().closeTopDialog();
@@ -431,9 +431,9 @@ TEST_F(HomeScreenTest, OpenMenusAndListsAreInTheAccessibilityTree)
 
     QMenu *menu = home.projectTable()->openActionsMenu(0);
     ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
-    EXPECT_EQ(
-        namesOf(QAccessible::MenuItem),
-        (QStringList{QStringLiteral("Open"), QStringLiteral("Rename"), QStringLiteral("Delete")}));
+    EXPECT_EQ(namesOf(QAccessible::MenuItem),
+              (QStringList{QStringLiteral("Open"), QStringLiteral("Rename"),
+                           QStringLiteral("Export\u2026"), QStringLiteral("Delete")}));
     menu->close();
     ASSERT_TRUE(waitFor([&] { return namesOf(QAccessible::MenuItem).isEmpty(); }));
 

@@ -1278,3 +1278,51 @@ TEST_F(MainScreenTest, TheDetailViewFollowsItsNodeAndClosesWhenItGoes)
     EXPECT_FALSE(navigator().isDialogOpen());
     EXPECT_FALSE(navigator().isScreenInert());
 }
+
+namespace {
+
+// ---- Export
+
+TEST_F(MainScreenTest, CtrlEExportsWhatTheEditorShowsUnsavedEditsIncluded)
+{
+    const ProjectModel p = project();
+    MainScreen &screen = open(p);
+    NodeModel added = node(QStringLiteral("c"), {900, 900});
+    added.setTitle(QStringLiteral("Not saved yet"));
+    screen.document()->addNode(added);
+    screen.document()->deleteNode(QStringLiteral("a"));
+    const QString target = path(QStringLiteral("out.md"));
+    m_dialogs.answer = target;
+
+    QTest::keyClick(&screen, Qt::Key_E, Qt::ControlModifier);
+
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_EQ(m_dialogs.requests.first().types.size(), 6);
+    EXPECT_EQ(m_dialogs.requests.first().suggestedName, QStringLiteral("Road_Map.png"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Not saved yet"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Node b")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Node a"))) << "the deleted node is gone";
+    EXPECT_TRUE(screen.document()->isModified()) << "an export is no save";
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Road_Map.nodx"))));
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Exported to out.md"));
+}
+
+TEST_F(MainScreenTest, CtrlEWaitsWhileADialogIsOpen)
+{
+    MainScreen &screen = open(project());
+    m_dialogs.answer = std::nullopt;
+    screen.handleExit();
+    ASSERT_TRUE(navigator().isDialogOpen());
+    QTest::keyClick(&screen, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    navigator().closeTopDialog();
+    QTest::keyClick(&screen, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.requests.size(), 1) << "asked, then cancelled without a word";
+    EXPECT_TRUE(m_banners.isEmpty());
+}
+
+} // namespace

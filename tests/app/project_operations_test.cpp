@@ -2,7 +2,10 @@
 
 #include "dashboard/home_screen.h"
 #include "dashboard/project_name_dialog.h"
+#include "editor/editor_document.h"
 #include "editor/main_screen.h"
+#include "export/canvas_importer.h"
+#include "export/map_export.h"
 #include "model/project_file.h"
 #include "shell/alert_dialog.h"
 #include "shell/modal_barrier.h"
@@ -13,9 +16,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -550,6 +555,320 @@ TEST_F(DeleteTest, DeletingTheLastProjectBringsBackTheEmptyState)
     QTest::mouseClick(dialog->actions().at(1), Qt::LeftButton);
     EXPECT_TRUE(home.emptyState()->isVisible());
     EXPECT_FALSE(home.createButton()->isVisible());
+}
+
+// JSON Canvas files through Import.
+
+namespace canvas_files {
+
+// Two text nodes joined by an edge: everything in it is read.
+const char kCleanCanvas[] = R"({"nodes":[
+  {"id":"a","type":"text","x":-100,"y":20,"width":250,"height":80,"text":"# Plan\nFirst step"},
+  {"id":"b","type":"text","x":300,"y":20,"width":250,"height":80,"text":"# Build"}],
+ "edges":[{"id":"e","fromNode":"a","toNode":"b"}]})";
+
+// The same with a node type and an edge end Nodara cannot take.
+const char kCanvasWithStrangers[] = R"({"nodes":[
+  {"id":"a","type":"text","x":-100,"y":20,"width":250,"height":80,"text":"# Plan\nFirst step"},
+  {"id":"b","type":"text","x":300,"y":20,"width":250,"height":80,"text":"# Build"},
+  {"id":"m","type":"mystery","x":0,"y":0,"width":10,"height":10}],
+ "edges":[{"id":"e","fromNode":"a","toNode":"b"},{"id":"f","fromNode":"a","toNode":"gone"}]})";
+
+} // namespace canvas_files
+
+struct CanvasImportCase {
+    const char *name;
+    const char *json;
+    QString banner; // %1: the skipped count
+    MaterialIcon glyph;
+};
+
+void PrintTo(const CanvasImportCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CanvasImportTest : public ProjectOperationsTest,
+                         public ::testing::WithParamInterface<CanvasImportCase> {};
+
+TEST_P(CanvasImportTest, ACanvasFileBecomesANewProjectWithoutAFileAndOpens)
+{
+    const CanvasImportCase c = GetParam();
+    const ProjectModel existing = project(QStringLiteral("Existing"));
+    openDashboard({existing});
+    const QString path = filePath(QStringLiteral("Board.canvas"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.json);
+    }
+    const auto expected = CanvasImporter::import(QByteArrayView(c.json), QStringLiteral("Board"));
+    ASSERT_TRUE(std::holds_alternative<CanvasImporter::Result>(expected));
+    const int skipped = std::get<CanvasImporter::Result>(expected).skipped;
+
+    importFile(path);
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    QStringList labels;
+    for (const FileDialogs::FileType &type : m_dialogs.requests.first().types)
+        labels << type.label + u':' + type.extensions.join(u',');
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Nodara Project:nodx"),
+                                   QStringLiteral("JSON Canvas:canvas")}));
+
+    ASSERT_TRUE(waitFor([&] { return current<MainScreen>() != nullptr; }));
+    const QList<ProjectModel> projects = library();
+    ASSERT_EQ(projects.size(), 2);
+    EXPECT_EQ(projects.first(), existing);
+    const ProjectModel &imported = projects.at(1);
+    EXPECT_EQ(imported.name, QStringLiteral("Board"));
+    EXPECT_FALSE(imported.filePath && !imported.filePath->isEmpty())
+        << "its first save asks where it goes";
+    ASSERT_EQ(imported.nodes.size(), 2);
+    EXPECT_EQ(imported.nodes.first().title(), QStringLiteral("Plan"));
+    EXPECT_EQ(imported.nodes.at(1).dependencies().size(), 1);
+    EXPECT_EQ(current<MainScreen>()->project().id, imported.id);
+    ASSERT_TRUE(waitFor([&] { return current<MainScreen>()->isProjectInitialized(); }));
+    EXPECT_EQ(current<MainScreen>()->document()->nodes().size(), 2);
+    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Board.canvas")})
+        << "nothing is written beside the canvas";
+
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message,
+              c.banner.contains(QLatin1String("%1")) ? c.banner.arg(skipped) : c.banner);
+    EXPECT_EQ(m_banners.first().glyph, c.glyph);
+    if (c.banner.contains(QLatin1String("%1"))) {
+        EXPECT_GE(skipped, 2) << "the mystery node and the edge to a missing node";
+    } else {
+        EXPECT_EQ(skipped, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CanvasImportTest,
+    ::testing::Values(CanvasImportCase{"everything_read", canvas_files::kCleanCanvas,
+                                       QStringLiteral("Mind map imported!"),
+                                       MaterialIcon::sentimentSatisfied},
+                      CanvasImportCase{"items_skipped", canvas_files::kCanvasWithStrangers,
+                                       QStringLiteral("Imported with %1 items skipped"),
+                                       MaterialIcon::warning}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct BadCanvasCase {
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const BadCanvasCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CanvasImportFailureTest : public ProjectOperationsTest,
+                                public ::testing::WithParamInterface<BadCanvasCase> {};
+
+TEST_P(CanvasImportFailureTest, AFileThatIsNotJsonCanvasChangesNothing)
+{
+    const ProjectModel existing = project(QStringLiteral("Existing"));
+    openDashboard({existing});
+    const QString path = filePath(QStringLiteral("bad.canvas"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().bytes);
+    }
+    importFile(path);
+
+    EXPECT_FALSE(navigator().isDialogOpen()) << "the busy indicator is closed";
+    ASSERT_EQ(m_banners.size(), 1);
+    const QString prefix = QStringLiteral("Failed to open: ");
+    EXPECT_TRUE(m_banners.first().message.startsWith(prefix))
+        << m_banners.first().message.toStdString();
+    EXPECT_GT(m_banners.first().message.size(), prefix.size());
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::error);
+    QTest::qWait(10);
+    EXPECT_EQ(current<HomeScreen>(), m_home.data());
+    EXPECT_EQ(library(), QList<ProjectModel>{existing});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CanvasImportFailureTest,
+    ::testing::Values(BadCanvasCase{"not_json", QByteArrayLiteral("nodes: none")},
+                      BadCanvasCase{"array", QByteArrayLiteral("[1, 2]")},
+                      BadCanvasCase{"nodes_not_a_list", QByteArrayLiteral(R"({"nodes": 3})")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Files named from outside (the command line, the file manager).
+
+struct OpenFileCase {
+    const char *name;
+    // "library": the library's own file; "other": a project file the library does not hold;
+    // "canvas": a JSON Canvas file; "missing": no file at all.
+    const char *file;
+    int libraryAfter;
+    const char *banner;
+};
+
+void PrintTo(const OpenFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OpenFileTest : public ProjectOperationsTest,
+                     public ::testing::WithParamInterface<OpenFileCase> {};
+
+TEST_P(OpenFileTest, ALibraryFileOpensAndAnyOtherComesInAsAnImport)
+{
+    const OpenFileCase c = GetParam();
+    ProjectModel held = project(QStringLiteral("Held"), QStringLiteral("Active"), 1, 2);
+    const QString heldPath = writeProjectFile(QStringLiteral("held.nodx"), held);
+    held.filePath = heldPath;
+    // The library's copy differs from the file: Open shows the library's.
+    held.name = QStringLiteral("Held as listed");
+    HomeScreen &home = openDashboard({held});
+
+    const QString which = QString::fromLatin1(c.file);
+    QString path;
+    if (which == QLatin1String("library")) {
+        // Written another way: the same file.
+        path = m_files.path() + QStringLiteral("/./held.nodx");
+    } else if (which == QLatin1String("other")) {
+        path = writeProjectFile(QStringLiteral("other.nodx"), project(QStringLiteral("Other")));
+    } else if (which == QLatin1String("canvas")) {
+        path = filePath(QStringLiteral("Board.canvas"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(canvas_files::kCleanCanvas);
+    } else {
+        path = filePath(QStringLiteral("gone.nodx"));
+    }
+
+    home.operations().openFile(path);
+    if (which == QLatin1String("missing")) {
+        EXPECT_FALSE(navigator().isDialogOpen());
+        QTest::qWait(10);
+        EXPECT_EQ(current<HomeScreen>(), &home);
+    } else {
+        ASSERT_TRUE(waitFor([&] { return current<MainScreen>() != nullptr; }));
+        if (which == QLatin1String("library")) {
+            EXPECT_EQ(current<MainScreen>()->project(), held);
+        }
+    }
+    EXPECT_EQ(library().size(), c.libraryAfter);
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_TRUE(m_banners.first().message.startsWith(QString::fromUtf8(c.banner)))
+        << m_banners.first().message.toStdString();
+    EXPECT_TRUE(m_dialogs.requests.isEmpty()) << "no file dialog is asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFileTest,
+    ::testing::Values(OpenFileCase{"held_by_the_library", "library", 1, "Mind map opened!"},
+                      OpenFileCase{"another_project", "other", 2, "Mind map imported!"},
+                      OpenFileCase{"json_canvas", "canvas", 2, "Mind map imported!"},
+                      OpenFileCase{"unreadable", "missing", 1, "Failed to open: "}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Exporting from the row menu.
+
+struct ExportCase {
+    const char *name;
+    QString answer;  // the file name the dialog answers
+    int type;        // the type picked in the dialog
+    QString written; // the file written
+    QByteArray head; // how the written file starts, or empty for a picture QImage reads
+};
+
+void PrintTo(const ExportCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ExportTest : public ProjectOperationsTest,
+                   public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportTest, TheChosenTypeDecidesTheFormatAndTheBannerNamesTheFile)
+{
+    const ExportCase c = GetParam();
+    ProjectModel listed = project(QStringLiteral("Road/Map"), QStringLiteral("Active"), 1, 3);
+    HomeScreen &home = openDashboard({listed});
+    m_dialogs.answer = filePath(c.answer);
+    m_dialogs.answerType = c.type;
+
+    QMenu *menu = home.projectTable()->openActionsMenu(0);
+    ASSERT_NE(menu, nullptr);
+    QAction *exportAction = menu->actions().at(2);
+    ASSERT_EQ(exportAction->text(), QStringLiteral("Export\u2026"));
+    exportAction->trigger();
+
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    const RecordingFileDialogs::Request &request = m_dialogs.requests.first();
+    EXPECT_EQ(request.kind, QStringLiteral("save"));
+    EXPECT_EQ(request.suggestedName, QStringLiteral("Road_Map.png"));
+    QStringList offered;
+    for (const FileDialogs::FileType &type : request.types)
+        offered << QStringLiteral("%1 (*.%2)").arg(type.label, type.extensions.join(u' '));
+    QStringList filters;
+    for (const MapExport::FormatInfo &info : MapExport::formats())
+        filters << info.filter;
+    EXPECT_EQ(offered, filters);
+    EXPECT_EQ(offered.size(), 6);
+
+    const QString written = filePath(c.written);
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+    const QByteArray bytes = file.readAll();
+    if (c.head.isEmpty()) {
+        QImage image;
+        EXPECT_TRUE(image.loadFromData(bytes, "PNG"));
+        EXPECT_GT(image.width(), 0);
+    } else {
+        EXPECT_TRUE(bytes.trimmed().startsWith(c.head)) << bytes.left(80).toStdString();
+    }
+    if (c.written != c.answer) {
+        EXPECT_FALSE(QFile::exists(filePath(c.answer)));
+    }
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Exported to ") + c.written);
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::checkCircle);
+    EXPECT_EQ(current<HomeScreen>(), &home) << "the dashboard stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ExportTest,
+    ::testing::Values(
+        ExportCase{"png", QStringLiteral("map.png"), 0, QStringLiteral("map.png"), {}},
+        ExportCase{"svg_suffix_added", QStringLiteral("map"), 1, QStringLiteral("map.svg"),
+                   QByteArrayLiteral("<?xml")},
+        ExportCase{"pdf", QStringLiteral("map.PDF"), 2, QStringLiteral("map.PDF"),
+                   QByteArrayLiteral("%PDF")},
+        ExportCase{"markdown_despite_a_dot", QStringLiteral("map.v2"), 3,
+                   QStringLiteral("map.v2.md"), QByteArrayLiteral("#")},
+        ExportCase{"opml", QStringLiteral("map"), 4, QStringLiteral("map.opml"),
+                   QByteArrayLiteral("<?xml")},
+        ExportCase{"json_canvas", QStringLiteral("map"), 5, QStringLiteral("map.canvas"),
+                   QByteArrayLiteral("{")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProjectOperationsTest, AFailedExportSaysWhyAndACancelledOneSaysNothing)
+{
+    HomeScreen &home =
+        openDashboard({project(QStringLiteral("Plan"), QStringLiteral("Active"), 1, 2)});
+    m_dialogs.answer = std::nullopt;
+    home.operations().exportProject(library().first());
+    EXPECT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_TRUE(m_banners.isEmpty());
+
+    WarningLog warnings;
+    m_dialogs.answer = filePath(QStringLiteral("no-such-folder/plan.md"));
+    home.operations().exportProject(library().first());
+    ASSERT_EQ(m_banners.size(), 1);
+    const QString prefix = QStringLiteral("Failed to export: ");
+    EXPECT_TRUE(m_banners.first().message.startsWith(prefix))
+        << m_banners.first().message.toStdString();
+    EXPECT_GT(m_banners.first().message.size(), prefix.size());
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::error);
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("no-such-folder/plan.md"))));
+    EXPECT_EQ(warnings.lines().size(), 1);
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 // The nodara-file tool, run as a real process on fixture files and on files made here.
 
+#include "export/canvas_exporter.h"
+#include "export/canvas_importer.h"
+#include "model/project_file.h"
+#include "support/export_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -7,6 +12,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
 
 #include <cctype>
 #include <fcntl.h>
@@ -30,11 +36,16 @@ QString projectsDir()
     return QStringLiteral(NODARA_TEST_DATA_DIR "/projects");
 }
 
-// Runs the tool in `workDir` so that relative names come back exactly as passed.
+// Runs the tool in `workDir` so that relative names come back exactly as passed. There is no
+// display and no platform chosen: the tool must need neither.
 ToolRun runTool(const QStringList &arguments, const QString &workDir = projectsDir())
 {
     QProcess process;
     process.setWorkingDirectory(workDir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(NODARA_FILE_TOOL), arguments);
     ToolRun run;
     if (!process.waitForStarted() || !process.waitForFinished(120000))
@@ -413,6 +424,9 @@ const std::vector<UsageCase> kUsageCases = {
     {"FormatWithTwoFiles",
      {QStringLiteral("format"), QStringLiteral("valid.nodx"), QStringLiteral("loose.nodx")}},
     {"UnknownOption", {QStringLiteral("check"), QStringLiteral("-x"), QStringLiteral("valid.nodx")}},
+    {"ScaleForCheck",
+     {QStringLiteral("check"), QStringLiteral("--scale"), QStringLiteral("2"),
+      QStringLiteral("valid.nodx")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, NodaraFileUsage, testing::ValuesIn(kUsageCases),
@@ -428,7 +442,374 @@ TEST(NodaraFileHelp, HelpGoesToStdoutAndSucceeds)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.out.startsWith("Usage: nodara-file check FILE...")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("nodara-file export FILE OUT [--scale S]"));
+        EXPECT_TRUE(run.out.contains("nodara-file import IN.canvas OUT.nodx"));
         EXPECT_TRUE(run.err.isEmpty());
+    }
+}
+
+// --- export ---------------------------------------------------------------------------------
+
+using nodara::CanvasExporter;
+using nodara::CanvasImporter;
+using nodara::ProjectFile;
+using nodara::ProjectModel;
+
+// The export fixture (every kind of field, a cycle, a comment box) saved as a project file.
+QString writeFixtureProject(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("fixture.nodx"));
+    return ProjectFile::write(path, nodara::test::exportFixture()) ? QString() : path;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Reads an XML document to its end: empty when well-formed, else the parser's complaint.
+QString xmlError(const QByteArray &text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+// The width and height a PNG's header states.
+QSize pngSize(const QByteArray &bytes)
+{
+    if (bytes.size() < 24 || bytes.mid(12, 4) != "IHDR")
+        return {};
+    auto number = [&bytes](int at) {
+        return int(quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 |
+                   quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3])));
+    };
+    return QSize(number(16), number(20));
+}
+
+struct ExportCase {
+    std::string suffix;
+    // Fails the test when the written bytes are not a file of the format.
+    std::function<void(const QByteArray &)> check;
+};
+
+void PrintTo(const ExportCase &c, std::ostream *os)
+{
+    *os << c.suffix;
+}
+
+class NodaraFileExport : public testing::TestWithParam<ExportCase> {};
+
+TEST_P(NodaraFileExport, WritesTheFormatOutsExtensionNames)
+{
+    const ExportCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = writeFixtureProject(dir);
+    ASSERT_FALSE(input.isEmpty());
+    const QString out = QStringLiteral("map.") + QString::fromStdString(c.suffix);
+
+    const ToolRun run = runTool({QStringLiteral("export"), input, out}, dir.path());
+    ASSERT_TRUE(run.finished) << "the tool crashed or hung";
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, out.toUtf8() + ": exported 5 nodes, 1 comment boxes\n");
+    // No warning either: the build tree's fonts are found.
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QByteArray written = readFile(dir.filePath(out));
+    ASSERT_FALSE(written.isEmpty());
+    c.check(written);
+    // Only the input and the output: no temporary left beside them.
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("fixture.nodx"), out}));
+}
+
+const std::vector<ExportCase> kExportCases = {
+    {"png",
+     [](const QByteArray &bytes) {
+         EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+         const QSize size = pngSize(bytes);
+         // The fixture spans about 1,100 x 600 units at scale 1, plus the margins.
+         EXPECT_GT(size.width(), 1000);
+         EXPECT_GT(size.height(), 400);
+         EXPECT_GT(size.width(), size.height());
+     }},
+    {"svg",
+     [](const QByteArray &bytes) {
+         EXPECT_EQ(xmlError(bytes), QString());
+         EXPECT_TRUE(bytes.contains("<svg"));
+         // Text stays text.
+         EXPECT_TRUE(bytes.contains("Review")) << "no title in the SVG";
+     }},
+    {"pdf",
+     [](const QByteArray &bytes) {
+         EXPECT_TRUE(bytes.startsWith("%PDF-"));
+         EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+     }},
+    {"md",
+     [](const QByteArray &bytes) {
+         const QString text = QString::fromUtf8(bytes);
+         // A prerequisite before what depends on it.
+         const qsizetype plan = text.indexOf(QStringLiteral("計画"));
+         const qsizetype build = text.indexOf(QStringLiteral("# Build"));
+         EXPECT_GE(plan, 0);
+         EXPECT_GT(build, plan);
+     }},
+    {"opml",
+     [](const QByteArray &bytes) {
+         EXPECT_EQ(xmlError(bytes), QString());
+         EXPECT_TRUE(bytes.contains("<opml version=\"2.0\""));
+         EXPECT_EQ(bytes.count("<outline "), 5);
+     }},
+    {"canvas",
+     [](const QByteArray &bytes) {
+         const CanvasImporter::ImportResult result =
+             CanvasImporter::import(bytes, QStringLiteral("Back"));
+         ASSERT_TRUE(std::holds_alternative<CanvasImporter::Result>(result))
+             << std::get<QString>(result).toStdString();
+         const auto &back = std::get<CanvasImporter::Result>(result);
+         EXPECT_EQ(back.skipped, 0);
+         EXPECT_EQ(back.project.nodes.size(), 5);
+         EXPECT_EQ(back.project.commentBoxes.size(), 1);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, NodaraFileExport, testing::ValuesIn(kExportCases),
+                         [](const auto &info) { return info.param.suffix; });
+
+TEST(NodaraFileExportScale, ScalesAPictureAndAnyCaseOfTheExtensionCounts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = writeFixtureProject(dir);
+    ASSERT_FALSE(input.isEmpty());
+    const ToolRun whole = runTool({QStringLiteral("export"), input, QStringLiteral("one.PNG")},
+                                  dir.path());
+    const ToolRun half = runTool({QStringLiteral("export"), QStringLiteral("--scale"),
+                                  QStringLiteral("0.5"), input, QStringLiteral("half.png")},
+                                 dir.path());
+    const ToolRun twice = runTool(
+        {QStringLiteral("export"), input, QStringLiteral("twice.png"), QStringLiteral("--scale=2")},
+        dir.path());
+    for (const ToolRun *run : {&whole, &half, &twice}) {
+        ASSERT_TRUE(run->finished);
+        EXPECT_EQ(run->exitCode, 0) << run->err.toStdString();
+    }
+    const QSize one = pngSize(readFile(dir.filePath(QStringLiteral("one.PNG"))));
+    const QSize small = pngSize(readFile(dir.filePath(QStringLiteral("half.png"))));
+    const QSize large = pngSize(readFile(dir.filePath(QStringLiteral("twice.png"))));
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_NEAR(small.width(), one.width() / 2.0, 1.0);
+    EXPECT_NEAR(small.height(), one.height() / 2.0, 1.0);
+    EXPECT_NEAR(large.width(), one.width() * 2.0, 1.0);
+    EXPECT_NEAR(large.height(), one.height() * 2.0, 1.0);
+}
+
+TEST(NodaraFileExportUsage, WrongCommandLineExitsWithTwoAndWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = writeFixtureProject(dir);
+    ASSERT_FALSE(input.isEmpty());
+    const QString e = QStringLiteral("export");
+    const struct {
+        const char *name;
+        QStringList arguments;
+    } cases[] = {
+        {"no arguments", {e}},
+        {"no OUT", {e, input}},
+        {"three files", {e, input, QStringLiteral("a.md"), QStringLiteral("b.md")}},
+        {"unknown extension", {e, input, QStringLiteral("map.txt")}},
+        {"no extension", {e, input, QStringLiteral("map")}},
+        {"project file as OUT", {e, input, QStringLiteral("copy.nodx")}},
+        {"scale without value", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale")}},
+        {"scale zero", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale"), QStringLiteral("0")}},
+        {"scale negative", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale=-1")}},
+        {"scale not a number", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale=big")}},
+        {"scale with trailing text", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale=2x")}},
+        {"scale infinite", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale=inf")}},
+        {"scale not a number value", {e, input, QStringLiteral("map.png"), QStringLiteral("--scale=nan")}},
+        {"scale for an outline", {e, input, QStringLiteral("map.md"), QStringLiteral("--scale=2")}},
+        {"unknown option", {e, input, QStringLiteral("map.png"), QStringLiteral("--dpi=300")}},
+        // A usage error comes first, even when the input could not be read either.
+        {"unknown extension, missing input",
+         {e, QStringLiteral("none.nodx"), QStringLiteral("map.txt")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.arguments, dir.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains("Usage: nodara-file")) << run.err.toStdString();
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("fixture.nodx")});
+    }
+}
+
+TEST(NodaraFileExportErrors, UnreadableInputOrUnwritableOutExitsWithOneAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = writeFixtureProject(dir);
+    ASSERT_FALSE(input.isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.png")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.md")));
+    const QString notProject = dir.filePath(QStringLiteral("notes.nodx"));
+    ASSERT_TRUE(writeFile(notProject, "# notes\n"));
+    const QStringList before = entriesOf(dir.path());
+    const struct {
+        const char *name;
+        QString file;
+        QString out;
+        std::string err; // regular expression for the whole of stderr
+    } cases[] = {
+        {"missing input", QStringLiteral("none.nodx"), QStringLiteral("map.png"),
+         R"(none\.nodx: error: file not found)"},
+        {"input not a project", QStringLiteral("notes.nodx"), QStringLiteral("map.md"),
+         R"(notes\.nodx: error: not JSON: .+)"},
+        {"input a folder", QStringLiteral("taken.png"), QStringLiteral("map.svg"),
+         R"(taken\.png: error: is a folder, not a file)"},
+        {"OUT in a missing folder", QStringLiteral("fixture.nodx"),
+         QStringLiteral("no/such/map.pdf"), R"(no/such/map\.pdf: error: .+)"},
+        {"OUT is a folder", QStringLiteral("fixture.nodx"), QStringLiteral("taken.png"),
+         R"(taken\.png: error: .+)"},
+        {"OUT outline is a folder", QStringLiteral("fixture.nodx"), QStringLiteral("taken.md"),
+         R"(taken\.md: error: .+)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool({QStringLiteral("export"), c.file, c.out}, dir.path());
+        ASSERT_TRUE(run.finished) << "the tool crashed or hung";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(matchesWhole(run.err, c.err + "\n")) << run.err.toStdString();
+        EXPECT_EQ(entriesOf(dir.path()), before);
+        EXPECT_TRUE(entriesOf(dir.filePath(QStringLiteral("taken.png"))).isEmpty());
+        EXPECT_TRUE(entriesOf(dir.filePath(QStringLiteral("taken.md"))).isEmpty());
+    }
+}
+
+// --- import ---------------------------------------------------------------------------------
+
+struct ImportCase {
+    std::string name;
+    QByteArray canvas; // empty: no IN file at all
+    int exitCode;
+    std::string out; // regular expression for the whole of stdout
+    std::string err; // the same for stderr
+    qsizetype nodes = 0;
+    qsizetype dependencies = 0;
+};
+
+void PrintTo(const ImportCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NodaraFileImport : public testing::TestWithParam<ImportCase> {};
+
+TEST_P(NodaraFileImport, ConvertsAJsonCanvasIntoAProject)
+{
+    const ImportCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = QStringLiteral("Big plan.v2.canvas");
+    if (!c.canvas.isEmpty()) {
+        ASSERT_TRUE(writeFile(dir.filePath(in), c.canvas));
+    }
+    const QStringList before = entriesOf(dir.path());
+
+    const ToolRun run =
+        runTool({QStringLiteral("import"), in, QStringLiteral("out.nodx")}, dir.path());
+    ASSERT_TRUE(run.finished) << "the tool crashed or hung";
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(matchesWhole(run.out, c.out)) << run.out.toStdString();
+    EXPECT_TRUE(matchesWhole(run.err, c.err)) << run.err.toStdString();
+    if (c.exitCode != 0) {
+        EXPECT_EQ(entriesOf(dir.path()), before);
+        return;
+    }
+    const ProjectFile::ReadResult read =
+        ProjectFile::read(dir.filePath(QStringLiteral("out.nodx")));
+    ASSERT_TRUE(std::holds_alternative<ProjectModel>(read)) << std::get<QString>(read).toStdString();
+    const ProjectModel &project = std::get<ProjectModel>(read);
+    EXPECT_EQ(project.name, QStringLiteral("Big plan.v2"));
+    EXPECT_EQ(project.nodes.size(), c.nodes);
+    qsizetype dependencies = 0;
+    for (const auto &node : project.nodes)
+        dependencies += node.dependencies().size();
+    EXPECT_EQ(dependencies, c.dependencies);
+}
+
+QByteArray exportedFixture()
+{
+    return QByteArray::fromStdString(CanvasExporter::toCanvas(
+        nodara::test::exportFixture(), [](const auto &) { return QSizeF(200, 120); }));
+}
+
+const std::vector<ImportCase> kImportCases = {
+    // The fixture's dependency on a missing node has no edge: 4 of its 5 dependencies remain.
+    {"Exported", exportedFixture(), 0,
+     R"(Big plan\.v2\.canvas: imported 5 nodes, 1 comment boxes \(0 items skipped\)\n)", "", 5,
+     4},
+    {"Skipped",
+     R"({"nodes":[{"id":"a","type":"text","text":"A","x":0,"y":0,"width":200,"height":100},
+                  {"id":"b","type":"link","url":"https://example.com","x":300,"y":0,
+                   "width":200,"height":100},
+                  {"id":"c","type":"portal","x":0,"y":0,"width":1,"height":1}],
+         "edges":[{"id":"e1","fromNode":"a","toNode":"b"},
+                  {"id":"e2","fromNode":"a","toNode":"gone"}]})",
+     0, R"(Big plan\.v2\.canvas: imported 2 nodes, 0 comment boxes \(2 items skipped\)\n)", "",
+     2, 1},
+    {"OneSkipped", R"({"nodes":[],"edges":[],"version":"1"})", 0,
+     R"(Big plan\.v2\.canvas: imported 0 nodes, 0 comment boxes \(1 item skipped\)\n)", "", 0,
+     0},
+    {"NotJson", "# notes\n", 1, "",
+     R"(Big plan\.v2\.canvas: error: not a JSON Canvas file: not JSON.*\n)"},
+    {"AProjectFile",
+     QByteArray::fromStdString(ProjectFile::serialize(nodara::test::exportFixture())), 1, "",
+     R"(Big plan\.v2\.canvas: error: not a JSON Canvas file: .+\n)"},
+    {"Missing", {}, 1, "", R"(Big plan\.v2\.canvas: error: file not found\n)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, NodaraFileImport, testing::ValuesIn(kImportCases),
+                         [](const auto &info) { return info.param.name; });
+
+TEST(NodaraFileImportErrors, WrongCommandLineOrUnwritableOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = dir.filePath(QStringLiteral("in.canvas"));
+    ASSERT_TRUE(writeFile(in, R"({"nodes":[],"edges":[]})"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.nodx")));
+    const QStringList before = entriesOf(dir.path());
+    const QString i = QStringLiteral("import");
+    const struct {
+        const char *name;
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {"no arguments", {i}, 2},
+        {"no OUT", {i, in}, 2},
+        {"three files", {i, in, QStringLiteral("a.nodx"), QStringLiteral("b.nodx")}, 2},
+        {"OUT not a project file", {i, in, QStringLiteral("out.canvas")}, 2},
+        {"scale", {i, in, QStringLiteral("out.nodx"), QStringLiteral("--scale=2")}, 2},
+        {"OUT in a missing folder", {i, in, QStringLiteral("no/such/out.nodx")}, 1},
+        {"OUT is a folder", {i, in, QStringLiteral("taken.nodx")}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.arguments, dir.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        if (c.exitCode == 2)
+            EXPECT_TRUE(run.err.contains("Usage: nodara-file")) << run.err.toStdString();
+        else
+            EXPECT_TRUE(matchesWhole(run.err, c.arguments[2].toStdString() + ": error: .+\n"))
+                << run.err.toStdString();
+        EXPECT_EQ(entriesOf(dir.path()), before);
+        EXPECT_TRUE(entriesOf(dir.filePath(QStringLiteral("taken.nodx"))).isEmpty());
     }
 }
 

@@ -263,6 +263,41 @@ TEST(HostPluginNameFilters, OneFilterPerTypeWithEveryExtension)
     EXPECT_EQ(answers.paths.size(), 1u);
 }
 
+TEST_F(HostPluginFileDialogs, ATypedSaveAnswersThePickedTypeWhateverTheNameSays)
+{
+    nodara::FileDialogs *dialogs = fileDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    const QList<nodara::FileDialogs::FileType> types{
+        {QStringLiteral("PNG Image"), {QStringLiteral("png")}},
+        {QStringLiteral("SVG Image"), {QStringLiteral("svg")}}};
+    std::vector<std::pair<std::optional<QString>, int>> answers;
+    const auto ask = [&] {
+        dialogs->chooseSaveLocationAndType(
+            QStringLiteral("Export"), m_folder.path(), types, QStringLiteral("map.png"),
+            [&](std::optional<QString> path, int type) { answers.emplace_back(path, type); });
+        return openDialog();
+    };
+
+    QFileDialog *dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectNameFilter(QStringLiteral("SVG Image (*.svg)"));
+    emit dialog->filterSelected(QStringLiteral("SVG Image (*.svg)"));
+    dialog->selectFile(QStringLiteral("plan.v2"));
+    static_cast<QDialog *>(dialog)->accept();
+    deleteClosedDialogs();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers.back().first, m_folder.filePath(QStringLiteral("plan.v2")));
+    EXPECT_EQ(answers.back().second, 1) << "the type, not the name, tells the format";
+
+    dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    deleteClosedDialogs();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers.back().first, std::nullopt);
+    EXPECT_EQ(answers.back().second, -1);
+}
+
 struct AddressCase {
     const char *address;
     bool openable;

@@ -188,7 +188,7 @@ QWidget *HomeScreen::buildActionBar()
 
     m_import =
         button(QStringLiteral("Import Project"), QStringLiteral("outlined"), MaterialIcon::upload);
-    m_import->setToolTip(QStringLiteral("Import a project from a .nodx file"));
+    m_import->setToolTip(QStringLiteral("Import a project from a .nodx or .canvas file"));
     connect(m_import, &QPushButton::clicked, this, [this] { m_operations.importProject(); });
     layout->addWidget(m_import);
     layout->addStretch(1);
@@ -298,6 +298,8 @@ void HomeScreen::onActionChosen(const ProjectModel &project, const QString &acti
         m_operations.openProject(project);
     else if (action == ProjectTable::renameAction())
         m_operations.showRenameDialog(project);
+    else if (action == ProjectTable::exportAction())
+        m_operations.exportProject(project);
     else if (action == ProjectTable::deleteAction())
         m_operations.confirmDelete(project);
 }

@@ -2,6 +2,8 @@
 
 #include "dashboard/project_name_dialog.h"
 #include "dashboard/tutorial_feed.h"
+#include "export/canvas_importer.h"
+#include "export/map_export_flow.h"
 #include "model/project_file.h"
 #include "model/read_error.h"
 #include "platform/file_chooser.h"
@@ -19,6 +21,7 @@
 #include "store/recovery_copies.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -158,23 +161,46 @@ void createProjectAt(const QPointer<QWidget> &dashboard, const QString &name, co
     }
 }
 
-// Steps 2 to 8 of importing, once a file is chosen.
+bool isCanvasFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("canvas"), Qt::CaseInsensitive) == 0;
+}
+
+// Steps 2 to 8 of importing, once a file is chosen. A JSON Canvas file becomes a new library
+// entry without a file: nothing is written beside the user's file unasked, and the editor's
+// first save asks where the project goes, as for a new project.
 void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
 {
     BusyIndicator::show();
     ProjectModel project;
-    try {
-        ProjectFile::ReadResult result = ProjectFile::read(path);
-        if (const QString *error = std::get_if<QString>(&result)) {
-            closeBusyIndicator();
-            if (isShown(dashboard)) {
-                showFailure(dashboard, QStringLiteral("Failed to open: ") + *error,
-                            ProjectOperations::openFailedBannerMs);
-            }
-            return;
+    int skipped = 0;
+    const auto fail = [&dashboard](const QString &error) {
+        closeBusyIndicator();
+        if (isShown(dashboard)) {
+            showFailure(dashboard, QStringLiteral("Failed to open: ") + error,
+                        ProjectOperations::openFailedBannerMs);
         }
-        project = std::get<ProjectModel>(std::move(result));
-        project.filePath = path;
+    };
+    try {
+        if (isCanvasFile(path)) {
+            CanvasImporter::ImportResult result = CanvasImporter::importFile(path);
+            if (const QString *error = std::get_if<QString>(&result)) {
+                fail(*error);
+                return;
+            }
+            CanvasImporter::Result imported = std::get<CanvasImporter::Result>(std::move(result));
+            project = std::move(imported.project);
+            project.filePath.reset();
+            skipped = imported.skipped;
+        } else {
+            ProjectFile::ReadResult result = ProjectFile::read(path);
+            if (const QString *error = std::get_if<QString>(&result)) {
+                fail(*error);
+                return;
+            }
+            project = std::get<ProjectModel>(std::move(result));
+            project.filePath = path;
+        }
 
         // Matched by id only: two projects may share a name.
         ProjectStore &store = projectStoreProvider();
@@ -186,25 +212,26 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
         else
             store.addProject(project);
     } catch (const std::exception &exception) {
-        closeBusyIndicator();
-        if (isShown(dashboard)) {
-            showFailure(dashboard, QStringLiteral("Failed to open: ") + errorText(exception),
-                        ProjectOperations::openFailedBannerMs);
-        }
+        fail(errorText(exception));
         return;
     }
 
-    Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project] {
+    Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project, skipped] {
         closeBusyIndicator();
-        openOrRestore(project, [](const ProjectModel &opened, const QString &route) {
+        openOrRestore(project, [skipped](const ProjectModel &opened, const QString &route) {
             QWidget *editor = Navigator::instance()->replace(
                 route, QVariant::fromValue(opened),
                 ScreenTransition::fade(ProjectOperations::importFadeMs));
             if (!editor)
                 return;
-            showBanner(editor, QStringLiteral("Mind map imported!"),
-                       ProjectOperations::openedBannerMs,
-                       BannerIcon{MaterialIcon::sentimentSatisfied});
+            if (skipped > 0) {
+                showBanner(editor, QStringLiteral("Imported with %1 items skipped").arg(skipped),
+                           ProjectOperations::openedBannerMs, BannerIcon{MaterialIcon::warning});
+            } else {
+                showBanner(editor, QStringLiteral("Mind map imported!"),
+                           ProjectOperations::openedBannerMs,
+                           BannerIcon{MaterialIcon::sentimentSatisfied});
+            }
         });
     });
 }
@@ -215,6 +242,12 @@ QList<FileDialogs::FileType> ProjectOperations::projectFileTypes()
 {
     return {{QString::fromLatin1(ProjectFile::typeLabel),
              {QString::fromLatin1(ProjectFile::extension)}}};
+}
+
+QList<FileDialogs::FileType> ProjectOperations::importFileTypes()
+{
+    return projectFileTypes() + QList<FileDialogs::FileType>{
+                                    {QStringLiteral("JSON Canvas"), {QStringLiteral("canvas")}}};
 }
 
 ProjectOperations::ProjectOperations(QWidget *dashboard) : m_dashboard(dashboard) {}
@@ -254,11 +287,34 @@ void ProjectOperations::createProject()
 
 void ProjectOperations::importProject()
 {
-    FileChooser::chooseFileToOpen(importDialogTitle, projectFileTypes(),
+    FileChooser::chooseFileToOpen(importDialogTitle, importFileTypes(),
                                   [dashboard = m_dashboard](std::optional<QString> path) {
                                       if (path)
                                           importFrom(dashboard, *path);
                                   });
+}
+
+void ProjectOperations::openFile(const QString &path)
+{
+    // The library's path may be written another way (relative parts, links): compared as the
+    // file each one names.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && !isCanvasFile(path)) {
+        const QList<ProjectModel> projects = projectsProvider();
+        for (const ProjectModel &entry : projects) {
+            if (entry.filePath && !entry.filePath->isEmpty() &&
+                QFileInfo(*entry.filePath).canonicalFilePath() == canonical) {
+                openProject(entry);
+                return;
+            }
+        }
+    }
+    importFrom(m_dashboard, path);
+}
+
+void ProjectOperations::exportProject(const ProjectModel &project)
+{
+    MapExportFlow::start(libraryEntry(project), m_dashboard);
 }
 
 void ProjectOperations::openProject(const ProjectModel &project)

@@ -36,8 +36,14 @@ public:
     // editor over the dashboard.
     void createProject();
     // A ".nodx" file read into the library (replacing the project with its id, if any) and
-    // opened in the editor.
+    // opened in the editor; or a ".canvas" file read into a new library entry with no file yet
+    // (its first save asks where), opened in the editor.
     void importProject();
+    // A file named from outside (the command line, the file manager): a ".nodx" file the
+    // library holds opens as Open does, anything else comes in as an import does.
+    void openFile(const QString &path);
+    // The save dialog of the six export formats, then the project written in the chosen one.
+    void exportProject(const ProjectModel &project);
     // The project's current library entry opened in the editor.
     void openProject(const ProjectModel &project);
     void showRenameDialog(const ProjectModel &project);
@@ -49,6 +55,8 @@ public:
 private:
     // The one file type both file dialogs offer: "Nodara Project", "nodx".
     static QList<FileDialogs::FileType> projectFileTypes();
+    // What Import reads: a project, or a JSON Canvas file.
+    static QList<FileDialogs::FileType> importFileTypes();
     // Gives the project the trimmed name, unless that is empty or unchanged.
     void renameProject(const ProjectModel &project, const QString &text);
     void createDocumentationProject();

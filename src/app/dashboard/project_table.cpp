@@ -225,7 +225,7 @@ QMenu *ProjectTable::openActionsMenu(int row)
     menu->setAttribute(Qt::WA_TranslucentBackground);
     menu->setFont(Theme::textFont(kMenuPixelSize));
     const QStringList labels = {QStringLiteral("Open"), QStringLiteral("Rename"),
-                                QStringLiteral("Delete")};
+                                QStringLiteral("Export\u2026"), QStringLiteral("Delete")};
     const QStringList values = actionValues();
     for (int i = 0; i < labels.size(); ++i)
         menu->addAction(labels.at(i))->setData(values.at(i));

@@ -39,6 +39,7 @@ public:
 
     static QString openAction() { return QStringLiteral("open"); }
     static QString renameAction() { return QStringLiteral("rename"); }
+    static QString exportAction() { return QStringLiteral("export"); }
     static QString deleteAction() { return QStringLiteral("delete"); }
 
     explicit ProjectTable(QWidget *parent = nullptr);
@@ -63,7 +64,10 @@ signals:
 private:
     static QStringList headerTexts();
     // The value each entry of the actions menu carries, in menu order.
-    static QStringList actionValues() { return {openAction(), renameAction(), deleteAction()}; }
+    static QStringList actionValues()
+    {
+        return {openAction(), renameAction(), exportAction(), deleteAction()};
+    }
     const QList<ProjectModel> &projects() const { return m_projects; }
 
     QWidget *nodesCell(const ProjectModel &project);

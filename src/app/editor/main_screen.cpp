@@ -16,6 +16,7 @@
 #include "editor/side_bar.h"
 #include "editor/top_bar.h"
 #include "editor/zoom_controls.h"
+#include "export/map_export_flow.h"
 #include "model/project_file.h"
 #include "platform/file_chooser.h"
 #include "rules/canvas_geometry.h"
@@ -77,6 +78,7 @@ enum class CommandKey {
     deleteSelection,
     newNode,
     save,
+    exportMap,
     selectAll,
     copy,
     paste,
@@ -112,6 +114,8 @@ CommandKey commandKey(const QKeyEvent &event)
         return CommandKey::newNode;
     case Qt::Key_S:
         return CommandKey::save;
+    case Qt::Key_E:
+        return CommandKey::exportMap;
     case Qt::Key_A:
         return CommandKey::selectAll;
     case Qt::Key_C:
@@ -412,6 +416,12 @@ void MainScreen::setSaving(bool saving)
     if (saving)
         m_savingLayer->raise();
     rebuild();
+}
+
+void MainScreen::exportMap()
+{
+    // What the user sees, saved or not.
+    MapExportFlow::start(m_document->applyTo(m_project), QPointer<QWidget>(this));
 }
 
 void MainScreen::handleExit()
@@ -820,6 +830,10 @@ bool MainScreen::handleCommandKey(QKeyEvent *event)
     case CommandKey::save:
         if (!event->isAutoRepeat())
             saveProject();
+        return true;
+    case CommandKey::exportMap:
+        if (!event->isAutoRepeat())
+            exportMap();
         return true;
     case CommandKey::selectAll:
         canvas->selectAll();

@@ -105,6 +105,8 @@ public:
     void saveViewport();
     // Saves the project to its file (asking for one when it has none) and the library.
     void saveProject();
+    // The export dialog for the current state, unsaved edits included (Ctrl+E).
+    void exportMap();
     // Asks whether to save before leaving for the dashboard.
     void handleExit();
     void exitWithoutSaving();

@@ -63,6 +63,22 @@ bool FileChooser::chooseSaveLocation(const QString &title,
     });
 }
 
+bool FileChooser::chooseSaveLocationAndType(const QString &title,
+                                            const QList<FileDialogs::FileType> &types,
+                                            const QString &suggestedName,
+                                            FileDialogs::TypedPathCallback done)
+{
+    return ask([&](FileDialogs &dialogs) {
+        dialogs.chooseSaveLocationAndType(
+            title, startFolder(), types, suggestedName,
+            [done = std::move(done)](std::optional<QString> path, int typeIndex) {
+                // The choice is the next start, as every other one.
+                remembering([](std::optional<QString>) {}, false)(path);
+                done(std::move(path), typeIndex);
+            });
+    });
+}
+
 bool FileChooser::chooseFileToOpen(const QString &title, const QList<FileDialogs::FileType> &types,
                                    PathCallback done)
 {

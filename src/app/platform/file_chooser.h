@@ -17,6 +17,10 @@ public:
 
     static bool chooseSaveLocation(const QString &title, const QList<FileDialogs::FileType> &types,
                                    const QString &suggestedName, PathCallback done);
+    static bool chooseSaveLocationAndType(const QString &title,
+                                          const QList<FileDialogs::FileType> &types,
+                                          const QString &suggestedName,
+                                          FileDialogs::TypedPathCallback done);
     static bool chooseFileToOpen(const QString &title, const QList<FileDialogs::FileType> &types,
                                  PathCallback done);
     static bool chooseAnyFile(const QString &title, PathCallback done);

@@ -5,9 +5,11 @@
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QVariantAnimation>
+#include <QtCore/QtMath>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 
 namespace nodara {
 
@@ -127,10 +129,32 @@ int Banner::heightFor(int width) const
 {
     int textWidth = width - 2 * padding - (m_icon ? iconSize + iconGap : 0);
     textWidth = qMax(1, textWidth);
-    const QFontMetrics metrics(font());
-    const int textHeight =
-        metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, m_message).height();
+    QTextLayout layout;
+    const int textHeight = qCeil(layOutMessage(layout, textWidth));
     return 2 * padding + qMax(textHeight, m_icon ? iconSize : 0);
+}
+
+qreal Banner::layOutMessage(QTextLayout &layout, int width) const
+{
+    // Breaks at spaces, and inside a word only where it is wider than a line: a long file path
+    // in a message wraps instead of being cut off at the banner's edge.
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setText(m_message);
+    layout.setFont(font());
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font()).leading();
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (height > 0)
+            height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 QSize Banner::sizeHint() const
@@ -182,9 +206,11 @@ void Banner::paintEvent(QPaintEvent *)
         painter.restore();
     }
 
-    painter.setFont(font());
     painter.setPen(m_textColor);
-    painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_message);
+    const QRect area = textRect();
+    QTextLayout layout;
+    const qreal textHeight = layOutMessage(layout, area.width());
+    layout.draw(&painter, QPointF(area.left(), area.top() + (area.height() - textHeight) / 2));
 }
 
 void Banner::mousePressEvent(QMouseEvent *event)

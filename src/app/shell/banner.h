@@ -9,6 +9,7 @@
 #include <optional>
 
 class QEasingCurve;
+class QTextLayout;
 class QVariantAnimation;
 
 namespace nodara {
@@ -88,6 +89,8 @@ private:
     void place();
     int widthFor(int rootWidth) const;
     int heightFor(int width) const;
+    // Lays the message out in lines of `width` pixels; returns the text's height.
+    qreal layOutMessage(QTextLayout &layout, int width) const;
     QRect textRect() const;
 
     QPointer<QWidget> m_root;

@@ -5,8 +5,11 @@
 
 #include "model/json_fields.h"
 #include "model/json_parser.h"
+#include "model/regular_file.h"
 #include "rules/canvas_geometry.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
@@ -281,6 +284,21 @@ CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json, const Q
         return QStringLiteral("not a JSON Canvas file: ") + error.message();
     }
     return result;
+}
+
+CanvasImporter::ImportResult CanvasImporter::importFile(const QString &path)
+{
+    return importEncoded(QFile::encodeName(path));
+}
+
+CanvasImporter::ImportResult CanvasImporter::importEncoded(const QByteArray &encodedPath)
+{
+    std::variant<QByteArray, QString> bytes =
+        RegularFile::readAll(encodedPath, QStringLiteral("a JSON Canvas file"));
+    if (QString *reason = std::get_if<QString>(&bytes))
+        return std::move(*reason);
+    return import(std::get<QByteArray>(bytes),
+                  QFileInfo(QFile::decodeName(encodedPath)).completeBaseName());
 }
 
 } // namespace nodara

@@ -2,6 +2,7 @@
 
 #include "model/project_model.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
@@ -31,6 +32,9 @@ public:
     // Reads a .canvas file with the checks and limits of opening a project file (a regular
     // file, at most ProjectFile::kMaxFileSize) and imports it, named after the file's base name.
     static ImportResult importFile(const QString &path);
+    // The same for a path in the file system's own bytes (QFile::encodeName), which need not be
+    // valid UTF-8.
+    static ImportResult importEncoded(const QByteArray &encodedPath);
 };
 
 } // namespace nodara

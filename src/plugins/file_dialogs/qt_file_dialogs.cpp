@@ -5,6 +5,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
+#include <memory>
 #include <utility>
 
 namespace nodara {
@@ -76,9 +77,9 @@ void QtFileDialogs::openDialog(QFileDialog *dialog, PathCallback done)
     dialog->open();
 }
 
-void QtFileDialogs::chooseSaveLocation(const QString &title, const QString &startFolder,
-                                       const QList<FileType> &types, const QString &suggestedName,
-                                       PathCallback done)
+QFileDialog *QtFileDialogs::newSaveDialog(const QString &title, const QString &startFolder,
+                                          const QList<FileType> &types,
+                                          const QString &suggestedName)
 {
     QFileDialog *dialog = newDialog(title, startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -95,7 +96,29 @@ void QtFileDialogs::chooseSaveLocation(const QString &title, const QString &star
                          });
     }
     dialog->selectFile(suggestedName);
-    openDialog(dialog, std::move(done));
+    return dialog;
+}
+
+void QtFileDialogs::chooseSaveLocation(const QString &title, const QString &startFolder,
+                                       const QList<FileType> &types, const QString &suggestedName,
+                                       PathCallback done)
+{
+    openDialog(newSaveDialog(title, startFolder, types, suggestedName), std::move(done));
+}
+
+void QtFileDialogs::chooseSaveLocationAndType(const QString &title, const QString &startFolder,
+                                              const QList<FileType> &types,
+                                              const QString &suggestedName, TypedPathCallback done)
+{
+    QFileDialog *dialog = newSaveDialog(title, startFolder, types, suggestedName);
+    // Read when the dialog finishes, before it is deleted.
+    auto chosenType = std::make_shared<int>(-1);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, types, chosenType] {
+        *chosenType = int(nameFilters(types).indexOf(dialog->selectedNameFilter()));
+    });
+    openDialog(dialog, [done = std::move(done), chosenType](std::optional<QString> path) {
+        done(path, path ? *chosenType : -1);
+    });
 }
 
 void QtFileDialogs::chooseFileToOpen(const QString &title, const QString &startFolder,

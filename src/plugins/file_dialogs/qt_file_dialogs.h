@@ -13,6 +13,9 @@ public:
     void chooseSaveLocation(const QString &title, const QString &startFolder,
                             const QList<FileType> &types, const QString &suggestedName,
                             PathCallback done) override;
+    void chooseSaveLocationAndType(const QString &title, const QString &startFolder,
+                                   const QList<FileType> &types, const QString &suggestedName,
+                                   TypedPathCallback done) override;
     void chooseFileToOpen(const QString &title, const QString &startFolder,
                           const QList<FileType> &types, PathCallback done) override;
     void chooseAnyFile(const QString &title, const QString &startFolder,
@@ -23,6 +26,8 @@ public:
     static QStringList nameFilters(const QList<FileType> &types);
 
 private:
+    static QFileDialog *newSaveDialog(const QString &title, const QString &startFolder,
+                                      const QList<FileType> &types, const QString &suggestedName);
     // Shows `dialog`; when it finishes, answers `done` with the chosen path if the user
     // accepted and with nothing if the dialog was cancelled or closed.
     static void openDialog(QFileDialog *dialog, PathCallback done);

@@ -1,0 +1,78 @@
+#include "export/map_export_flow.h"
+
+#include "model/project_file.h"
+#include "platform/file_chooser.h"
+#include "rules/project_naming.h"
+#include "shell/banner.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
+
+namespace nodara {
+
+namespace {
+
+QList<FileDialogs::FileType> formatTypes()
+{
+    QList<FileDialogs::FileType> types;
+    for (const MapExport::FormatInfo &info : MapExport::formats()) {
+        // "PNG Image (*.png)": the dialog puts the pattern back after the label.
+        const qsizetype pattern = info.filter.indexOf(QLatin1String(" ("));
+        types.append({pattern < 0 ? info.filter : info.filter.left(pattern), {info.suffix}});
+    }
+    return types;
+}
+
+// The project's file name with the first format's extension instead of the project's.
+QString suggestedName(const QString &projectName)
+{
+    QString name = suggestedFileName(projectName);
+    name.chop(qsizetype(qstrlen(ProjectFile::extension)) + 1);
+    return name + u'.' + MapExport::formats().first().suffix;
+}
+
+} // namespace
+
+MapExportFlow::Target MapExportFlow::target(const QString &path, int typeIndex)
+{
+    const QList<MapExport::FormatInfo> &formats = MapExport::formats();
+    const MapExport::FormatInfo *info = nullptr;
+    if (typeIndex >= 0 && typeIndex < formats.size())
+        info = &formats.at(typeIndex);
+    else if (const std::optional<MapExport::Format> byPath = MapExport::formatForPath(path))
+        info = &MapExport::info(*byPath);
+    else
+        info = &formats.first();
+    Target result{info->format, path};
+    if (QFileInfo(path).suffix().compare(info->suffix, Qt::CaseInsensitive) != 0)
+        result.path += u'.' + info->suffix;
+    return result;
+}
+
+bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerHost)
+{
+    return FileChooser::chooseSaveLocationAndType(
+        dialogTitle, formatTypes(), suggestedName(project.name),
+        [project, bannerHost](std::optional<QString> path, int typeIndex) {
+            if (!path || path->isEmpty())
+                return;
+            const Target chosen = target(*path, typeIndex);
+            const std::optional<QString> error =
+                MapExport::write(project, chosen.format, chosen.path);
+            if (error)
+                qWarning().noquote()
+                    << QStringLiteral("Failed to export %1: %2").arg(chosen.path, *error);
+            if (!bannerHost)
+                return;
+            if (error) {
+                showBanner(bannerHost, QStringLiteral("Failed to export: ") + *error,
+                           failedBannerMs, BannerIcon{MaterialIcon::error});
+            } else {
+                showBanner(bannerHost,
+                           QStringLiteral("Exported to ") + QFileInfo(chosen.path).fileName(),
+                           exportedBannerMs, BannerIcon{MaterialIcon::checkCircle});
+            }
+        });
+}
+
+} // namespace nodara
