@@ -243,6 +243,31 @@ TEST_F(MapExportTest, APngShowsTheCardsOnTheCanvasColourWithoutAGrid)
     EXPECT_GT(marked(QImage(written(fixture, Format::png, QStringLiteral("grid.png"), grid))), 100);
 }
 
+TEST_F(MapExportTest, AMapReachingPastTheCanvasOriginIsDrawnWhole)
+{
+    // The canvas clips at its origin; the picture must not.
+    ProjectModel project = ProjectModel::create(QStringLiteral("Negative"));
+    project.nodes = {plainNode(QStringLiteral("a"), {-150.5, -90}),
+                     plainNode(QStringLiteral("b"), {300, 200})};
+    CommentBoxModel box;
+    box.id = QStringLiteral("box");
+    box.text = QStringLiteral("Left of the origin");
+    box.position = QPointF(-400, 300);
+    box.size = QSizeF(200, 120);
+    project.commentBoxes = {box};
+    const QImage image(written(project, Format::png, QStringLiteral("negative.png")));
+    ASSERT_FALSE(image.isNull());
+    const QRectF area = drawnArea(project);
+    EXPECT_EQ(image.width(), std::lround(std::ceil(area.width())));
+    const QRgb background = Theme::defaultCanvas.rgb() & 0xFFFFFF;
+    auto at = [&](QPointF canvasPoint) {
+        return image.pixel((canvasPoint - area.topLeft()).toPoint()) & 0xFFFFFF;
+    };
+    // The left border of card "a", and the box's middle, both left of and above the origin.
+    EXPECT_NE(at(QPointF(-150.5 + 8 + 1.5, -90 + 8 + 30)), background);
+    EXPECT_NE(at(QPointF(-300, 320)), background);
+}
+
 TEST_F(MapExportTest, AnEmptyMapGivesASmallPictureOfTheEmptyCanvas)
 {
     const QImage image(written(emptyMap(), Format::png, QStringLiteral("empty.png")));

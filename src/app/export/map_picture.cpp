@@ -2,18 +2,46 @@
 
 #include "canvas/canvas_pens.h"
 #include "canvas/comment_box_view.h"
+#include "canvas/grid_painter.h"
 #include "model/link_model.h"
 #include "shell/theme.h"
 
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace nodara {
 
+namespace {
+
+// The canvas draws nothing left of or above its origin. A map that reaches there (an old or
+// imported file) is drawn moved right and down by whole grid cells, which a picture does not
+// show: nothing of it is cut off, and the grid stays in place under it.
+QPointF shiftIntoCanvas(const ProjectModel &project)
+{
+    qreal left = 0;
+    qreal top = 0;
+    for (const NodeModel &node : project.nodes) {
+        left = std::min(left, node.position().x());
+        top = std::min(top, node.position().y());
+    }
+    for (const CommentBoxModel &box : project.commentBoxes) {
+        left = std::min(left, box.position.x());
+        top = std::min(top, box.position.y());
+    }
+    auto cells = [](qreal past) {
+        return std::ceil(-past / GridPainter::kSpacing) * GridPainter::kSpacing;
+    };
+    return {cells(left), cells(top)};
+}
+
+} // namespace
+
 MapPicture::MapPicture(const ProjectModel &project, bool grid)
 {
+    const QPointF shift = shiftIntoCanvas(project);
     m_scene.nodes = project.nodes;
     m_scene.positions.reserve(project.nodes.size());
     m_firstById.reserve(project.nodes.size());
@@ -21,7 +49,7 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid)
     firstIndex.reserve(project.nodes.size());
     for (int i = 0; i < project.nodes.size(); ++i) {
         const NodeModel &node = project.nodes.at(i);
-        m_scene.positions.append(node.position());
+        m_scene.positions.append(node.position() + shift);
         if (!firstIndex.contains(node.id())) {
             firstIndex.insert(node.id(), i);
             m_firstById.insert(node.id(), node);
@@ -38,11 +66,15 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid)
     m_scene.showHint = false;
     m_scene.culling = false;
     m_scene.commentBoxes = project.commentBoxes;
+    if (!shift.isNull()) {
+        for (CommentBoxModel &box : m_scene.commentBoxes)
+            box.position += shift;
+    }
 
     m_cards.reserve(size_t(project.nodes.size()));
     for (const NodeModel &node : project.nodes) {
-        NodeWidget &card = m_cards.emplace_back(node, node.position());
-        card.update(node, m_firstById, node.position(), false, false);
+        NodeWidget &card = m_cards.emplace_back(node, node.position() + shift);
+        card.update(node, m_firstById, node.position() + shift, false, false);
     }
     m_scene.canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
 }
