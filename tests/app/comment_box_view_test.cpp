@@ -77,7 +77,8 @@ TEST(CommentBoxViewHeight, ALongTextWrapsWithinTheWidthLessThePadding)
     EXPECT_NEAR(lines, std::round(lines), 1e-9);
 }
 
-// --- hit tests -------------------------------------------------------------------------------------
+// --- hit tests
+// -------------------------------------------------------------------------------------
 
 struct PartCase {
     const char *name;
@@ -102,22 +103,21 @@ TEST_P(PartAt, FindsTheControlsOverTheBody)
 
 using Part = CommentBoxView::Part;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PartAt,
-    ::testing::Values(PartCase{"text", {150, 120}, Part::text},
-                      PartCase{"textCorner", {100, 100}, Part::text},
-                      PartCase{"footer", {150, 185}, Part::footer},
-                      PartCase{"bottomGap", {150, 199}, Part::footer},
-                      PartCase{"handle", {290, 180}, Part::handle},
-                      PartCase{"handleEdge", {280, 189.9}, Part::handle},
-                      PartCase{"belowHandle", {290, 191}, Part::footer},
-                      PartCase{"close", {290, 163}, Part::close},
-                      PartCase{"leftOfClose", {282, 163}, Part::footer},
-                      PartCase{"outsideLeft", {99.5, 120}, Part::none},
-                      // Half-open, as the node boxes.
-                      PartCase{"rightEdge", {300, 150}, Part::none},
-                      PartCase{"bottomEdge", {150, 200}, Part::none}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PartAt,
+                         ::testing::Values(PartCase{"text", {150, 120}, Part::text},
+                                           PartCase{"textCorner", {100, 100}, Part::text},
+                                           PartCase{"footer", {150, 185}, Part::footer},
+                                           PartCase{"bottomGap", {150, 199}, Part::footer},
+                                           PartCase{"handle", {290, 180}, Part::handle},
+                                           PartCase{"handleEdge", {280, 189.9}, Part::handle},
+                                           PartCase{"belowHandle", {290, 191}, Part::footer},
+                                           PartCase{"close", {290, 163}, Part::close},
+                                           PartCase{"leftOfClose", {282, 163}, Part::footer},
+                                           PartCase{"outsideLeft", {99.5, 120}, Part::none},
+                                           // Half-open, as the node boxes.
+                                           PartCase{"rightEdge", {300, 150}, Part::none},
+                                           PartCase{"bottomEdge", {150, 200}, Part::none}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CommentBoxViewParts, TheTextAreaFollowsTheText)
 {
@@ -130,7 +130,8 @@ TEST(CommentBoxViewParts, TheTextAreaFollowsTheText)
     EXPECT_EQ(CommentBoxView::textAreaRect(shorter).height(), 76);
 }
 
-// --- painting --------------------------------------------------------------------------------------
+// --- painting
+// --------------------------------------------------------------------------------------
 
 bool bright(QRgb pixel)
 {
@@ -147,14 +148,15 @@ int brightPixels(const QImage &image, const QRect &area)
     return count;
 }
 
-QImage painted(const CommentBoxModel &box, double scale, bool showText = true)
+QImage painted(const CommentBoxModel &box, double scale,
+               CommentBoxView::Show show = CommentBoxView::Show::everything)
 {
     QImage image(QSize(400, 300), QImage::Format_RGB32);
     image.fill(kCanvas);
     QPainter painter(&image);
     painter.scale(scale, scale);
     CommentBoxView view(box);
-    view.paint(painter, showText);
+    view.paint(painter, show);
     return image;
 }
 
@@ -198,8 +200,8 @@ TEST_F(CommentBoxPaint, TextReplacesThePlaceholderAndAnEditorHidesIt)
     // "Milk" is shorter than "Write something...": less ink, and in white.
     EXPECT_GT(brightPixels(text, m_textLine), 10);
     EXPECT_LT(brightPixels(text, m_textLine), brightPixels(placeholder, m_textLine));
-    const QImage hidden =
-        painted(makeBox({20, 20}, {200, 100}, QStringLiteral("Milk")), 1, false);
+    const QImage hidden = painted(makeBox({20, 20}, {200, 100}, QStringLiteral("Milk")), 1,
+                                  CommentBoxView::Show::controlsOnly);
     EXPECT_EQ(brightPixels(hidden, m_textLine), 0);
     EXPECT_EQ(hidden.pixel(150, 70), kFill);
 }

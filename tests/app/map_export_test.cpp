@@ -1,5 +1,6 @@
 #include "export/map_export.h"
 
+#include "canvas/comment_box_view.h"
 #include "canvas/node_widget.h"
 #include "export/canvas_importer.h"
 #include "export/map_picture.h"
@@ -241,6 +242,39 @@ TEST_F(MapExportTest, APngShowsTheCardsOnTheCanvasColourWithoutAGrid)
     MapExport::PictureOptions grid;
     grid.grid = true;
     EXPECT_GT(marked(QImage(written(fixture, Format::png, QStringLiteral("grid.png"), grid))), 100);
+}
+
+TEST_F(MapExportTest, APictureHasTheAskedCanvasColourAndNoControlsToClick)
+{
+    ProjectModel project = ProjectModel::create(QStringLiteral("Boxes"));
+    CommentBoxModel box;
+    box.id = QStringLiteral("box");
+    box.position = QPointF(100, 100);
+    box.size = QSizeF(300, 200);
+    project.commentBoxes = {box};
+    MapExport::PictureOptions options;
+    options.background = QColor(0x20, 0x40, 0x10);
+    const QImage image(written(project, Format::png, QStringLiteral("box.png"), options));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0x204010u);
+
+    // The close and resize marks are for the editor: in a picture their places are plain
+    // footer, and an empty box shows no "Write something..." placeholder either.
+    const QPointF origin = box.position - QPointF(MapPicture::kMargin, MapPicture::kMargin);
+    auto plain = [&](const QRectF &canvasRect) {
+        const QRect pixels = canvasRect.translated(-origin).toAlignedRect().adjusted(1, 1, -1, -1);
+        const QRgb first = image.pixel(pixels.topLeft());
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (image.pixel(x, y) != first)
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(plain(CommentBoxView::closeRect(box)));
+    EXPECT_TRUE(plain(CommentBoxView::handleRect(box)));
+    EXPECT_TRUE(plain(CommentBoxView::textRect(box)));
 }
 
 TEST_F(MapExportTest, AMapReachingPastTheCanvasOriginIsDrawnWhole)

@@ -39,8 +39,7 @@ CanvasPointerEvent pointerEvent(const QMouseEvent *event)
 }
 
 // Drops the entries whose ids are not in `present`.
-template <typename Value>
-void keepOnly(QHash<QString, Value> &byId, const QSet<QString> &present)
+template <typename Value> void keepOnly(QHash<QString, Value> &byId, const QSet<QString> &present)
 {
     for (auto it = byId.begin(); it != byId.end();) {
         if (present.contains(it.key()))
@@ -435,8 +434,7 @@ QList<bool> CanvasArea::liveNodes() const
     return live;
 }
 
-bool CanvasArea::BaseLayer::shows(quint64 revision, quint64 selection,
-                                  const CanvasScene &now) const
+bool CanvasArea::BaseLayer::shows(quint64 revision, quint64 selection, const CanvasScene &now) const
 {
     return !image.isNull() && this->revision == revision && live == now.live &&
            (!CanvasBaseLayer::holdsCards(scale) ||
@@ -487,19 +485,20 @@ void CanvasArea::startBase(CanvasScene scene, qreal scale, const QRect &region)
     m_pendingBase = promise->get_future();
     const quint64 revision = m_revision;
     const quint64 selection = m_selectionRevision;
-    PaintThread::start([this, promise, scene = std::move(scene), scale, region, revision, selection] {
-        BaseLayer base = drawBase(scene, scale, region, revision, selection);
-        // Posted before the hand-over: the destructor waits for the hand-over, so this object
-        // is still there to receive it (a deleted object's posted events are dropped).
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                adoptPendingBase();
-                update();
-            },
-            Qt::QueuedConnection);
-        promise->set_value(std::move(base));
-    });
+    PaintThread::start(
+        [this, promise, scene = std::move(scene), scale, region, revision, selection] {
+            BaseLayer base = drawBase(scene, scale, region, revision, selection);
+            // Posted before the hand-over: the destructor waits for the hand-over, so this object
+            // is still there to receive it (a deleted object's posted events are dropped).
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    adoptPendingBase();
+                    update();
+                },
+                Qt::QueuedConnection);
+            promise->set_value(std::move(base));
+        });
 }
 
 const QImage &CanvasArea::renderFrame(QSize viewSize, qreal devicePixelRatio)
@@ -685,7 +684,9 @@ void CanvasArea::paintCommentBoxes(QPainter &painter, const QRectF &visible)
         if (!visible.isNull() && !QRectF(box.position, box.size).intersects(visible))
             continue;
         // The editor laid over the box being edited shows its text.
-        commentViewFor(box).paint(painter, !editing || *editing != box.id);
+        commentViewFor(box).paint(painter, editing && *editing == box.id
+                                               ? CommentBoxView::Show::controlsOnly
+                                               : CommentBoxView::Show::everything);
     }
 }
 

@@ -111,9 +111,8 @@ QRectF CommentBoxView::closeRect(const CommentBoxModel &box)
 QRectF CommentBoxView::textAreaRect(const CommentBoxModel &box)
 {
     const qreal content = std::max<qreal>(0, box.size.height() - kBottomGap);
-    return {box.position,
-            QSizeF(box.size.width(),
-                   std::min(content, textAreaHeight(box.text, box.size.width())))};
+    return {box.position, QSizeF(box.size.width(),
+                                 std::min(content, textAreaHeight(box.text, box.size.width())))};
 }
 
 QRectF CommentBoxView::textRect(const CommentBoxModel &box)
@@ -144,15 +143,15 @@ void CommentBoxView::update(const CommentBoxModel &box)
     m_box = box;
 }
 
-void CommentBoxView::paint(QPainter &painter, bool showText) const
+void CommentBoxView::paint(QPainter &painter, Show show) const
 {
     if (CanvasPens::deviceScale(painter) < kDetailScale)
         paintSimple(painter);
     else
-        paintDetailed(painter, showText);
+        paintDetailed(painter, show);
 }
 
-void CommentBoxView::paintDetailed(QPainter &painter, bool showText) const
+void CommentBoxView::paintDetailed(QPainter &painter, Show show) const
 {
     const qreal width = m_box.size.width();
     // The layout is the one thing worth keeping between frames.
@@ -163,9 +162,9 @@ void CommentBoxView::paintDetailed(QPainter &painter, bool showText) const
         self->m_laidOutWidth = width;
     }
     const qreal contentHeight = std::max<qreal>(0, m_box.size.height() - kBottomGap);
-    const qreal textAreaHeight = std::min(
-        contentHeight,
-        std::max(kMinTextAreaHeight, m_text.lineCount * kLineHeight + 2 * kTextPadding));
+    const qreal textAreaHeight =
+        std::min(contentHeight,
+                 std::max(kMinTextAreaHeight, m_text.lineCount * kLineHeight + 2 * kTextPadding));
     const QRectF area(m_box.position, QSizeF(width, textAreaHeight));
     const QRectF footer(area.bottomLeft(), QSizeF(width, contentHeight - textAreaHeight));
     const qreal half = kBorderWidth / 2;
@@ -184,11 +183,11 @@ void CommentBoxView::paintDetailed(QPainter &painter, bool showText) const
         painter.drawPath(roundedOneSide(inset(footer, half), kCornerRadius - half, false));
     }
 
-    if (showText) {
+    if (show != Show::controlsOnly) {
         const QPointF origin = area.topLeft() + QPointF(kTextPadding, kTextPadding);
         painter.save();
         painter.setClipRect(area, Qt::IntersectClip);
-        if (m_box.text.isEmpty()) {
+        if (m_box.text.isEmpty() && show == Show::everything) {
             painter.setFont(textFont());
             painter.setPen(Theme::white70);
             painter.drawText(origin + QPointF(0, kBaselineShare * kLineHeight),
@@ -201,11 +200,14 @@ void CommentBoxView::paintDetailed(QPainter &painter, bool showText) const
         painter.restore();
     }
 
-    painter.setPen(Theme::white24);
-    painter.setFont(Theme::iconFont(int(kCloseIconSize)));
-    painter.drawText(closeRect(m_box), Qt::AlignCenter, Theme::glyph(MaterialIcon::close));
-    painter.setFont(Theme::iconFont(int(kHandleIconSize)));
-    painter.drawText(handleRect(m_box), Qt::AlignCenter, Theme::glyph(MaterialIcon::dragHandle));
+    if (show != Show::textOnly) {
+        painter.setPen(Theme::white24);
+        painter.setFont(Theme::iconFont(int(kCloseIconSize)));
+        painter.drawText(closeRect(m_box), Qt::AlignCenter, Theme::glyph(MaterialIcon::close));
+        painter.setFont(Theme::iconFont(int(kHandleIconSize)));
+        painter.drawText(handleRect(m_box), Qt::AlignCenter,
+                         Theme::glyph(MaterialIcon::dragHandle));
+    }
     painter.restore();
 }
 

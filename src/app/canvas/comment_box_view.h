@@ -71,10 +71,18 @@ public:
     const CommentBoxModel &box() const { return m_box; }
     QRectF bounds() const { return {m_box.position, m_box.size}; }
 
-    // Paints at the level of detail the painter's scale calls for. Without text, the text area
-    // is drawn empty (an editor laid over it shows the text).
-    void paint(QPainter &painter, bool showText = true) const;
-    void paintDetailed(QPainter &painter, bool showText = true) const;
+    // What a box shows over its fill and borders.
+    enum class Show {
+        // The text (or the placeholder of an empty box) and the close and resize controls.
+        everything,
+        // The controls only: an editor laid over the box shows the text.
+        controlsOnly,
+        // The text alone, as a picture of the map shows it: nothing to click there.
+        textOnly,
+    };
+    // Paints at the level of detail the painter's scale calls for.
+    void paint(QPainter &painter, Show show = Show::everything) const;
+    void paintDetailed(QPainter &painter, Show show = Show::everything) const;
     // Fill and borders only, square corners.
     void paintSimple(QPainter &painter) const;
     // A box a few pixels in size, straight into the frame's pixels (no view needed): the text

@@ -420,8 +420,10 @@ void MainScreen::setSaving(bool saving)
 
 void MainScreen::exportMap()
 {
-    // What the user sees, saved or not.
-    MapExportFlow::start(m_document->applyTo(m_project), QPointer<QWidget>(this));
+    // What the user sees, saved or not, on this session's canvas colour.
+    MapExport::PictureOptions options;
+    options.background = m_canvasColor;
+    MapExportFlow::start(m_document->applyTo(m_project), QPointer<QWidget>(this), options);
 }
 
 void MainScreen::handleExit()

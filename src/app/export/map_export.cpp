@@ -59,7 +59,7 @@ QSize deviceSize(QSizeF area, qreal scale, int maxSide)
 MapPicture pictureAt(const ProjectModel &project, const MapExport::PictureOptions &options,
                      qreal maxSide, qreal detailFactor, qreal &scale, bool &valid)
 {
-    MapPicture picture(project, options.grid);
+    MapPicture picture(project, options.grid, options.background);
     const std::optional<qreal> first = chosenScale(picture.area().size(), options, maxSide);
     valid = first.has_value();
     if (!valid)

@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 
 #include <optional>
 
@@ -38,6 +39,8 @@ public:
         std::optional<int> longSide;
         // The canvas's grid, off unless asked for.
         bool grid = false;
+        // The canvas's colour; unset (invalid), the default canvas colour.
+        QColor background;
     };
     // Canvas units around the bounding box of the nodes and comment boxes.
     static constexpr qreal kMargin = 40;

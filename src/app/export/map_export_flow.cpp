@@ -49,16 +49,17 @@ MapExportFlow::Target MapExportFlow::target(const QString &path, int typeIndex)
     return result;
 }
 
-bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerHost)
+bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerHost,
+                          const MapExport::PictureOptions &options)
 {
     return FileChooser::chooseSaveLocationAndType(
         dialogTitle, formatTypes(), suggestedName(project.name),
-        [project, bannerHost](std::optional<QString> path, int typeIndex) {
+        [project, bannerHost, options](std::optional<QString> path, int typeIndex) {
             if (!path || path->isEmpty())
                 return;
             const Target chosen = target(*path, typeIndex);
             const std::optional<QString> error =
-                MapExport::write(project, chosen.format, chosen.path);
+                MapExport::write(project, chosen.format, chosen.path, options);
             if (error)
                 qWarning().noquote()
                     << QStringLiteral("Failed to export %1: %2").arg(chosen.path, *error);

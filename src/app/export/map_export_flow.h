@@ -26,9 +26,10 @@ public:
     // Without a known type, the path's extension decides; without either, the first format.
     static Target target(const QString &path, int typeIndex);
 
-    // Asks where to write `project` and writes it; the banners go over `bannerHost` while it
-    // exists. Returns false when no file dialog is available.
-    static bool start(const ProjectModel &project, QPointer<QWidget> bannerHost);
+    // Asks where to write `project` and writes it, a picture with `options`; the banners go
+    // over `bannerHost` while it exists. Returns false when no file dialog is available.
+    static bool start(const ProjectModel &project, QPointer<QWidget> bannerHost,
+                      const MapExport::PictureOptions &options = MapExport::PictureOptions());
 };
 
 } // namespace nodara

@@ -39,7 +39,7 @@ QPointF shiftIntoCanvas(const ProjectModel &project)
 
 } // namespace
 
-MapPicture::MapPicture(const ProjectModel &project, bool grid)
+MapPicture::MapPicture(const ProjectModel &project, bool grid, const QColor &background)
 {
     const QPointF shift = shiftIntoCanvas(project);
     m_scene.nodes = project.nodes;
@@ -61,7 +61,7 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid)
     for (const LinkModel &link : links)
         m_scene.connections.append(
             {firstIndex.value(link.fromNodeId, -1), firstIndex.value(link.toNodeId, -1)});
-    m_scene.canvasColor = Theme::defaultCanvas;
+    m_scene.canvasColor = background.isValid() ? background : Theme::defaultCanvas;
     m_scene.showGrid = grid;
     m_scene.showHint = false;
     m_scene.culling = false;
@@ -122,7 +122,7 @@ void MapPicture::paint(QPainter &painter, qreal deviceScale, QPointF deviceOrigi
     if (!inView.isEmpty() &&
         !(rasterizer && CanvasBaseLayer::holdsCards(CanvasPens::deviceScale(painter)))) {
         for (const CommentBoxModel &box : scene.commentBoxes)
-            CommentBoxView(box).paint(painter);
+            CommentBoxView(box).paint(painter, CommentBoxView::Show::textOnly);
         for (const NodeWidget &card : m_cards)
             card.paint(painter, NodeWidget::FaceImage::none);
     }

@@ -23,7 +23,8 @@ public:
     static constexpr qreal kMargin = 40;
     static constexpr QSizeF kEmptySize{400, 300};
 
-    MapPicture(const ProjectModel &project, bool grid);
+    // `background` invalid: the default canvas colour.
+    MapPicture(const ProjectModel &project, bool grid, const QColor &background = QColor());
 
     // The canvas units the picture shows: every card's footprint and every comment box, with
     // kMargin around them. Cards not measured yet count at the nominal card's size, as the
