@@ -120,6 +120,16 @@ qreal NodeCardLayout::measureHeight(const NodeModel &node, const QList<Dependenc
     return build(node, dependencies, false).cardHeight();
 }
 
+int NodeCardLayout::wrap(QStringList &lines, const QString &text, const QFont &font, qreal width,
+                         int maxLines) const
+{
+    // Measuring needs the count alone: no line texts, no ellipsis fitted.
+    if (m_measureOnly)
+        return wrappedLineCount(text, font, width, maxLines);
+    lines = wrapText(text, font, width, maxLines);
+    return int(lines.size());
+}
+
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies,
                                      bool withText)
 {
@@ -139,9 +149,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         QFont font = Theme::textFont(14, QFont::Bold);
         font.setStrikeOut(done);
         const qreal titleWidth = done ? width - kDoneMarkSize - kDoneMarkGap : width;
-        layout.m_titleLines = wrapText(node.title(), font, titleWidth);
+        const int lines = layout.wrap(layout.m_titleLines, node.title(), font, titleWidth, 0);
         const qreal step = lineHeight(font);
-        const qreal textHeight = step * layout.m_titleLines.size();
+        const qreal textHeight = step * lines;
         const qreal rowHeight = std::max(textHeight, done ? kDoneMarkSize : 0.0);
         qreal lineY = y + (rowHeight - textHeight) / 2;
         for (const QString &line : std::as_const(layout.m_titleLines)) {
@@ -162,7 +172,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         nextSection(false);
         layout.m_badgeText = *duration;
         const QFont font = Theme::textFont(10, QFont::DemiBold);
-        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(*duration);
+        // The badge's width is no matter to the card's height.
+        const qreal textWidth =
+            withText ? QFontMetricsF(font).horizontalAdvance(*duration) : qreal(0);
         const qreal textHeight = lineHeight(font);
         const qreal inner = std::max(textHeight, kBadgeIconSize);
         const QRectF box(
@@ -186,12 +198,14 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     {
         nextSection(false);
         const QFont font = Theme::textFont(14);
-        layout.m_bodyLines = wrapText(node.body(), font, width, kBodyMaxLines);
+        const int lines = layout.wrap(layout.m_bodyLines, node.body(), font, width, kBodyMaxLines);
         const qreal step = lineHeight(font);
         for (const QString &line : std::as_const(layout.m_bodyLines)) {
             layout.addText(line, font, done ? white(100) : Theme::white70, {left, y});
             y += step;
         }
+        if (layout.m_measureOnly)
+            y += step * lines;
     }
 
     // Tags, wrapping onto further lines.
@@ -261,7 +275,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             const qreal textHeight = lineHeight(font);
             const qreal rowHeight = std::max(textHeight, kLinkIconSize);
             const qreal textLeft = kLinkIconSize + kLinkIconGap;
-            row.text = elided(display->text, font, width - textLeft);
+            // A row is one line high, however its text is cut.
+            if (withText)
+                row.text = elided(display->text, font, width - textLeft);
             row.rect = QRectF(left, y, width, rowHeight);
             layout.addText(Theme::glyph(row.icon), Theme::iconFont(14), row.iconColor,
                            {left, y + (rowHeight - kLinkIconSize) / 2});
@@ -293,8 +309,10 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             chip.border = CanvasPens::withAlpha(color, done ? 50 : 77);
             chip.textColor = done ? CanvasPens::withAlpha(color, 100) : color;
             chip.struckOut = done;
-            chip.text =
-                elided(QStringLiteral("Depends on: ") + title, font, width - 2 * kChipPaddingX - 2);
+            // A chip is one line high, however its text is cut.
+            if (withText)
+                chip.text = elided(QStringLiteral("Depends on: ") + title, font,
+                                   width - 2 * kChipPaddingX - 2);
             chip.rect = QRectF(
                 left, y, metrics.horizontalAdvance(chip.text) + 2 * kChipPaddingX + 2, chipHeight);
             layout.m_items.append(Box{chip.rect, 6.0, chip.fill, chip.border, 1.0});
@@ -311,10 +329,10 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         QFont font = Theme::textFont(12);
         font.setItalic(true);
         const qreal inset = kGoalPadding + 1;
-        layout.m_goalLines = wrapText(QStringLiteral("Goal: ") + *node.goal(), font,
-                                      width - 2 * inset, kGoalMaxLines);
+        const int lines = layout.wrap(layout.m_goalLines, QStringLiteral("Goal: ") + *node.goal(),
+                                      font, width - 2 * inset, kGoalMaxLines);
         const qreal step = lineHeight(font);
-        const QRectF box(left, y, width, step * layout.m_goalLines.size() + 2 * inset);
+        const QRectF box(left, y, width, step * lines + 2 * inset);
         layout.m_items.append(Box{box, 8.0, CanvasPens::withAlpha(node.color(), 20),
                                   CanvasPens::withAlpha(node.color(), 50), 1.0});
         qreal lineY = y + inset;

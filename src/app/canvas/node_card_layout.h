@@ -128,6 +128,9 @@ private:
     using Item = std::variant<Box, Text>;
 
     void addText(const QString &text, const QFont &font, const QColor &color, QPointF position);
+    // Wraps `text` into `lines` (left empty when measuring only); returns the line count.
+    int wrap(QStringList &lines, const QString &text, const QFont &font, qreal width,
+             int maxLines) const;
     static NodeCardLayout build(const NodeModel &node, const QList<Dependency> &dependencies,
                                 bool withText);
 

@@ -13,12 +13,10 @@ namespace {
 
 const QString kEllipsis = QString(QChar(0x2026));
 
-} // namespace
-
-QStringList wrapText(const QString &text, const QFont &font, qreal width, int maxLines)
+// The [start, length) of each line of `prepared`, up to `maxLines` + 1 of them (all with 0).
+QList<QPair<int, int>> lineSpans(const QString &prepared, const QFont &font, qreal width,
+                                 int maxLines)
 {
-    QString prepared = text;
-    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(prepared, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -28,8 +26,33 @@ QStringList wrapText(const QString &text, const QFont &font, qreal width, int ma
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         spans.append({line.textStart(), line.textLength()});
+        // One line past the last kept one tells that the text was cut.
+        if (maxLines > 0 && spans.size() > maxLines)
+            break;
     }
     layout.endLayout();
+    return spans;
+}
+
+QString prepared(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return result;
+}
+
+} // namespace
+
+int wrappedLineCount(const QString &text, const QFont &font, qreal width, int maxLines)
+{
+    const qsizetype lines = lineSpans(prepared(text), font, width, maxLines).size();
+    return int(std::max<qsizetype>(1, maxLines > 0 ? std::min<qsizetype>(maxLines, lines) : lines));
+}
+
+QStringList wrapText(const QString &text, const QFont &font, qreal width, int maxLines)
+{
+    const QString prepared = nodara::prepared(text);
+    const QList<QPair<int, int>> spans = lineSpans(prepared, font, width, maxLines);
 
     auto lineText = [&](int index) {
         QString line = prepared.mid(spans[index].first, spans[index].second);
