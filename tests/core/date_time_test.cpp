@@ -83,4 +83,24 @@ TEST(DateTime, NegativeInstantsKeepTheirMicroseconds)
     EXPECT_EQ(DateTime::parse(before.toText()), before);
 }
 
+// The local day of a moment near midnight, a zone change and the epoch, in zones on both sides
+// of UTC, must be the day QDateTime's own local time gives.
+TEST(DateTime, LocalDateIsTheDayOfTheLocalClock)
+{
+    const char *zones[] = {"Europe/Berlin", "America/Los_Angeles", "Pacific/Kiritimati", "UTC"};
+    const char *moments[] = {"2025-03-30T00:59:59Z", "2025-03-30T01:00:00Z",
+                             "2025-10-26T23:30:00Z", "2025-11-02T07:59:59Z",
+                             "2025-11-02T08:00:00Z", "1969-12-31T23:59:59.999999Z",
+                             "1970-01-01T00:00:00Z", "2025-07-01T23:30:00",
+                             "2025-07-01T00:10:00",  "0001-01-01T12:00:00Z"};
+    for (const char *zoneName : zones) {
+        const ScopedTimeZone zone(zoneName);
+        for (const char *text : moments) {
+            const DateTime moment = *DateTime::parse(std::string_view(text));
+            EXPECT_EQ(moment.localDate(), moment.toQDateTime().toLocalTime().date())
+                << zoneName << " " << text;
+        }
+    }
+}
+
 } // namespace

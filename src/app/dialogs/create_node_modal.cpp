@@ -70,11 +70,6 @@ DateTime localMidnight(QDate date)
         QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch() * 1000, false);
 }
 
-QDate localDate(const DateTime &moment)
-{
-    return moment.toQDateTime().toLocalTime().date();
-}
-
 void repolish(QWidget *widget)
 {
     widget->style()->unpolish(widget);
@@ -480,8 +475,8 @@ void CreateNodeModal::pickDateRange()
     QDate start;
     QDate end;
     if (m_startDate && m_endDate) {
-        start = localDate(*m_startDate);
-        end = localDate(*m_endDate);
+        start = m_startDate->localDate();
+        end = m_endDate->localDate();
     } else {
         const QDateTime now = QDateTime::currentDateTime();
         start = now.date();

@@ -220,8 +220,7 @@ DateTime DateTime::fromMicrosecondsSinceEpoch(qint64 microseconds, bool utc)
 
 DateTime DateTime::fromQDateTime(const QDateTime &dateTime)
 {
-    return DateTime(dateTime.toMSecsSinceEpoch() * kMicrosPerMilli,
-                    dateTime.timeSpec() == Qt::UTC);
+    return DateTime(dateTime.toMSecsSinceEpoch() * kMicrosPerMilli, dateTime.timeSpec() == Qt::UTC);
 }
 
 DateTime DateTime::currentLocal()
@@ -275,6 +274,14 @@ QDateTime DateTime::toQDateTime() const
 {
     return QDateTime::fromMSecsSinceEpoch(floorDiv(m_microseconds, kMicrosPerMilli),
                                           m_utc ? Qt::UTC : Qt::LocalTime);
+}
+
+QDate DateTime::localDate() const
+{
+    const qint64 utcSeconds = floorDiv(m_microseconds, kMicrosPerSecond);
+    constexpr qint64 kJulianDayOfEpoch = 2'440'588;
+    return QDate::fromJulianDay(floorDiv(utcSeconds + localOffsetAt(utcSeconds), kSecondsPerDay) +
+                                kJulianDayOfEpoch);
 }
 
 void DateTime::reloadTimeZone()

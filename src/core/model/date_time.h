@@ -30,6 +30,9 @@ public:
     qint64 microsecondsSinceEpoch() const { return m_microseconds; }
     bool isUtc() const { return m_utc; }
     QDateTime toQDateTime() const;
+    // The day this moment falls on by the local clock (a UTC moment too), through the cached
+    // zone offsets: QDateTime's local time asks the system's zone data on every call.
+    QDate localDate() const;
 
     // "2025-03-04T09:05:07.123", with three more digits when the microseconds are not zero
     // and a trailing "Z" for UTC.

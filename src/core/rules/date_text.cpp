@@ -7,8 +7,7 @@ namespace nodara {
 QString dateText(const DateTime &moment)
 {
     static const QLocale englishUs(QLocale::English, QLocale::UnitedStates);
-    return englishUs.toString(moment.toQDateTime().toLocalTime().date(),
-                              QStringLiteral("MMM d, yyyy"));
+    return englishUs.toString(moment.localDate(), QStringLiteral("MMM d, yyyy"));
 }
 
 } // namespace nodara
