@@ -130,6 +130,53 @@ TEST(OpmlExporter, DropsWhatXmlForbids)
     }
 }
 
+// Markup characters, quotes and white space in every field read back as they were written.
+TEST(OpmlExporter, ReadsBackMarkupAndWhiteSpaceUnchanged)
+{
+    ProjectModel project;
+    project.name = QStringLiteral("R&D <plans> \"2025\"");
+    NodeModel node;
+    node.setId(QStringLiteral("n1"));
+    node.setTitle(QStringLiteral("a & b < c > \"d\" 'e'"));
+    node.setBody(QStringLiteral("line\r\nnext\tcolumn\n  indented &amp; not an entity"));
+    node.setTags({QStringLiteral("<tag>"), QStringLiteral("\"q\"")});
+    project.nodes = {node};
+
+    const ReadBack read = readOpml(OpmlExporter::toOpml(project));
+    ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+    EXPECT_EQ(read.title, project.name);
+    ASSERT_EQ(read.outlines.size(), 1);
+    EXPECT_EQ(read.outlines[0].text, node.title());
+    EXPECT_EQ(read.outlines[0].note,
+              node.body() + QLatin1String("\n\n") + NodeTextFields::lines(node).join(u'\n'));
+    EXPECT_EQ(read.outlines[0].category, QStringLiteral("<tag>,\"q\""));
+}
+
+// A chain of prerequisites nests as deep as it is long, but its lines stay short.
+TEST(OpmlExporter, ALongChainNestsWithoutEndlessIndentation)
+{
+    ProjectModel project;
+    project.name = QStringLiteral("Chain");
+    constexpr int kLength = 2000;
+    for (int i = 0; i < kLength; ++i) {
+        NodeModel node;
+        node.setId(QString::number(i));
+        node.setTitle(QStringLiteral("Step %1").arg(i));
+        if (i > 0)
+            node.setDependencies({QString::number(i - 1)});
+        project.nodes.append(node);
+    }
+    const QByteArray opml = OpmlExporter::toOpml(project);
+    const ReadBack read = readOpml(opml);
+    ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+    ASSERT_EQ(read.outlines.size(), kLength);
+    EXPECT_EQ(read.outlines.last().parent, QStringLiteral("Step %1").arg(kLength - 2));
+    qsizetype longestLine = 0;
+    for (const QByteArray &line : opml.split('\n'))
+        longestLine = std::max(longestLine, line.size());
+    EXPECT_LT(longestLine, 100);
+}
+
 TEST(OpmlExporter, XmllintFindsItWellFormed)
 {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));

@@ -11,13 +11,48 @@ namespace nodara {
 namespace {
 
 // A link's target in angle brackets, which allows spaces and parentheses in it.
-QString linkTarget(const QString &link)
+void appendLinkTarget(QString &out, QStringView link)
 {
-    QString target = link;
-    target.replace(u'\n', u' ');
-    target.replace(u'<', QLatin1String("%3C"));
-    target.replace(u'>', QLatin1String("%3E"));
-    return u'<' + target + u'>';
+    out += u'<';
+    for (QChar c : link) {
+        if (c == u'\n')
+            out += u' ';
+        else if (c == u'<')
+            out += QLatin1String("%3C");
+        else if (c == u'>')
+            out += QLatin1String("%3E");
+        else
+            out += c;
+    }
+    out += u'>';
+}
+
+// Markdown's markup characters, and the line breaks that would end a heading or a list item.
+bool needsEscape(char16_t code)
+{
+    static constexpr std::string_view kMarkup = "\\`*_{}[]()<>#+-.!|~";
+    return code == u'\n' || code == u'\r' ||
+           (code < 0x80 && kMarkup.find(char(code)) != std::string_view::npos);
+}
+
+void appendEscaped(QString &out, QStringView text)
+{
+    // Runs without markup, the common case, are copied whole.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text[i].unicode();
+        if (!needsEscape(code))
+            continue;
+        out.append(text.sliced(plain, i - plain));
+        if (code == u'\n' || code == u'\r') {
+            out += u' ';
+        } else {
+            out += u'\\';
+            out += QChar(code);
+        }
+        plain = i + 1;
+    }
+    out.append(text.sliced(plain));
 }
 
 QString dateRange(const NodeModel &node)
@@ -32,32 +67,22 @@ QString dateRange(const NodeModel &node)
     return QStringLiteral("until %1").arg(dateText(*node.endDate()));
 }
 
-QString titles(const QList<NodeModel> &nodes, const QList<qsizetype> &indexes)
+void appendTitles(QString &out, const QList<NodeModel> &nodes, const QList<qsizetype> &indexes)
 {
-    QStringList out;
-    for (qsizetype index : indexes)
-        out.append(MarkdownExporter::escaped(nodes[index].title()));
-    return out.join(QLatin1String(", "));
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (i > 0)
+            out += QLatin1String(", ");
+        appendEscaped(out, nodes[indexes[i]].title());
+    }
 }
 
 } // namespace
 
 QString MarkdownExporter::escaped(QStringView text)
 {
-    // Markdown's markup characters; looked up as bytes, the common case being none of them.
-    static constexpr std::string_view kMarkup = "\\`*_{}[]()<>#+-.!|~";
     QString out;
     out.reserve(text.size() + 8);
-    for (QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code == u'\n' || code == u'\r') {
-            out += u' ';
-            continue;
-        }
-        if (code < 0x80 && kMarkup.find(char(code)) != std::string_view::npos)
-            out += u'\\';
-        out += c;
-    }
+    appendEscaped(out, text);
     return out;
 }
 
@@ -65,41 +90,74 @@ QString MarkdownExporter::toMarkdown(const ProjectModel &project)
 {
     const QList<NodeModel> &nodes = project.nodes;
     const ExportOrder order(nodes);
-    QString out = QLatin1String("# ") + escaped(project.name) + u'\n';
+    // Appended in place, into room for a typical node's text: a string per piece, joined after,
+    // made the 10k-node map's outline cost three times its .nodx.
+    QString out;
+    out.reserve(qsizetype(nodes.size()) * 512);
+    out += QLatin1String("# ");
+    appendEscaped(out, project.name);
+    out += u'\n';
     for (const ExportOrder::Break &broken : order.breaks()) {
-        out += QStringLiteral("\nDependency cycle broken at %1: listed before %2.\n")
-                   .arg(escaped(nodes[broken.node].title()), titles(nodes, broken.waitingFor));
+        out += QLatin1String("\nDependency cycle broken at ");
+        appendEscaped(out, nodes[broken.node].title());
+        out += QLatin1String(": listed before ");
+        appendTitles(out, nodes, broken.waitingFor);
+        out += QLatin1String(".\n");
     }
     for (qsizetype index : order.order()) {
         const NodeModel &node = nodes[index];
-        out += QLatin1String("\n## ") + escaped(node.title()) + u'\n';
-        if (!node.body().isEmpty())
-            out += u'\n' + node.body() + u'\n';
-        QStringList facts;
-        if (node.goal() && !node.goal()->isEmpty())
-            facts.append(QLatin1String("**Goal:** ") + escaped(*node.goal()));
-        if (node.startDate() || node.endDate())
-            facts.append(QLatin1String("**Dates:** ") + dateRange(node));
+        out += QLatin1String("\n## ");
+        appendEscaped(out, node.title());
+        out += u'\n';
+        if (!node.body().isEmpty()) {
+            out += u'\n';
+            out += node.body();
+            out += u'\n';
+        }
+        // The facts, one per line, each line but the last ending in a hard break.
+        bool anyFact = false;
+        auto fact = [&](QLatin1StringView label) {
+            out += anyFact ? QLatin1String("  \n") : QLatin1String("\n");
+            anyFact = true;
+            out += label;
+        };
+        if (node.goal() && !node.goal()->isEmpty()) {
+            fact(QLatin1StringView("**Goal:** "));
+            appendEscaped(out, *node.goal());
+        }
+        if (node.startDate() || node.endDate()) {
+            fact(QLatin1StringView("**Dates:** "));
+            out += dateRange(node);
+        }
         if (!node.tags().isEmpty()) {
-            QStringList tags;
-            for (const QString &tag : node.tags())
-                tags.append(escaped(tag));
-            facts.append(QLatin1String("**Tags:** ") + tags.join(QLatin1String(", ")));
+            fact(QLatin1StringView("**Tags:** "));
+            for (qsizetype i = 0; i < node.tags().size(); ++i) {
+                if (i > 0)
+                    out += QLatin1String(", ");
+                appendEscaped(out, node.tags()[i]);
+            }
         }
         if (node.completed())
-            facts.append(QStringLiteral("**Done:** yes"));
+            fact(QLatin1StringView("**Done:** yes"));
         if (!node.links().isEmpty()) {
-            QStringList links;
-            for (const QString &link : node.links())
-                links.append(u'[' + escaped(link) + QLatin1String("](") + linkTarget(link) + u')');
-            facts.append(QLatin1String("**Links:** ") + links.join(QLatin1String(", ")));
+            fact(QLatin1StringView("**Links:** "));
+            for (qsizetype i = 0; i < node.links().size(); ++i) {
+                const QString &link = node.links()[i];
+                if (i > 0)
+                    out += QLatin1String(", ");
+                out += u'[';
+                appendEscaped(out, link);
+                out += QLatin1String("](");
+                appendLinkTarget(out, link);
+                out += u')';
+            }
         }
         if (!order.prerequisites()[index].isEmpty()) {
-            facts.append(QLatin1String("**Depends on:** ") +
-                         titles(nodes, order.prerequisites()[index]));
+            fact(QLatin1StringView("**Depends on:** "));
+            appendTitles(out, nodes, order.prerequisites()[index]);
         }
-        if (!facts.isEmpty())
-            out += u'\n' + facts.join(QLatin1String("  \n")) + u'\n';
+        if (anyFact)
+            out += u'\n';
     }
     return out;
 }

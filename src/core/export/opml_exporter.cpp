@@ -3,7 +3,8 @@
 #include "export_order.h"
 #include "node_text_fields.h"
 
-#include <QtCore/QXmlStreamWriter>
+#include <algorithm>
+#include <iterator>
 
 namespace nodara {
 
@@ -13,6 +14,66 @@ bool xmlAllowed(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Two spaces for the body, one more per level of nesting, up to a limit: a chain of thousands of
+// prerequisites would otherwise fill the file with spaces.
+void indent(QString &out, qsizetype depth)
+{
+    static constexpr char16_t kSpaces[] = u"                                 ";
+    constexpr qsizetype kMost = std::size(kSpaces) - 1;
+    out.append(QStringView(kSpaces, std::min(1 + depth, kMost)));
+}
+
+// Appends `text` as character data or as an attribute value in double quotes: markup escaped,
+// the characters XML forbids left out, and in an attribute the line breaks and tabs as character
+// references (a reader would turn them into spaces otherwise). A carriage return is a reference
+// everywhere, as a reader would drop it.
+void appendEscaped(QString &out, QStringView text, bool attribute)
+{
+    qsizetype plain = 0;
+    auto flush = [&](qsizetype upTo) { out.append(text.sliced(plain, upTo - plain)); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'?' && c < 0xD800)
+            continue;
+        QLatin1StringView reference;
+        switch (c) {
+        case u'&':
+            reference = QLatin1StringView("&amp;");
+            break;
+        case u'<':
+            reference = QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            reference = QLatin1StringView("&gt;");
+            break;
+        case u'"':
+            reference = QLatin1StringView(attribute ? "&quot;" : "\"");
+            break;
+        case u'\n':
+            reference = QLatin1StringView(attribute ? "&#10;" : "\n");
+            break;
+        case u'\t':
+            reference = QLatin1StringView(attribute ? "&#9;" : "\t");
+            break;
+        case u'\r':
+            reference = QLatin1StringView("&#13;");
+            break;
+        default:
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            if (xmlAllowed(c) && !QChar::isSurrogate(c))
+                continue;
+            break; // left out: an empty reference
+        }
+        flush(i);
+        out.append(reference);
+        plain = i + 1;
+    }
+    flush(text.size());
 }
 
 QString note(const NodeModel &node)
@@ -73,17 +134,14 @@ QByteArray OpmlExporter::toOpml(const ProjectModel &project)
             roots.append(index);
     }
 
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("opml"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
-    xml.writeStartElement(QStringLiteral("head"));
-    xml.writeTextElement(QStringLiteral("title"), xmlSafe(project.name));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("body"));
+    // Written directly rather than through QXmlStreamWriter, which encodes and buffers every
+    // piece on its own: the 10k-node map took 130 ms that way, against 27 ms for its .nodx.
+    QString out;
+    out.reserve(qsizetype(nodes.size()) * 512);
+    out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n"
+                         " <head>\n  <title>");
+    appendEscaped(out, project.name, false);
+    out += QLatin1String("</title>\n </head>\n <body>\n");
 
     // Depth first without recursion: a chain of prerequisites may be as long as the project.
     struct Frame {
@@ -95,26 +153,38 @@ QByteArray OpmlExporter::toOpml(const ProjectModel &project)
         Frame &frame = stack.last();
         if (frame.next == frame.list->size()) {
             stack.removeLast();
-            if (!stack.isEmpty())
-                xml.writeEndElement();
+            if (!stack.isEmpty()) {
+                indent(out, stack.size());
+                out += QLatin1String("</outline>\n");
+            }
             continue;
         }
         const qsizetype index = (*frame.list)[frame.next++];
         const NodeModel &node = nodes[index];
-        xml.writeStartElement(QStringLiteral("outline"));
-        xml.writeAttribute(QStringLiteral("text"), xmlSafe(node.title()));
+        indent(out, stack.size());
+        out += QLatin1String("<outline text=\"");
+        appendEscaped(out, node.title(), true);
+        out += u'"';
         const QString text = note(node);
-        if (!text.isEmpty())
-            xml.writeAttribute(QStringLiteral("_note"), xmlSafe(text));
-        if (!node.tags().isEmpty())
-            xml.writeAttribute(QStringLiteral("category"), xmlSafe(node.tags().join(u',')));
-        stack.append({&children[index], 0});
+        if (!text.isEmpty()) {
+            out += QLatin1String(" _note=\"");
+            appendEscaped(out, text, true);
+            out += u'"';
+        }
+        if (!node.tags().isEmpty()) {
+            out += QLatin1String(" category=\"");
+            appendEscaped(out, node.tags().join(u','), true);
+            out += u'"';
+        }
+        if (children[index].isEmpty()) {
+            out += QLatin1String("/>\n");
+        } else {
+            out += QLatin1String(">\n");
+            stack.append({&children[index], 0});
+        }
     }
-
-    xml.writeEndElement(); // body
-    xml.writeEndElement(); // opml
-    xml.writeEndDocument();
-    return out;
+    out += QLatin1String(" </body>\n</opml>\n");
+    return out.toUtf8();
 }
 
 } // namespace nodara
