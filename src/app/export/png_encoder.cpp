@@ -1,5 +1,7 @@
 #include "export/png_encoder.h"
 
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
 #include <QtGui/QImage>
 
 #include <zlib.h>
@@ -43,50 +45,59 @@ struct Band {
 };
 
 // Filters rows [top, bottom) with "Up" and packs them as raw deflate data; the last band ends
-// the stream, the others end with a sync flush so the next band's data may follow.
+// the stream, the others end with a sync flush so the next band's data may follow. Rows go to
+// zlib a few at a time through one small buffer: fresh memory is costly to touch (a whole
+// band's filtered copy cost about 70 ms on a 4,096-pixel picture), a reused buffer is not.
 Band packBand(const QImage &image, int top, int bottom, bool last)
 {
     Band band;
     const int width = image.width();
     const qsizetype rowBytes = 1 + qsizetype(width) * 3;
-    std::vector<uchar> raw(size_t(rowBytes * (bottom - top)));
+    constexpr int kRowsPerStep = 16;
+    std::vector<uchar> rows(size_t(rowBytes * kRowsPerStep));
     std::vector<uchar> previous(size_t(width) * 3, 0);
     std::vector<uchar> current(size_t(width) * 3);
-    if (top > 0) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(top - 1));
-        for (int x = 0; x < width; ++x) {
-            previous[size_t(3 * x)] = uchar(qRed(line[x]));
-            previous[size_t(3 * x + 1)] = uchar(qGreen(line[x]));
-            previous[size_t(3 * x + 2)] = uchar(qBlue(line[x]));
-        }
-    }
-    for (int y = top; y < bottom; ++y) {
+    auto toRgb = [&](int y, std::vector<uchar> &out) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            current[size_t(3 * x)] = uchar(qRed(line[x]));
-            current[size_t(3 * x + 1)] = uchar(qGreen(line[x]));
-            current[size_t(3 * x + 2)] = uchar(qBlue(line[x]));
+            out[size_t(3 * x)] = uchar(qRed(line[x]));
+            out[size_t(3 * x + 1)] = uchar(qGreen(line[x]));
+            out[size_t(3 * x + 2)] = uchar(qBlue(line[x]));
         }
-        uchar *row = raw.data() + (y - top) * rowBytes;
-        row[0] = 2; // Up
-        for (size_t i = 0; i < current.size(); ++i)
-            row[1 + i] = uchar(current[i] - previous[i]);
-        std::swap(current, previous);
-    }
-    band.rawBytes = uLong(raw.size());
-    band.adler = adler32(adler32(0, nullptr, 0), raw.data(), uInt(raw.size()));
+    };
+    if (top > 0)
+        toRgb(top - 1, previous);
 
     z_stream stream{};
     if (deflateInit2(&stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK)
         return band;
-    // The bound holds for one call; a sync flush adds a few bytes more.
-    band.packed.resize(qsizetype(deflateBound(&stream, uLong(raw.size()))) + 64);
-    stream.next_in = raw.data();
-    stream.avail_in = uInt(raw.size());
+    band.rawBytes = uLong(rowBytes * (bottom - top));
+    // The bound holds for the band in one piece; each flush adds a few bytes more. Only the
+    // pages written to are ever touched.
+    band.packed.resize(qsizetype(deflateBound(&stream, band.rawBytes)) + 64);
     stream.next_out = reinterpret_cast<Bytef *>(band.packed.data());
     stream.avail_out = uInt(band.packed.size());
-    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok = last ? result == Z_STREAM_END : (result == Z_OK && stream.avail_in == 0);
+    band.adler = adler32(0, nullptr, 0);
+    band.ok = true;
+    for (int y = top; y < bottom && band.ok;) {
+        const int step = std::min(kRowsPerStep, bottom - y);
+        for (int i = 0; i < step; ++i, ++y) {
+            toRgb(y, current);
+            uchar *row = rows.data() + i * rowBytes;
+            row[0] = 2; // Up
+            for (size_t j = 0; j < current.size(); ++j)
+                row[1 + j] = uchar(current[j] - previous[j]);
+            std::swap(current, previous);
+        }
+        const uInt size = uInt(rowBytes * step);
+        band.adler = adler32(band.adler, rows.data(), size);
+        stream.next_in = rows.data();
+        stream.avail_in = size;
+        const bool end = y == bottom;
+        const int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        const int result = deflate(&stream, flush);
+        band.ok = stream.avail_in == 0 && (end && last ? result == Z_STREAM_END : result == Z_OK);
+    }
     band.packed.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return band;
@@ -117,27 +128,54 @@ QByteArray PngEncoder::encode(const QImage &source)
     for (std::thread &worker : workers)
         worker.join();
 
-    // The zlib stream: its header (fastest level), the bands' data, the whole data's checksum.
-    QByteArray stream("\x78\x01", 2);
+    // The zlib stream: its header (fastest level), the bands' data, the whole data's checksum;
+    // copied once, straight into the file's IDAT chunks.
+    char trailer[4];
     uLong adler = adler32(0, nullptr, 0);
+    QList<QByteArrayView> pieces{QByteArrayView("\x78\x01", 2)};
+    qsizetype streamSize = 2 + 4;
     for (const Band &band : packed) {
         if (!band.ok)
             return {};
-        stream.append(band.packed);
+        pieces.append(band.packed);
+        streamSize += band.packed.size();
         adler = adler32_combine(adler, band.adler, z_off_t(band.rawBytes));
     }
-    appendBigEndian(stream, quint32(adler));
+    for (int i = 0; i < 4; ++i)
+        trailer[i] = char(adler >> (24 - 8 * i));
+    pieces.append(QByteArrayView(trailer, 4));
 
-    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    const qsizetype idatChunks = (streamSize + kChunkBytes - 1) / kChunkBytes;
+    QByteArray out;
+    out.reserve(8 + (12 + 13) + streamSize + 12 * idatChunks + 12);
+    out.append("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, quint32(image.width()));
     appendBigEndian(header, quint32(height));
     // 8 bits per sample, RGB, deflate, adaptive filtering, no interlace.
     header.append("\x08\x02\x00\x00\x00", 5);
     appendChunk(out, "IHDR", header.constData(), header.size());
-    for (qsizetype at = 0; at < stream.size(); at += kChunkBytes)
-        appendChunk(out, "IDAT", stream.constData() + at,
-                    std::min(kChunkBytes, stream.size() - at));
+    qsizetype piece = 0;
+    qsizetype offset = 0;
+    for (qsizetype at = 0; at < streamSize; at += kChunkBytes) {
+        const qsizetype size = std::min(kChunkBytes, streamSize - at);
+        appendBigEndian(out, quint32(size));
+        const qsizetype start = out.size();
+        out.append("IDAT", 4);
+        for (qsizetype left = size; left > 0;) {
+            const qsizetype take = std::min(left, pieces[piece].size() - offset);
+            out.append(pieces[piece].data() + offset, take);
+            left -= take;
+            offset += take;
+            if (offset == pieces[piece].size()) {
+                ++piece;
+                offset = 0;
+            }
+        }
+        appendBigEndian(out,
+                        quint32(crc32(0, reinterpret_cast<const Bytef *>(out.constData() + start),
+                                      uInt(size + 4))));
+    }
     appendChunk(out, "IEND", "", 0);
     return out;
 }
