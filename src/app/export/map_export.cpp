@@ -18,10 +18,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 namespace nodara {
 
@@ -104,6 +109,27 @@ ProjectModel xmlSafe(ProjectModel project)
     return project;
 }
 
+// An RGB32 image for a large picture. On Linux its memory is asked for in huge pages: painting
+// a curve across a 4,096-pixel picture steps from row to row, a new 4 KiB page at every step.
+QImage pictureImage(QSize size)
+{
+#if defined(Q_OS_LINUX)
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(std::max(0, size.height()));
+    if (bytes >= kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (void *memory = std::aligned_alloc(kHugePage, rounded)) {
+            madvise(memory, rounded, MADV_HUGEPAGE);
+            return QImage(static_cast<uchar *>(memory), size.width(), size.height(), bytesPerLine,
+                          QImage::Format_RGB32, std::free, memory);
+        }
+        return QImage();
+    }
+#endif
+    return QImage(size, QImage::Format_RGB32);
+}
+
 // Pictures at least this tall are painted in bands on several threads.
 constexpr int kBandsFromHeight = 512;
 
@@ -119,8 +145,8 @@ std::optional<QString> writePng(const ProjectModel &project, const QString &path
     if (!valid)
         return kBadScale;
     // RGB32, the format the canvas's frames and its fast rasterizer draw into.
-    QImage image(deviceSize(picture.area().size(), scale, MapExport::kMaxPictureSide),
-                 QImage::Format_RGB32);
+    QImage image =
+        pictureImage(deviceSize(picture.area().size(), scale, MapExport::kMaxPictureSide));
     if (image.isNull())
         return QStringLiteral("There is not enough memory for a picture of this size.");
     // A large map without detail is painted in bands, one per core: its cards and boxes are
