@@ -179,6 +179,17 @@ void OverviewRasterizer::stroke(const ConnectionCurve &curve, QRgb color, double
 {
     const QPointF p0 = m_toDevice.map(curve.p0), p1 = m_toDevice.map(curve.p1);
     const QPointF p2 = m_toDevice.map(curve.p2), p3 = m_toDevice.map(curve.p3);
+    const double deviceWidth = width * m_scale;
+    // The curve lies within its control points' hull: a curve whose hull misses the area (as
+    // half the curves do for each band of a large picture) has no piece to draw.
+    const double reach = deviceWidth / 2 + 2;
+    const double hullLeft = std::min({p0.x(), p1.x(), p2.x(), p3.x()}) - reach;
+    const double hullRight = std::max({p0.x(), p1.x(), p2.x(), p3.x()}) + reach;
+    const double hullTop = std::min({p0.y(), p1.y(), p2.y(), p3.y()}) - reach;
+    const double hullBottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()}) + reach;
+    if (hullRight < m_clip.left() || hullLeft > m_clip.right() + 1 || hullBottom < m_clip.top() ||
+        hullTop > m_clip.bottom() + 1)
+        return;
     // About one straight piece per 6 pixels keeps the pieces within a tenth of a pixel of a
     // connection's gentle curve. The pieces are those of the whole curve whatever stretch is
     // drawn, so a stretch looks the same whichever view asked for it.
@@ -188,7 +199,6 @@ void OverviewRasterizer::stroke(const ConnectionCurve &curve, QRgb color, double
     const int first = std::clamp(int(std::floor(t0 * pieces)), 0, pieces - 1);
     const int last = std::clamp(int(std::ceil(t1 * pieces)), first + 1, pieces);
     const quint32 source = premultiply(color);
-    const double deviceWidth = width * m_scale;
     const auto at = [&](int i) {
         const double t = double(i) / pieces, u = 1 - t;
         return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
