@@ -61,22 +61,32 @@ QSize deviceSize(QSizeF area, qreal scale, int maxSide)
     return {side(area.width()), side(area.height())};
 }
 
-MapPicture pictureAt(const ProjectModel &project, const MapExport::PictureOptions &options,
-                     qreal maxSide, qreal detailFactor, qreal &scale, bool &valid)
+// A picture with its scale and its size in whole device units.
+struct ScaledPicture {
+    MapPicture picture;
+    qreal scale = 1;
+    QSize size;
+};
+
+// The map's picture at the scale the options ask for, at most `maxSide` device units on either
+// side; none when the asked scale is not a number above 0.
+std::optional<ScaledPicture> pictureAt(const ProjectModel &project,
+                                       const MapExport::PictureOptions &options, qreal maxSide,
+                                       qreal detailFactor)
 {
-    MapPicture picture(project, options.grid, options.background);
-    const std::optional<qreal> first = chosenScale(picture.area().size(), options, maxSide);
-    valid = first.has_value();
-    if (!valid)
-        return picture;
-    scale = *first;
+    ScaledPicture result{MapPicture(project, options.grid, options.background), 1, QSize()};
+    const std::optional<qreal> first = chosenScale(result.picture.area().size(), options, maxSide);
+    if (!first)
+        return std::nullopt;
+    result.scale = *first;
     // Cards drawn in detail are measured, and may be taller than the nominal card: the area
     // and so the scale follow them.
-    if (scale * detailFactor >= NodeWidget::kDetailScale) {
-        picture.measureCards();
-        scale = *chosenScale(picture.area().size(), options, maxSide);
+    if (result.scale * detailFactor >= NodeWidget::kDetailScale) {
+        result.picture.measureCards();
+        result.scale = *chosenScale(result.picture.area().size(), options, maxSide);
     }
-    return picture;
+    result.size = deviceSize(result.picture.area().size(), result.scale, int(maxSide));
+    return result;
 }
 
 // SVG is XML: a character XML 1.0 does not allow in a title or a text would make the whole
@@ -138,15 +148,13 @@ const QString kBadScale = QStringLiteral("The picture's scale must be a number g
 std::optional<QString> writePng(const ProjectModel &project, const QString &path,
                                 const MapExport::PictureOptions &options, QByteArray &bytes)
 {
-    qreal scale = 1;
-    bool valid = false;
-    const MapPicture picture =
-        pictureAt(project, options, MapExport::kMaxPictureSide, 1, scale, valid);
-    if (!valid)
+    const std::optional<ScaledPicture> scaled =
+        pictureAt(project, options, MapExport::kMaxPictureSide, 1);
+    if (!scaled)
         return kBadScale;
+    const auto &[picture, scale, size] = *scaled;
     // RGB32, the format the canvas's frames and its fast rasterizer draw into.
-    QImage image =
-        pictureImage(deviceSize(picture.area().size(), scale, MapExport::kMaxPictureSide));
+    QImage image = pictureImage(size);
     if (image.isNull())
         return QStringLiteral("There is not enough memory for a picture of this size.");
     // A large map without detail is painted in bands, one per core: its cards and boxes are
@@ -180,14 +188,12 @@ std::optional<QString> writeSvg(const ProjectModel &original,
                                 const MapExport::PictureOptions &options, QByteArray &bytes)
 {
     const ProjectModel project = xmlSafe(original);
-    qreal scale = 1;
-    bool valid = false;
     // Vector: no side is too long for it.
     constexpr int kNoCap = std::numeric_limits<int>::max() / 2;
-    const MapPicture picture = pictureAt(project, options, kNoCap, 1, scale, valid);
-    if (!valid)
+    const std::optional<ScaledPicture> scaled = pictureAt(project, options, kNoCap, 1);
+    if (!scaled)
         return kBadScale;
-    const QSize size = deviceSize(picture.area().size(), scale, kNoCap);
+    const auto &[picture, scale, size] = *scaled;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
@@ -209,14 +215,11 @@ std::optional<QString> writePdf(const ProjectModel &project,
     // detail (text as text) down to a small page scale.
     constexpr int kResolution = 1200;
     constexpr qreal kDevicePerPoint = kResolution / 72.0;
-    qreal scale = 1;
-    bool valid = false;
-    const MapPicture picture =
-        pictureAt(project, options, MapExport::kMaxPdfSidePoints, kDevicePerPoint, scale, valid);
-    if (!valid)
+    const std::optional<ScaledPicture> scaled =
+        pictureAt(project, options, MapExport::kMaxPdfSidePoints, kDevicePerPoint);
+    if (!scaled)
         return kBadScale;
-    const QSize points =
-        deviceSize(picture.area().size(), scale, int(MapExport::kMaxPdfSidePoints));
+    const auto &[picture, scale, points] = *scaled;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
