@@ -14,9 +14,21 @@ namespace nodara {
 
 namespace {
 
-bool isOption(const QString &argument)
+const QString kEndOfOptions = QStringLiteral("--");
+
+// Which arguments name files: those not empty and not options, and after "--" every one that is
+// not empty, so that a file whose name starts with "-" can be opened too.
+QList<bool> namesFiles(const QStringList &arguments)
 {
-    return argument.startsWith(u'-');
+    QList<bool> files;
+    files.reserve(arguments.size());
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        const bool ends = !optionsEnded && argument == kEndOfOptions;
+        files.append(!ends && !argument.isEmpty() && (optionsEnded || !argument.startsWith(u'-')));
+        optionsEnded = optionsEnded || ends;
+    }
+    return files;
 }
 
 } // namespace
@@ -32,9 +44,10 @@ FileOpener::FileOpener(Navigator &navigator, QObject *parent)
 
 std::optional<QString> FileOpener::fileArgument(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
-        if (!argument.isEmpty() && !isOption(argument))
-            return argument;
+    const QList<bool> files = namesFiles(arguments);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (files[i])
+            return arguments[i];
     }
     return std::nullopt;
 }
@@ -44,10 +57,10 @@ QStringList FileOpener::absoluteArguments(const QStringList &arguments)
     QStringList result;
     result.reserve(arguments.size());
     const QDir current = QDir::current();
-    for (const QString &argument : arguments) {
-        result.append(argument.isEmpty() || isOption(argument)
-                          ? argument
-                          : QDir::cleanPath(current.absoluteFilePath(argument)));
+    const QList<bool> files = namesFiles(arguments);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        result.append(files[i] ? QDir::cleanPath(current.absoluteFilePath(arguments[i]))
+                               : arguments[i]);
     }
     return result;
 }

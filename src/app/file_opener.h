@@ -21,7 +21,8 @@ class FileOpener : public QObject {
 public:
     explicit FileOpener(Navigator &navigator, QObject *parent = nullptr);
 
-    // The file among a start's arguments: the first that is not an option.
+    // The file among a start's arguments: the first that is not an option, or the first after
+    // "--".
     static std::optional<QString> fileArgument(const QStringList &arguments);
     // The arguments with each file made absolute against this process's working folder, so
     // that a running process in another folder finds the same files.

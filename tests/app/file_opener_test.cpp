@@ -46,17 +46,22 @@ TEST_P(FileArgumentTest, TheFirstArgumentThatIsNoOptionIsTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FileArgumentTest,
-    ::testing::Values(ArgumentsCase{"none", {}, std::nullopt},
-                      ArgumentsCase{"options_only",
-                                    {QStringLiteral("--verbose"), QStringLiteral("-x")},
-                                    std::nullopt},
-                      ArgumentsCase{"empty_skipped",
-                                    {QString(), QStringLiteral("a.nodx")},
-                                    QStringLiteral("a.nodx")},
-                      ArgumentsCase{"after_an_option",
-                                    {QStringLiteral("--x"), QStringLiteral("/m/a.canvas"),
-                                     QStringLiteral("b.nodx")},
-                                    QStringLiteral("/m/a.canvas")}),
+    ::testing::Values(
+        ArgumentsCase{"none", {}, std::nullopt},
+        ArgumentsCase{
+            "options_only", {QStringLiteral("--verbose"), QStringLiteral("-x")}, std::nullopt},
+        ArgumentsCase{
+            "empty_skipped", {QString(), QStringLiteral("a.nodx")}, QStringLiteral("a.nodx")},
+        ArgumentsCase{
+            "after_an_option",
+            {QStringLiteral("--x"), QStringLiteral("/m/a.canvas"), QStringLiteral("b.nodx")},
+            QStringLiteral("/m/a.canvas")},
+        ArgumentsCase{"dash_name_after_end_of_options",
+                      {QStringLiteral("-x"), QStringLiteral("--"), QStringLiteral("-plan.nodx")},
+                      QStringLiteral("-plan.nodx")},
+        ArgumentsCase{"second_end_of_options_is_a_file",
+                      {QStringLiteral("--"), QStringLiteral("--")},
+                      QStringLiteral("--")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FileOpenerArgumentsTest, FilesBecomeAbsoluteAndOptionsStay)
@@ -68,6 +73,9 @@ TEST(FileOpenerArgumentsTest, FilesBecomeAbsoluteAndOptionsStay)
         (QStringList{QStringLiteral("--flag"),
                      QDir::cleanPath(current.absoluteFilePath(QStringLiteral("a.nodx"))),
                      QStringLiteral("/abs/b.canvas")}));
+    EXPECT_EQ(FileOpener::absoluteArguments({QStringLiteral("--"), QStringLiteral("-c.nodx")}),
+              (QStringList{QStringLiteral("--"),
+                           QDir::cleanPath(current.absoluteFilePath(QStringLiteral("-c.nodx")))}));
 }
 
 class FileOpenerTest : public AppTest {
