@@ -1299,6 +1299,7 @@ TEST_F(MainScreenTest, CtrlEExportsWhatTheEditorShowsUnsavedEditsIncluded)
     ASSERT_EQ(m_dialogs.requests.size(), 1);
     EXPECT_EQ(m_dialogs.requests.first().types.size(), 6);
     EXPECT_EQ(m_dialogs.requests.first().suggestedName, QStringLiteral("Road_Map.png"));
+    ASSERT_TRUE(waitFor([this] { return !m_banners.isEmpty(); }));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -813,6 +814,9 @@ TEST_P(ExportTest, TheChosenTypeDecidesTheFormatAndTheBannerNamesTheFile)
     EXPECT_EQ(offered, filters);
     EXPECT_EQ(offered.size(), 6);
 
+    // Written in the background: the banner tells when the file is whole.
+    ASSERT_TRUE(waitFor([this] { return !m_banners.isEmpty(); }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
     const QString written = filePath(c.written);
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
@@ -861,6 +865,7 @@ TEST_F(ProjectOperationsTest, AFailedExportSaysWhyAndACancelledOneSaysNothing)
     WarningLog warnings;
     m_dialogs.answer = filePath(QStringLiteral("no-such-folder/plan.md"));
     home.operations().exportProject(library().first());
+    ASSERT_TRUE(waitFor([this] { return !m_banners.isEmpty(); }));
     ASSERT_EQ(m_banners.size(), 1);
     const QString prefix = QStringLiteral("Failed to export: ");
     EXPECT_TRUE(m_banners.first().message.startsWith(prefix))

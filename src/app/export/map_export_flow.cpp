@@ -5,8 +5,11 @@
 #include "rules/project_naming.h"
 #include "shell/banner.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
 
 namespace nodara {
 
@@ -49,6 +52,22 @@ MapExportFlow::Target MapExportFlow::target(const QString &path, int typeIndex)
     return result;
 }
 
+void MapExportFlow::report(const Target &written, const std::optional<QString> &error,
+                           QPointer<QWidget> bannerHost)
+{
+    if (error)
+        qWarning().noquote() << QStringLiteral("Failed to export %1: %2").arg(written.path, *error);
+    if (!bannerHost)
+        return;
+    if (error) {
+        showBanner(bannerHost, QStringLiteral("Failed to export: ") + *error, failedBannerMs,
+                   BannerIcon{MaterialIcon::error});
+    } else {
+        showBanner(bannerHost, QStringLiteral("Exported to ") + QFileInfo(written.path).fileName(),
+                   exportedBannerMs, BannerIcon{MaterialIcon::checkCircle});
+    }
+}
+
 bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerHost,
                           const MapExport::PictureOptions &options)
 {
@@ -58,21 +77,23 @@ bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerH
             if (!path || path->isEmpty())
                 return;
             const Target chosen = target(*path, typeIndex);
-            const std::optional<QString> error =
-                MapExport::write(project, chosen.format, chosen.path, options);
-            if (error)
-                qWarning().noquote()
-                    << QStringLiteral("Failed to export %1: %2").arg(chosen.path, *error);
-            if (!bannerHost)
-                return;
-            if (error) {
-                showBanner(bannerHost, QStringLiteral("Failed to export: ") + *error,
-                           failedBannerMs, BannerIcon{MaterialIcon::error});
-            } else {
-                showBanner(bannerHost,
-                           QStringLiteral("Exported to ") + QFileInfo(chosen.path).fileName(),
-                           exportedBannerMs, BannerIcon{MaterialIcon::checkCircle});
-            }
+            // Written on a worker, the window free meanwhile: the picture of a large map takes
+            // seconds (a 10k-node SVG most of a minute). The project is a copy, so edits made
+            // meanwhile do not reach it; on quit, the application waits for the file.
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            QThreadPool::globalInstance()->start([project, chosen, options, bannerHost] {
+                const std::optional<QString> error =
+                    MapExport::write(project, chosen.format, chosen.path, options);
+                if (QCoreApplication *application = QCoreApplication::instance()) {
+                    QMetaObject::invokeMethod(
+                        application,
+                        [chosen, error, bannerHost] {
+                            QGuiApplication::restoreOverrideCursor();
+                            report(chosen, error, bannerHost);
+                        },
+                        Qt::QueuedConnection);
+                }
+            });
         });
 }
 

@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 namespace nodara {
 
 // What the dashboard's "Export…" and the editor's Ctrl+E share: a save dialog offering the six
@@ -26,10 +28,16 @@ public:
     // Without a known type, the path's extension decides; without either, the first format.
     static Target target(const QString &path, int typeIndex);
 
-    // Asks where to write `project` and writes it, a picture with `options`; the banners go
-    // over `bannerHost` while it exists. Returns false when no file dialog is available.
+    // Asks where to write `project` and writes it in the background, a picture with `options`;
+    // the banners go over `bannerHost` while it exists. Returns false when no file dialog is
+    // available.
     static bool start(const ProjectModel &project, QPointer<QWidget> bannerHost,
                       const MapExport::PictureOptions &options = MapExport::PictureOptions());
+
+private:
+    // The banner and the log line for a finished export.
+    static void report(const Target &written, const std::optional<QString> &error,
+                       QPointer<QWidget> bannerHost);
 };
 
 } // namespace nodara
