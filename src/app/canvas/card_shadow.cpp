@@ -1,6 +1,7 @@
 #include "canvas/card_shadow.h"
 
 #include <QtCore/QCache>
+#include <QtCore/QMutex>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -69,11 +70,20 @@ size_t qHash(const ShadowKey &key, size_t seed = 0)
                       key.clipRadius);
 }
 
+// Shared by every thread that paints cards: the canvas's frames and a picture being exported
+// meanwhile. Guarded by cacheMutex(); an image is copied out (its pixels shared, not copied) so
+// that it outlives an eviction while it is drawn.
 QCache<ShadowKey, QImage> &cache()
 {
     // In bytes: room for a few hundred card shadows.
     static QCache<ShadowKey, QImage> images(48 * 1024 * 1024);
     return images;
+}
+
+QMutex &cacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 } // namespace
@@ -98,8 +108,15 @@ void CardShadow::paint(QPainter &painter, const QRectF &box, qreal radius, const
                         int(std::lround(clipMargin * 4)),
                         int(std::lround(clipRadius * 4))};
     const int clip = int(std::ceil(clipMargin));
-    QImage *image = cache().object(key);
-    if (!image) {
+    QImage image;
+    {
+        const QMutexLocker lock(&cacheMutex());
+        if (const QImage *cached = cache().object(key))
+            image = *cached;
+    }
+    // Made outside the lock, the blur being the costly part: two threads may make the same
+    // shadow at once, and the second insert replaces the first.
+    if (image.isNull()) {
         const QSizeF size(key.width / 4.0, key.height / 4.0);
         QImage mask(int(std::ceil(size.width())) + 2 * margin,
                     int(std::ceil(size.height())) + 2 * margin, QImage::Format_Alpha8);
@@ -125,18 +142,19 @@ void CardShadow::paint(QPainter &painter, const QRectF &box, qreal radius, const
                                 clipRadius, clipRadius);
             clipPainter.fillPath(path, Qt::black);
         }
-        auto *shadow = new QImage(clipped, QImage::Format_ARGB32_Premultiplied);
-        shadow->fill(color);
+        image = QImage(clipped, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
         {
-            QPainter shadowPainter(shadow);
+            QPainter shadowPainter(&image);
             shadowPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             shadowPainter.drawImage(QPoint(clip - margin, clip - margin), mask);
             shadowPainter.drawImage(0, 0, clipMask);
         }
-        image = shadow;
-        cache().insert(key, shadow, int(std::min<qsizetype>(shadow->sizeInBytes(), INT_MAX)));
+        const QMutexLocker lock(&cacheMutex());
+        cache().insert(key, new QImage(image),
+                       int(std::min<qsizetype>(image.sizeInBytes(), INT_MAX)));
     }
-    painter.drawImage(QPointF(box.left() - clip, box.top() - clip), *image);
+    painter.drawImage(QPointF(box.left() - clip, box.top() - clip), image);
 }
 
 } // namespace nodara

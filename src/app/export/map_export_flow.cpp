@@ -1,5 +1,6 @@
 #include "export/map_export_flow.h"
 
+#include "canvas/paint_thread.h"
 #include "model/project_file.h"
 #include "platform/file_chooser.h"
 #include "rules/project_naming.h"
@@ -8,7 +9,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
-#include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 
 namespace nodara {
@@ -81,7 +81,7 @@ bool MapExportFlow::start(const ProjectModel &project, QPointer<QWidget> bannerH
             // seconds (a 10k-node SVG most of a minute). The project is a copy, so edits made
             // meanwhile do not reach it; on quit, the application waits for the file.
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-            QThreadPool::globalInstance()->start([project, chosen, options, bannerHost] {
+            PaintThread::start([project, chosen, options, bannerHost] {
                 const std::optional<QString> error =
                     MapExport::write(project, chosen.format, chosen.path, options);
                 if (QCoreApplication *application = QCoreApplication::instance()) {
