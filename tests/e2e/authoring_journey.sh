@@ -16,16 +16,11 @@ nodara=$(realpath -m "$1")
 nodara_file=$(realpath -m "$2")
 begin_run "$3" "$nodara" "$nodara_file" -- openbox xdotool xwininfo xprop import convert
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+start_desktop
 
 project_file="$work/Authoring.nodx"
 cd "$work" || fail "cannot enter $work"
-"$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
-app_pid=$!
-log "started $nodara (pid $app_pid)"
-wait_for_main_window
+start_nodara
 
 # --- 1. A new project ------------------------------------------------------------------------
 skip_onboarding 1-onboarding

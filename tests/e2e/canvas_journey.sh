@@ -21,15 +21,10 @@ readonly GREEN=00FF00 # the border of the green node's card
 map_file="$work/Canvas_Journey.nodx"
 "$make_map" "$map_file" || fail "make_map could not write $map_file"
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+start_desktop
 
 cd "$work" || fail "cannot enter $work"
-"$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
-app_pid=$!
-log "started $nodara (pid $app_pid)"
-wait_for_main_window
+start_nodara
 
 # --- 1. The onboarding, skipped; "Import Project" on the empty dashboard ---------------------
 skip_onboarding 1-onboarding

@@ -24,9 +24,7 @@ readonly GREY_TEXT=9E9E9E      # the empty state's heading
 readonly ACTIVE_GREEN=4CAF50   # the dot of the status "Active"
 readonly TOP_BAR_SAVING=030304 # the same under the saving layer, black at 54 % again
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+start_desktop
 
 maps="$work/maps"
 mkdir -p "$maps"
@@ -35,11 +33,7 @@ database="$HOME/Documents/nodara.db"
 
 # Started in the work folder, where the file dialog opens.
 cd "$work" || fail "cannot enter $work"
-"$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
-app_pid=$!
-log "started $nodara (pid $app_pid)"
-
-wait_for_main_window
+start_nodara
 
 check_file() {
     local verdict

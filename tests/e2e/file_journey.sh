@@ -18,9 +18,7 @@ sample=$(realpath -m "$3")
 begin_run "$2" "$nodara" -- openbox xdotool xwininfo xprop import convert identify tesseract
 [ -f "$sample" ] || fail "no sample project at $sample"
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+start_desktop
 
 readonly GREY=9E9E9E          # the icon of a table row's actions button
 readonly ACTIVE_GREEN=4CAF50  # the dot of the "Active" status
@@ -52,10 +50,7 @@ wait_for_editor_with() {
 }
 
 # --- 1. Started with a file: the onboarding first, then the file in the editor ------------------
-"$nodara" "$map" >>"$artifacts/nodara.out" 2>>"$artifacts/nodara.err" &
-app_pid=$!
-log "started $nodara $map (pid $app_pid)"
-wait_for_main_window
+start_nodara "$map"
 skip_onboarding 1-onboarding
 wait_for_editor_with "Start here" 2-map-opened
 

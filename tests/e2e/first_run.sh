@@ -14,10 +14,8 @@ nodara=$(realpath -m "$1")
 begin_run "$2" "$nodara" -- openbox xdotool xwininfo xprop import convert
 [ -f "$(dirname "$nodara")/data/app.so" ] || fail "the application module is not built next to $nodara"
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-# A fresh home, so the run is a first run and nothing of the user's leaks in.
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+# Its home is fresh, so the run is a first run.
+start_desktop
 
 "$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
 app_pid=$!

@@ -89,6 +89,13 @@ use_fresh_home() {
     unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
 }
 
+# start_desktop: the run's virtual display, an empty home and a window manager.
+start_desktop() {
+    start_xvfb "$work" "$artifacts/xvfb.log"
+    use_fresh_home "$work"
+    start_openbox "$artifacts/openbox.log"
+}
+
 # --- The start of a run on a desktop of its own -----------------------------------------------
 
 # begin_run ARTIFACTS EXECUTABLE... -- TOOL...: ends the run as skipped (77) without Xvfb; fails
@@ -219,12 +226,12 @@ wait_for_main_window() {
     log "main window $window_id: client ${width}x$height at ($cx, $cy)"
 }
 
-# start_nodara: starts the application given as $nodara, its output added to the run's logs,
-# and waits for its main window.
+# start_nodara [ARGUMENT...]: starts the application given as $nodara with the arguments, its
+# output added to the run's logs, and waits for its main window.
 start_nodara() {
-    "$nodara" >>"$artifacts/nodara.out" 2>>"$artifacts/nodara.err" &
+    "$nodara" "$@" >>"$artifacts/nodara.out" 2>>"$artifacts/nodara.err" &
     app_pid=$!
-    log "started $nodara (pid $app_pid)"
+    log "started $nodara $* (pid $app_pid)"
     wait_for_main_window
 }
 

@@ -15,9 +15,7 @@ source "$(dirname "$0")/lib.sh"
 nodara=$(realpath -m "$1")
 begin_run "$2" "$nodara" -- openbox xdotool xwininfo xprop import convert tesseract
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+start_desktop
 
 project_file="$work/Tutorial.nodx"
 cd "$work" || fail "cannot enter $work"

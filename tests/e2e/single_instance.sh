@@ -14,9 +14,7 @@ nodara=$(realpath -m "$1")
 begin_run "$2" "$nodara" -- openbox xdotool xwininfo xprop
 [ -f "$(dirname "$nodara")/data/app.so" ] || fail "the application module is not built next to $nodara"
 
-start_xvfb "$work" "$artifacts/xvfb.log"
-use_fresh_home "$work"
-start_openbox "$artifacts/openbox.log"
+start_desktop
 
 "$nodara" >"$artifacts/nodara.out" 2>"$artifacts/nodara.err" &
 app_pid=$!
