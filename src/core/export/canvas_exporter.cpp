@@ -7,7 +7,9 @@
 
 #include <QtCore/QSet>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace nodara {
 
@@ -25,16 +27,29 @@ void writeBox(JsonWriter &writer, QPointF position, QSizeF size)
     writer.integer(qint64(std::llround(size.height())));
 }
 
+// "#RRGGBB" into `text`, which holds 7 characters.
+std::string_view colorDigits(quint32 argb, std::array<char, 7> &text)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    text[0] = '#';
+    for (int i = 0; i < 6; ++i)
+        text[size_t(1 + i)] = kDigits[(argb >> (20 - 4 * i)) & 0xF];
+    return std::string_view(text.data(), text.size());
+}
+
 } // namespace
 
 QString CanvasExporter::colorText(quint32 argb)
 {
-    return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    std::array<char, 7> text;
+    return QString::fromLatin1(colorDigits(argb, text));
 }
 
 std::string CanvasExporter::toCanvas(const ProjectModel &project, const CardSize &cardSize)
 {
     std::string out;
+    // Room for a typical card's text: growing by doubling copies the document again and again.
+    out.reserve(size_t(project.nodes.size() + project.commentBoxes.size()) * 1024);
     JsonWriter writer(out);
     writer.beginObject();
     writer.key("nodes");
@@ -42,6 +57,7 @@ std::string CanvasExporter::toCanvas(const ProjectModel &project, const CardSize
     // One id space holds every canvas node: a box whose id a node (or an earlier box) already
     // has gets a suffix.
     QSet<QString> ids;
+    ids.reserve(project.nodes.size() + project.commentBoxes.size());
     for (const NodeModel &node : project.nodes)
         ids.insert(node.id());
     // Groups first: canvas apps draw the nodes in order, so a box stays behind the cards.
@@ -68,7 +84,8 @@ std::string CanvasExporter::toCanvas(const ProjectModel &project, const CardSize
         writer.string(std::string_view("text"));
         writeBox(writer, node.position(), cardSize(node));
         writer.key("color");
-        writer.string(colorText(node.color()));
+        std::array<char, 7> color;
+        writer.string(colorDigits(node.color(), color));
         writer.key("text");
         writer.string(NodeTextFields::cardText(node));
         writer.endObject();

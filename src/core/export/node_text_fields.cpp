@@ -6,19 +6,21 @@ namespace nodara {
 
 namespace {
 
-QString escaped(QStringView value)
+// Appends `value` with "\" and line breaks escaped, and in a tag "," too; runs without them,
+// the common case, are copied whole.
+void appendEscaped(QString &out, QStringView value, bool tag = false)
 {
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        if (c == u'\\')
-            out += QLatin1String("\\\\");
-        else if (c == u'\n')
-            out += QLatin1String("\\n");
-        else
-            out += c;
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != u'\\' && c != u'\n' && !(tag && c == u','))
+            continue;
+        out.append(value.sliced(plain, i - plain));
+        out += u'\\';
+        out += c == u'\n' ? QChar(u'n') : c;
+        plain = i + 1;
     }
-    return out;
+    out.append(value.sliced(plain));
 }
 
 // The value of an escaped line; with `separator`, split at the separators not escaped.
@@ -42,45 +44,67 @@ QStringList unescaped(QStringView value, QChar separator = QChar())
     return parts;
 }
 
-QString escapedTag(const QString &tag)
+} // namespace
+
+QString NodeTextFields::labelledText(const NodeModel &node)
 {
-    QString out = escaped(tag);
-    out.replace(u',', QLatin1String("\\,"));
+    QString out;
+    auto line = [&out](QLatin1StringView label) {
+        if (!out.isEmpty())
+            out += u'\n';
+        out += label;
+    };
+    if (node.goal()) {
+        line(kGoal);
+        appendEscaped(out, *node.goal());
+    }
+    if (node.startDate()) {
+        line(kStart);
+        out += node.startDate()->toText();
+    }
+    if (node.endDate()) {
+        line(kEnd);
+        out += node.endDate()->toText();
+    }
+    if (!node.tags().isEmpty()) {
+        line(kTags);
+        for (qsizetype i = 0; i < node.tags().size(); ++i) {
+            if (i > 0)
+                out += QLatin1String(", ");
+            appendEscaped(out, node.tags()[i], true);
+        }
+    }
+    if (node.completed())
+        line(kDone);
+    for (const QString &link : node.links()) {
+        line(kLink);
+        appendEscaped(out, link);
+    }
     return out;
 }
 
-} // namespace
-
 QStringList NodeTextFields::lines(const NodeModel &node)
 {
-    QStringList out;
-    if (node.goal())
-        out.append(kGoal + escaped(*node.goal()));
-    if (node.startDate())
-        out.append(kStart + node.startDate()->toText());
-    if (node.endDate())
-        out.append(kEnd + node.endDate()->toText());
-    if (!node.tags().isEmpty()) {
-        QStringList tags;
-        for (const QString &tag : node.tags())
-            tags.append(escapedTag(tag));
-        out.append(kTags + tags.join(QLatin1String(", ")));
-    }
-    if (node.completed())
-        out.append(kDone);
-    for (const QString &link : node.links())
-        out.append(kLink + escaped(link));
-    return out;
+    // No value holds a raw line break, so the lines part at each one.
+    const QString text = labelledText(node);
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
 QString NodeTextFields::cardText(const NodeModel &node)
 {
-    QString text = QLatin1String("# ") + node.title();
-    const QStringList labelled = lines(node);
-    if (!node.body().isEmpty() || !labelled.isEmpty())
-        text += u'\n' + node.body();
-    if (!labelled.isEmpty())
-        text += QLatin1String("\n\n") + labelled.join(u'\n');
+    const QString labelled = labelledText(node);
+    QString text;
+    text.reserve(2 + node.title().size() + 1 + node.body().size() + 2 + labelled.size());
+    text += QLatin1String("# ");
+    text += node.title();
+    if (!node.body().isEmpty() || !labelled.isEmpty()) {
+        text += u'\n';
+        text += node.body();
+    }
+    if (!labelled.isEmpty()) {
+        text += QLatin1String("\n\n");
+        text += labelled;
+    }
     return text;
 }
 

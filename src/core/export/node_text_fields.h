@@ -27,6 +27,8 @@ public:
 
     // The lines of the node's set fields, in the order above; none for a node without them.
     static QStringList lines(const NodeModel &node);
+    // The same lines joined by line breaks; empty for a node without them.
+    static QString labelledText(const NodeModel &node);
 
     // A card's text: "# " and the title, then the body, then a blank line and the labelled lines.
     static QString cardText(const NodeModel &node);

@@ -78,12 +78,12 @@ void appendEscaped(QString &out, QStringView text, bool attribute)
 
 QString note(const NodeModel &node)
 {
-    const QStringList lines = NodeTextFields::lines(node);
-    if (lines.isEmpty())
+    const QString labelled = NodeTextFields::labelledText(node);
+    if (labelled.isEmpty())
         return node.body();
     if (node.body().isEmpty())
-        return lines.join(u'\n');
-    return node.body() + QLatin1String("\n\n") + lines.join(u'\n');
+        return labelled;
+    return node.body() + QLatin1String("\n\n") + labelled;
 }
 
 } // namespace
