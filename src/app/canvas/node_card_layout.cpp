@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_pens.h"
 #include "rules/link_entry.h"
+#include "shell/text_measurer.h"
 #include "shell/text_wrap.h"
 
 #include <QtGui/QFontMetricsF>
@@ -112,12 +113,19 @@ void NodeCardLayout::addText(const QString &text, const QFont &font, const QColo
 
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies)
 {
-    return build(node, dependencies, true);
+    return build(node, dependencies, nullptr);
 }
 
 qreal NodeCardLayout::measureHeight(const NodeModel &node, const QList<Dependency> &dependencies)
 {
-    return build(node, dependencies, false).cardHeight();
+    TextMeasurer measurer;
+    return measureHeight(node, dependencies, measurer);
+}
+
+qreal NodeCardLayout::measureHeight(const NodeModel &node, const QList<Dependency> &dependencies,
+                                    TextMeasurer &measurer)
+{
+    return build(node, dependencies, &measurer).cardHeight();
 }
 
 int NodeCardLayout::wrap(QStringList &lines, const QString &text, const QFont &font, qreal width,
@@ -125,16 +133,18 @@ int NodeCardLayout::wrap(QStringList &lines, const QString &text, const QFont &f
 {
     // Measuring needs the count alone: no line texts, no ellipsis fitted.
     if (m_measureOnly)
-        return wrappedLineCount(text, font, width, maxLines);
+        return m_measurer->lineCount(text, font, width, maxLines);
     lines = wrapText(text, font, width, maxLines);
     return int(lines.size());
 }
 
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies,
-                                     bool withText)
+                                     TextMeasurer *measurer)
 {
+    const bool withText = measurer == nullptr;
     NodeCardLayout layout;
     layout.m_measureOnly = !withText;
+    layout.m_measurer = measurer;
     const bool done = node.completed();
     const qreal left = kPadding;
     const qreal width = kContentWidth;
@@ -216,8 +226,12 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         const qreal chipHeight = lineHeight(font) + 2 * kTagPaddingY;
         qreal x = 0;
         for (const QString &tag : node.tags()) {
-            const QString text = elided(tag, font, width - 2 * kTagPaddingX);
-            const qreal chipWidth = metrics.horizontalAdvance(text) + 2 * kTagPaddingX;
+            // Measuring takes a tag's width from the measurer, which knows the map's tags.
+            const QString text = withText ? elided(tag, font, width - 2 * kTagPaddingX) : tag;
+            const qreal chipWidth =
+                (withText ? metrics.horizontalAdvance(text)
+                          : measurer->elidedAdvance(tag, font, width - 2 * kTagPaddingX))
+                + 2 * kTagPaddingX;
             if (x > 0 && x + chipWidth > width) {
                 x = 0;
                 y += chipHeight + kChipSpacing;
@@ -346,6 +360,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     }
 
     layout.m_cardHeight = y + kPadding;
+    layout.m_measurer = nullptr;
     return layout;
 }
 
