@@ -104,44 +104,59 @@ TextMeasurer::FontWidths &TextMeasurer::widthsFor(const QFont &font)
     widths.bearingMargin = std::max<qint64>(0, qint64(std::ceil(-metrics.minRightBearing() * 64)));
     m_widths.append(widths);
     FontWidths &added = m_widths.back();
-    added.spaceWidth = piece(added, QStringLiteral(" "), 0, 1).width;
+    QTextLayout space(QStringLiteral(" "), font);
+    space.beginLayout();
+    const QTextLine line = space.createLine();
+    space.endLayout();
+    added.spaceWidth = fixedX(line, 1);
     return added;
 }
 
-TextMeasurer::Piece TextMeasurer::piece(FontWidths &widths, const QString &context,
-                                        qsizetype pieceStart, qsizetype pieceLength)
+const TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QString &context,
+                                                 qsizetype wordStart, qsizetype wordEnd)
 {
     m_key.resize(0);
-    m_key.append(QChar(ushort(pieceStart)));
-    m_key.append(QChar(ushort(pieceLength)));
+    m_key.append(QChar(ushort(wordStart)));
+    m_key.append(QChar(ushort(wordEnd)));
     m_key.append(context);
-    const auto found = widths.pieces.constFind(m_key);
-    if (found != widths.pieces.cend())
+    const auto found = widths.words.constFind(m_key);
+    if (found != widths.words.cend())
         return *found;
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    const int pieceEnd = int(pieceStart + pieceLength);
-    Piece piece;
-    {
-        QTextLayout layout(context, widths.font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        piece.width = fixedX(line, pieceEnd) - fixedX(line, int(pieceStart));
+    QTextLayout layout(context, widths.font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    // A word breaks after a space or where the line breaking rules allow it inside.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, context);
+    Pieces pieces;
+    qsizetype start = wordStart;
+    qint64 startX = fixedX(line, int(start));
+    for (qsizetype end = start; end < wordEnd;) {
+        qsizetype length = 0;
+        codeAt(context, end, &length);
+        end += length;
+        if (end < wordEnd && !(finder.setPosition(end), finder.isAtBoundary()))
+            continue;
+        Piece piece;
+        piece.end = end - wordStart;
+        const qint64 endX = fixedX(line, int(end));
+        piece.width = endX - startX;
+        // A line ending at the piece holds its last glyph's right bearing.
+        QTextLayout ending(context.left(end), widths.font);
+        ending.setTextOption(option);
+        ending.beginLayout();
+        const QTextLine endingLine = ending.createLine();
+        ending.endLayout();
+        piece.overhang = std::max<qint64>(
+            0, std::llround(endingLine.naturalTextWidth() * 64) - fixedX(endingLine, int(end)));
+        pieces.append(piece);
+        start = end;
+        startX = endX;
     }
-    // A line ending at the piece holds its last glyph's right bearing.
-    if (pieceLength > 0 && !context.at(pieceEnd - 1).isSpace()) {
-        QTextLayout layout(context.left(pieceEnd), widths.font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        piece.overhang =
-            std::max<qint64>(0, std::llround(line.naturalTextWidth() * 64) - fixedX(line, pieceEnd));
-    }
-    widths.pieces.insert(QString(m_key), piece);
-    return piece;
+    return *widths.words.insert(QString(m_key), pieces);
 }
 
 int TextMeasurer::lineCount(const QString &text, const QFont &font, qreal width, int maxLines)
@@ -168,7 +183,6 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
     const qint64 limit = qint64(width * 64);
     const qint64 margin = widths.bearingMargin;
 
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
     QString context;
     int lines = 0;
     qsizetype paragraphStart = 0;
@@ -189,17 +203,13 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                 ++pos;
                 continue;
             }
-            // A piece runs to the next space or break opportunity.
-            qsizetype end = pos;
-            do {
-                qsizetype length = 0;
-                codeAt(text, end, &length);
-                end += length;
-            } while (end < paragraphEnd && text.at(end) != QLatin1Char(' ')
-                     && !(finder.setPosition(end), finder.isAtBoundary()));
+            qsizetype end = text.indexOf(QLatin1Char(' '), pos);
+            if (end < 0 || end > paragraphEnd)
+                end = paragraphEnd;
 
-            // The piece with what shaping sees around it: its neighbours, and for a piece
-            // that starts with a neutral character the strong one that gives it its script.
+            // The word with what shaping sees around it: its neighbouring spaces, and for a
+            // word that starts with a neutral character the strong one that gives it its
+            // script (a later piece starting with one takes it from the word).
             context.resize(0);
             qsizetype strongAfter = -1;
             qsizetype first = 0;
@@ -230,18 +240,14 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                     context.append(QStringView(text).mid(strong, before > 0xFFFF ? 2 : 1));
                 }
             }
-            if (pos > paragraphStart) {
-                const qsizetype previous = previousStart(text, pos);
-                context.append(QStringView(text).mid(previous, pos - previous));
-            }
-            const qsizetype pieceStart = context.size();
+            if (pos > paragraphStart)
+                context.append(QLatin1Char(' '));
+            const qsizetype wordStart = context.size();
             context.append(QStringView(text).mid(pos, end - pos));
-            if (end < paragraphEnd) {
-                qsizetype length = 0;
-                codeAt(text, end, &length);
-                context.append(QStringView(text).mid(end, length));
-            }
-            // After a line separator, as the text has it: itemized with the piece, not shaped
+            const qsizetype wordEnd = context.size();
+            if (end < paragraphEnd)
+                context.append(QLatin1Char(' '));
+            // After a line separator, as the text has it: itemized with the word, not shaped
             // with it.
             if (strongAfter >= 0) {
                 context.append(QChar::LineSeparator);
@@ -249,28 +255,29 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                 codeAt(text, strongAfter, &length);
                 context.append(QStringView(text).mid(strongAfter, length));
             }
-            const Piece piece = this->piece(widths, context, pieceStart, end - pos);
 
-            // QTextLayout counts the last glyph's overhang only within the font's least right
-            // bearing of the edge.
-            auto reach = [&](qint64 next) {
-                return next + margin > limit ? next + piece.overhang : next;
-            };
-            qint64 next = line + spaces + piece.width;
-            if (hasContent && reach(next) > limit) {
-                ++lines;
-                // One line past the kept ones: the text is cut.
-                if (maxLines > 0 && lines >= maxLines)
-                    return maxLines;
-                next = piece.width;
-                hasContent = false;
+            for (const Piece &piece : pieces(widths, context, wordStart, wordEnd)) {
+                // QTextLayout counts the last glyph's overhang only within the font's least
+                // right bearing of the edge.
+                auto reach = [&](qint64 next) {
+                    return next + margin > limit ? next + piece.overhang : next;
+                };
+                qint64 next = line + spaces + piece.width;
+                if (hasContent && reach(next) > limit) {
+                    ++lines;
+                    // One line past the kept ones: the text is cut.
+                    if (maxLines > 0 && lines >= maxLines)
+                        return maxLines;
+                    next = piece.width;
+                    hasContent = false;
+                }
+                // Too wide for a line of its own: QTextLayout breaks it anywhere.
+                if (reach(next) > limit)
+                    return std::nullopt;
+                line = next;
+                spaces = 0;
+                hasContent = true;
             }
-            // Too wide for a line of its own: QTextLayout breaks it anywhere.
-            if (reach(next) > limit)
-                return std::nullopt;
-            line = next;
-            spaces = 0;
-            hasContent = true;
             pos = end;
         }
         ++lines;

@@ -23,20 +23,23 @@ public:
     qreal elidedAdvance(const QString &text, const QFont &font, qreal width);
 
 private:
+    // A piece of a word between two break opportunities, in 1/64 px as QTextLayout adds
+    // them up.
     struct Piece {
-        // In 1/64 px, as QTextLayout adds them up.
+        // The piece's end in its word.
+        qsizetype end = 0;
         qint64 width = 0;
-        // How far the last glyph reaches past its advance, which QTextLayout adds to a line
+        // How far its last glyph reaches past its advance, which QTextLayout adds to a line
         // ending at this piece near the edge.
         qint64 overhang = 0;
     };
+    using Pieces = QList<Piece>;
     struct FontWidths {
         QFont font;
-        // In 1/64 px, as QTextLayout adds them up.
         qint64 spaceWidth = 0;
         qint64 bearingMargin = 0;
-        // A piece's width by the piece with the characters around it that shaping can see.
-        QHash<QString, Piece> pieces;
+        // A word's pieces by the word with what shaping sees around it.
+        QHash<QString, Pieces> words;
     };
     struct Advances {
         QFont font;
@@ -44,8 +47,9 @@ private:
         QHash<QString, qreal> byText;
     };
     FontWidths &widthsFor(const QFont &font);
-    Piece piece(FontWidths &widths, const QString &context, qsizetype pieceStart,
-                      qsizetype pieceLength);
+    // The pieces of context[wordStart, wordEnd), measured in `context`.
+    const Pieces &pieces(FontWidths &widths, const QString &context, qsizetype wordStart,
+                         qsizetype wordEnd);
 
     QList<FontWidths> m_widths;
     QList<Advances> m_advances;
