@@ -42,11 +42,6 @@ QString elided(const QString &text, const QFont &font, qreal width)
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }
 
-qreal lineHeight(const QFont &font)
-{
-    return QFontMetricsF(font).lineSpacing();
-}
-
 } // namespace
 
 std::optional<NodeCardLayout::LinkDisplay> NodeCardLayout::linkDisplay(const QString &entry)
@@ -145,6 +140,10 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     NodeCardLayout layout;
     layout.m_measureOnly = !withText;
     layout.m_measurer = measurer;
+    // Measuring asks the measurer, which knows the few fonts of every card.
+    auto spacing = [measurer](const QFont &font) {
+        return measurer ? measurer->lineSpacing(font) : QFontMetricsF(font).lineSpacing();
+    };
     const bool done = node.completed();
     const qreal left = kPadding;
     const qreal width = kContentWidth;
@@ -160,7 +159,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         font.setStrikeOut(done);
         const qreal titleWidth = done ? width - kDoneMarkSize - kDoneMarkGap : width;
         const int lines = layout.wrap(layout.m_titleLines, node.title(), font, titleWidth, 0);
-        const qreal step = lineHeight(font);
+        const qreal step = spacing(font);
         const qreal textHeight = step * lines;
         const qreal rowHeight = std::max(textHeight, done ? kDoneMarkSize : 0.0);
         qreal lineY = y + (rowHeight - textHeight) / 2;
@@ -185,7 +184,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         // The badge's width is no matter to the card's height.
         const qreal textWidth =
             withText ? QFontMetricsF(font).horizontalAdvance(*duration) : qreal(0);
-        const qreal textHeight = lineHeight(font);
+        const qreal textHeight = spacing(font);
         const qreal inner = std::max(textHeight, kBadgeIconSize);
         const QRectF box(
             left, y,
@@ -197,7 +196,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
             {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
         layout.addText(
-            elided(*duration, font, width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap),
+            withText ? elided(*duration, font,
+                              width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap)
+                     : QString(),
             font, Theme::cyanAccent,
             {box.left() + kBadgePaddingX + kBadgeIconSize + kBadgeIconGap,
              y + kBadgePaddingY + (inner - textHeight) / 2});
@@ -209,7 +210,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         nextSection(false);
         const QFont font = Theme::textFont(14);
         const int lines = layout.wrap(layout.m_bodyLines, node.body(), font, width, kBodyMaxLines);
-        const qreal step = lineHeight(font);
+        const qreal step = spacing(font);
         for (const QString &line : std::as_const(layout.m_bodyLines)) {
             layout.addText(line, font, done ? white(100) : Theme::white70, {left, y});
             y += step;
@@ -223,7 +224,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         nextSection(false);
         const QFont font = Theme::textFont(11);
         const QFontMetricsF metrics(font);
-        const qreal chipHeight = lineHeight(font) + 2 * kTagPaddingY;
+        const qreal chipHeight = spacing(font) + 2 * kTagPaddingY;
         qreal x = 0;
         for (const QString &tag : node.tags()) {
             // Measuring takes a tag's width from the measurer, which knows the map's tags.
@@ -286,7 +287,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             QFont font = Theme::textFont(11);
             font.setUnderline(row.underlined);
             font.setStrikeOut(row.struckOut);
-            const qreal textHeight = lineHeight(font);
+            const qreal textHeight = spacing(font);
             const qreal rowHeight = std::max(textHeight, kLinkIconSize);
             const qreal textLeft = kLinkIconSize + kLinkIconGap;
             // A row is one line high, however its text is cut.
@@ -308,7 +309,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         QFont font = Theme::textFont(11, QFont::Medium);
         font.setStrikeOut(done);
         const QFontMetricsF metrics(font);
-        const qreal chipHeight = lineHeight(font) + 2 * kChipPaddingY + 2;
+        const qreal chipHeight = spacing(font) + 2 * kChipPaddingY + 2;
         bool first = true;
         for (const Dependency &dependency : dependencies) {
             if (!first)
@@ -345,7 +346,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         const qreal inset = kGoalPadding + 1;
         const int lines = layout.wrap(layout.m_goalLines, QStringLiteral("Goal: ") + *node.goal(),
                                       font, width - 2 * inset, kGoalMaxLines);
-        const qreal step = lineHeight(font);
+        const qreal step = spacing(font);
         const QRectF box(left, y, width, step * lines + 2 * inset);
         layout.m_items.append(Box{box, 8.0, CanvasPens::withAlpha(node.color(), 20),
                                   CanvasPens::withAlpha(node.color(), 50), 1.0});

@@ -112,15 +112,15 @@ TextMeasurer::FontWidths &TextMeasurer::widthsFor(const QFont &font)
     return added;
 }
 
-const TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QString &context,
-                                                 qsizetype wordStart, qsizetype wordEnd)
+TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QString &context,
+                                           qsizetype wordStart, qsizetype wordEnd)
 {
     m_key.resize(0);
     m_key.append(QChar(ushort(wordStart)));
     m_key.append(QChar(ushort(wordEnd)));
     m_key.append(context);
-    const auto found = widths.words.constFind(m_key);
-    if (found != widths.words.cend())
+    const auto found = widths.words.find(m_key);
+    if (found != widths.words.end())
         return *found;
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -144,19 +144,24 @@ const TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QStri
         piece.end = end - wordStart;
         const qint64 endX = fixedX(line, int(end));
         piece.width = endX - startX;
-        // A line ending at the piece holds its last glyph's right bearing.
-        QTextLayout ending(context.left(end), widths.font);
-        ending.setTextOption(option);
-        ending.beginLayout();
-        const QTextLine endingLine = ending.createLine();
-        ending.endLayout();
-        piece.overhang = std::max<qint64>(
-            0, std::llround(endingLine.naturalTextWidth() * 64) - fixedX(endingLine, int(end)));
-        pieces.append(piece);
+    pieces.append(piece);
         start = end;
         startX = endX;
     }
     return *widths.words.insert(QString(m_key), pieces);
+}
+
+qint64 TextMeasurer::overhang(const QFont &font, const QString &context, qsizetype end)
+{
+    // A line ending at `end` holds its last glyph's right bearing.
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    QTextLayout layout(context.left(end), font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max<qint64>(0, std::llround(line.naturalTextWidth() * 64) - fixedX(line, int(end)));
 }
 
 int TextMeasurer::lineCount(const QString &text, const QFont &font, qreal width, int maxLines)
@@ -237,7 +242,16 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                     if (after < text.size())
                         strongAfter = after;
                 } else {
-                    context.append(QStringView(text).mid(strong, before > 0xFFFF ? 2 : 1));
+                    const char32_t script = char32_t(QChar::script(before));
+                    const char32_t character = m_scriptCharacters.value(int(script), before);
+                    if (character == before)
+                        m_scriptCharacters.insert(int(script), before);
+                    const char16_t units[2] = {QChar::highSurrogate(character),
+                                               QChar::lowSurrogate(character)};
+                    if (QChar::requiresSurrogates(character))
+                        context.append(reinterpret_cast<const QChar *>(units), 2);
+                    else
+                        context.append(QChar(char16_t(character)));
                 }
             }
             if (pos > paragraphStart)
@@ -256,11 +270,15 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                 context.append(QStringView(text).mid(strongAfter, length));
             }
 
-            for (const Piece &piece : pieces(widths, context, wordStart, wordEnd)) {
+            for (Piece &piece : pieces(widths, context, wordStart, wordEnd)) {
                 // QTextLayout counts the last glyph's overhang only within the font's least
                 // right bearing of the edge.
                 auto reach = [&](qint64 next) {
-                    return next + margin > limit ? next + piece.overhang : next;
+                    if (next + margin <= limit)
+                        return next;
+                    if (piece.overhang < 0)
+                        piece.overhang = overhang(font, context, wordStart + piece.end);
+                    return next + piece.overhang;
                 };
                 qint64 next = line + spaces + piece.width;
                 if (hasContent && reach(next) > limit) {
@@ -307,6 +325,21 @@ qreal TextMeasurer::elidedAdvance(const QString &text, const QFont &font, qreal 
         metrics.horizontalAdvance(metrics.elidedText(text, Qt::ElideRight, width));
     advances->byText.insert(text, advance);
     return advance;
+}
+
+} // namespace nodara
+
+namespace nodara {
+
+qreal TextMeasurer::lineSpacing(const QFont &font)
+{
+    for (const auto &[known, spacing] : std::as_const(m_lineSpacings)) {
+        if (known == font)
+            return spacing;
+    }
+    const qreal spacing = QFontMetricsF(font).lineSpacing();
+    m_lineSpacings.append({font, spacing});
+    return spacing;
 }
 
 } // namespace nodara

@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtGui/QFont>
 
@@ -21,6 +22,8 @@ public:
                                      int maxLines);
     // The advance of `text` elided (right) to `width`, as QFontMetricsF gives it.
     qreal elidedAdvance(const QString &text, const QFont &font, qreal width);
+    // As QFontMetricsF::lineSpacing.
+    qreal lineSpacing(const QFont &font);
 
 private:
     // A piece of a word between two break opportunities, in 1/64 px as QTextLayout adds
@@ -30,8 +33,8 @@ private:
         qsizetype end = 0;
         qint64 width = 0;
         // How far its last glyph reaches past its advance, which QTextLayout adds to a line
-        // ending at this piece near the edge.
-        qint64 overhang = 0;
+        // ending at this piece near the edge; measured when first needed (-1 before).
+        qint64 overhang = -1;
     };
     using Pieces = QList<Piece>;
     struct FontWidths {
@@ -48,11 +51,17 @@ private:
     };
     FontWidths &widthsFor(const QFont &font);
     // The pieces of context[wordStart, wordEnd), measured in `context`.
-    const Pieces &pieces(FontWidths &widths, const QString &context, qsizetype wordStart,
-                         qsizetype wordEnd);
+    Pieces &pieces(FontWidths &widths, const QString &context, qsizetype wordStart,
+                   qsizetype wordEnd);
+    // The overhang of a line of context[0, end).
+    static qint64 overhang(const QFont &font, const QString &context, qsizetype end);
 
     QList<FontWidths> m_widths;
     QList<Advances> m_advances;
+    QList<QPair<QFont, qreal>> m_lineSpacings;
+    // The first strong character met of each script: a neutral character takes its script
+    // from the one before it, and only the script matters to its shaping.
+    QHash<int, char32_t> m_scriptCharacters;
     QString m_key;
 };
 
