@@ -90,21 +90,35 @@ qint64 fixedX(const QTextLine &line, int index)
 
 } // namespace
 
-TextMeasurer::FontWidths &TextMeasurer::widthsFor(const QFont &font)
+TextMeasurer::FontWidths &TextMeasurer::widthsFor(const QFont &requested)
 {
     for (FontWidths &widths : m_widths) {
-        if (widths.font == font)
+        if (widths.font == requested || widths.aliases.contains(requested))
             return widths;
+    }
+    // Lines drawn through or under the text change no glyph: such fonts share their widths
+    // (a done card's title is struck out).
+    QFont font = requested;
+    font.setStrikeOut(false);
+    font.setUnderline(false);
+    font.setOverline(false);
+    for (FontWidths &widths : m_widths) {
+        if (widths.font == font) {
+            widths.aliases.append(requested);
+            return widths;
+        }
     }
     FontWidths widths;
     widths.font = font;
-    const QFontMetricsF metrics(font);
+    if (font != requested)
+        widths.aliases.append(requested);
+    const QFontMetricsF metrics(requested);
     // QTextLayout weighs a line's last glyph's right bearing only when the line is within the
     // font's least right bearing of the edge.
     widths.bearingMargin = std::max<qint64>(0, qint64(std::ceil(-metrics.minRightBearing() * 64)));
     m_widths.append(widths);
     FontWidths &added = m_widths.back();
-    QTextLayout space(QStringLiteral(" "), font);
+    QTextLayout space(QStringLiteral(" "), requested);
     space.beginLayout();
     const QTextLine line = space.createLine();
     space.endLayout();
@@ -112,7 +126,8 @@ TextMeasurer::FontWidths &TextMeasurer::widthsFor(const QFont &font)
     return added;
 }
 
-TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QString &context,
+TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QFont &font,
+                                           const QString &context,
                                            qsizetype wordStart, qsizetype wordEnd)
 {
     m_key.resize(0);
@@ -124,7 +139,7 @@ TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QString &co
         return *found;
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    QTextLayout layout(context, widths.font);
+    QTextLayout layout(context, font);
     layout.setTextOption(option);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
@@ -270,7 +285,7 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                 context.append(QStringView(text).mid(strongAfter, length));
             }
 
-            for (Piece &piece : pieces(widths, context, wordStart, wordEnd)) {
+            for (Piece &piece : pieces(widths, font, context, wordStart, wordEnd)) {
                 // QTextLayout counts the last glyph's overhang only within the font's least
                 // right bearing of the edge.
                 auto reach = [&](qint64 next) {

@@ -11,7 +11,8 @@
 namespace nodara {
 
 // Measures texts for many cards at once, remembering what repeats: a map's words and tags. Not
-// thread-safe: one per thread, for as long as its texts' fonts stay the same.
+// thread-safe: one per thread (a copy carries what was learnt), for as long as the fonts'
+// families stay the same.
 class TextMeasurer {
 public:
     // As wrappedLineCount.
@@ -39,6 +40,8 @@ private:
     using Pieces = QList<Piece>;
     struct FontWidths {
         QFont font;
+        // Fonts that differ from `font` only in lines drawn with the text.
+        QList<QFont> aliases;
         qint64 spaceWidth = 0;
         qint64 bearingMargin = 0;
         // A word's pieces by the word with what shaping sees around it.
@@ -51,8 +54,10 @@ private:
     };
     FontWidths &widthsFor(const QFont &font);
     // The pieces of context[wordStart, wordEnd), measured in `context`.
-    Pieces &pieces(FontWidths &widths, const QString &context, qsizetype wordStart,
-                   qsizetype wordEnd);
+    // Shaped in `font`, one of this thread: a copied measurer shares its fonts with others,
+    // which only compare them.
+    Pieces &pieces(FontWidths &widths, const QFont &font, const QString &context,
+                   qsizetype wordStart, qsizetype wordEnd);
     // The overhang of a line of context[0, end).
     static qint64 overhang(const QFont &font, const QString &context, qsizetype end);
 
