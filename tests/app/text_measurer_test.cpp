@@ -5,6 +5,7 @@
 #include "shell/theme.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,49 @@ TEST(TextMeasurer, CountsWhatQTextLayoutCountsOnManyTexts)
         }
     }
     // The remembered widths must carry most texts, or the test proves nothing of them.
+    EXPECT_GT(fast, checked / 2) << fast << " of " << checked;
+}
+
+// Widths a hair apart decide whether a word still fits: at the exact advance of a text's first
+// words (as QTextLayout has them in the whole text) and 1/64 px either side, any width the
+// measurer remembered wrongly by that much changes a count.
+TEST(TextMeasurer, CountsWhatQTextLayoutCountsAtTheLinesEdge)
+{
+    std::mt19937 random(64);
+    TextMeasurer measurer;
+    int fast = 0;
+    int checked = 0;
+    for (const Case &c : cardCases()) {
+        for (int i = 0; i < 150; ++i) {
+            QString text = randomText(random, 3 + int(random() % 12), false);
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QTextLayout whole(text, c.font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            whole.setTextOption(option);
+            whole.beginLayout();
+            const QTextLine line = whole.createLine();
+            whole.endLayout();
+            for (qsizetype end = text.indexOf(QLatin1Char(' ')); end > 0;
+                 end = text.indexOf(QLatin1Char(' '), end + 1)) {
+                const qreal advance = line.cursorToX(int(end));
+                for (const qreal width : {advance - 1.0 / 64, advance, advance + 1.0 / 64}) {
+                    const Case edge{c.font, width, c.maxLines};
+                    const std::optional<int> count =
+                        measurer.fastLineCount(text, c.font, width, c.maxLines);
+                    ++checked;
+                    if (!count)
+                        continue;
+                    ++fast;
+                    ASSERT_EQ(*count, laidOutCount(text, edge))
+                        << "text: \"" << text.toStdString() << "\" font "
+                        << c.font.pixelSize() << "px weight " << c.font.weight() << " italic "
+                        << c.font.italic() << " width " << width * 64 << "/64 max lines "
+                        << c.maxLines;
+                }
+            }
+        }
+    }
     EXPECT_GT(fast, checked / 2) << fast << " of " << checked;
 }
 
