@@ -25,29 +25,21 @@ CardSizes::CardSizes(const QList<NodeModel> &nodes) : m_nodes(nodes)
     const qsizetype threads =
         std::clamp<qsizetype>(nodes.size() / kPerThreadAtLeast, 1,
                               qsizetype(std::max(1u, std::thread::hardware_concurrency())));
-    // Each thread keeps what its cards repeat, starting from what the first cards taught, so
-    // that the threads do not each shape the map's common words.
-    constexpr qsizetype kWarmUp = 128;
-    TextMeasurer learnt;
-    auto measureRange = [this](TextMeasurer &measurer, qsizetype from, qsizetype to) {
+    // Each thread keeps what its cards repeat. (Starting the threads from what a first few cards
+    // taught shapes fewer words in all but makes the export slower: 138 ms against 112 ms.)
+    auto measureRange = [this](qsizetype from, qsizetype to) {
+        TextMeasurer measurer;
         for (qsizetype i = from; i < to; ++i) {
             const NodeModel &node = m_nodes.at(i);
             m_heights[size_t(i)] = NodeCardLayout::measureHeight(
                 node, NodeCardLayout::resolveDependencies(node, m_firstById), measurer);
         }
     };
-    const qsizetype warmUp = threads > 1 ? std::min(nodes.size(), kWarmUp) : 0;
-    measureRange(learnt, 0, warmUp);
     std::vector<std::thread> workers;
-    const qsizetype chunk = (nodes.size() - warmUp + threads - 1) / threads;
-    for (qsizetype t = 1; t < threads; ++t) {
-        const qsizetype from = warmUp + t * chunk;
-        const qsizetype to = std::min(nodes.size(), from + chunk);
-        workers.emplace_back([&measureRange, learnt, from, to]() mutable {
-            measureRange(learnt, from, to);
-        });
-    }
-    measureRange(learnt, warmUp, std::min(nodes.size(), warmUp + chunk));
+    const qsizetype chunk = (nodes.size() + threads - 1) / threads;
+    for (qsizetype t = 1; t < threads; ++t)
+        workers.emplace_back(measureRange, t * chunk, std::min(nodes.size(), (t + 1) * chunk));
+    measureRange(0, std::min(nodes.size(), chunk));
     for (std::thread &worker : workers)
         worker.join();
 }

@@ -166,6 +166,21 @@ TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QFont &font
     return *widths.words.insert(QString(m_key), pieces);
 }
 
+void TextMeasurer::appendScriptCharacter(QString &context, char32_t strong)
+{
+    const int script = int(QChar::script(strong));
+    const auto known = m_scriptCharacters.constFind(script);
+    const char32_t character = known != m_scriptCharacters.cend() ? *known : strong;
+    if (known == m_scriptCharacters.cend())
+        m_scriptCharacters.insert(script, strong);
+    if (QChar::requiresSurrogates(character)) {
+        context.append(QChar(QChar::highSurrogate(character)));
+        context.append(QChar(QChar::lowSurrogate(character)));
+    } else {
+        context.append(QChar(char16_t(character)));
+    }
+}
+
 qint64 TextMeasurer::overhang(const QFont &font, const QString &context, qsizetype end)
 {
     // A line ending at `end` holds its last glyph's right bearing.
@@ -257,16 +272,7 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
                     if (after < text.size())
                         strongAfter = after;
                 } else {
-                    const char32_t script = char32_t(QChar::script(before));
-                    const char32_t character = m_scriptCharacters.value(int(script), before);
-                    if (character == before)
-                        m_scriptCharacters.insert(int(script), before);
-                    const char16_t units[2] = {QChar::highSurrogate(character),
-                                               QChar::lowSurrogate(character)};
-                    if (QChar::requiresSurrogates(character))
-                        context.append(reinterpret_cast<const QChar *>(units), 2);
-                    else
-                        context.append(QChar(char16_t(character)));
+                    appendScriptCharacter(context, before);
                 }
             }
             if (pos > paragraphStart)
@@ -281,8 +287,7 @@ std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont 
             if (strongAfter >= 0) {
                 context.append(QChar::LineSeparator);
                 qsizetype length = 0;
-                codeAt(text, strongAfter, &length);
-                context.append(QStringView(text).mid(strongAfter, length));
+                appendScriptCharacter(context, codeAt(text, strongAfter, &length));
             }
 
             for (Piece &piece : pieces(widths, font, context, wordStart, wordEnd)) {

@@ -58,6 +58,8 @@ private:
     // which only compare them.
     Pieces &pieces(FontWidths &widths, const QFont &font, const QString &context,
                    qsizetype wordStart, qsizetype wordEnd);
+    // Appends the character that stands for `strong`'s script.
+    void appendScriptCharacter(QString &context, char32_t strong);
     // The overhang of a line of context[0, end).
     static qint64 overhang(const QFont &font, const QString &context, qsizetype end);
 
