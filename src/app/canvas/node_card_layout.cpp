@@ -42,6 +42,29 @@ QString elided(const QString &text, const QFont &font, qreal width)
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }
 
+// The card's fonts, as the measurer knows them.
+enum CardFont {
+    kTitleFont,
+    kDoneTitleFont,
+    kBadgeFont,
+    kBodyFont,
+    kTagFont,
+    kLinkFont,
+    kWebLinkFont = kLinkFont + 1,
+    kStruckLinkFont = kLinkFont + 2,
+    kStruckWebLinkFont = kLinkFont + 3,
+    kDependencyFont,
+    kDoneDependencyFont,
+    kGoalFont,
+};
+
+// Measuring takes the fonts from the measurer, which makes each once; painting makes them.
+template <typename Make>
+QFont cardFont(TextMeasurer *measurer, int key, Make make)
+{
+    return measurer ? measurer->font(key, make) : make();
+}
+
 } // namespace
 
 std::optional<NodeCardLayout::LinkDisplay> NodeCardLayout::linkDisplay(const QString &entry)
@@ -155,8 +178,11 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
 
     // Title row, with the done mark at its end.
     {
-        QFont font = Theme::textFont(14, QFont::Bold);
-        font.setStrikeOut(done);
+        const QFont font = cardFont(measurer, done ? kDoneTitleFont : kTitleFont, [done] {
+            QFont font = Theme::textFont(14, QFont::Bold);
+            font.setStrikeOut(done);
+            return font;
+        });
         const qreal titleWidth = done ? width - kDoneMarkSize - kDoneMarkGap : width;
         const int lines = layout.wrap(layout.m_titleLines, node.title(), font, titleWidth, 0);
         const qreal step = spacing(font);
@@ -169,9 +195,11 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         }
         if (done) {
             layout.m_doneMark = true;
-            layout.addText(Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16),
-                           Theme::green,
-                           {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
+            // Measuring makes no icon font.
+            if (withText)
+                layout.addText(
+                    Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16), Theme::green,
+                    {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
         }
         y += rowHeight;
     }
@@ -180,7 +208,8 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     if (const auto duration = node.formattedDuration()) {
         nextSection(false);
         layout.m_badgeText = *duration;
-        const QFont font = Theme::textFont(10, QFont::DemiBold);
+        const QFont font =
+            cardFont(measurer, kBadgeFont, [] { return Theme::textFont(10, QFont::DemiBold); });
         // The badge's width is no matter to the card's height.
         const qreal textWidth =
             withText ? QFontMetricsF(font).horizontalAdvance(*duration) : qreal(0);
@@ -192,9 +221,10 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             inner + 2 * kBadgePaddingY);
         layout.m_items.append(Box{box, 6.0, CanvasPens::withAlpha(Theme::cyanAccent, 30),
                                   CanvasPens::withAlpha(Theme::cyanAccent, 90), 0.8});
-        layout.addText(
-            Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
-            {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
+        if (withText)
+            layout.addText(
+                Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
+                {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
         layout.addText(
             withText ? elided(*duration, font,
                               width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap)
@@ -208,7 +238,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Body.
     {
         nextSection(false);
-        const QFont font = Theme::textFont(14);
+        const QFont font = cardFont(measurer, kBodyFont, [] { return Theme::textFont(14); });
         const int lines = layout.wrap(layout.m_bodyLines, node.body(), font, width, kBodyMaxLines);
         const qreal step = spacing(font);
         for (const QString &line : std::as_const(layout.m_bodyLines)) {
@@ -222,7 +252,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Tags, wrapping onto further lines.
     if (!node.tags().isEmpty()) {
         nextSection(false);
-        const QFont font = Theme::textFont(11);
+        const QFont font = cardFont(measurer, kTagFont, [] { return Theme::textFont(11); });
         const QFontMetricsF metrics(font);
         const qreal chipHeight = spacing(font) + 2 * kTagPaddingY;
         qreal x = 0;
@@ -284,9 +314,13 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             } else {
                 row.underlined = display->kind == LinkKind::web;
             }
-            QFont font = Theme::textFont(11);
-            font.setUnderline(row.underlined);
-            font.setStrikeOut(row.struckOut);
+            const QFont font = cardFont(
+                measurer, kLinkFont + int(row.underlined) + 2 * int(row.struckOut), [&row] {
+                    QFont font = Theme::textFont(11);
+                    font.setUnderline(row.underlined);
+                    font.setStrikeOut(row.struckOut);
+                    return font;
+                });
             const qreal textHeight = spacing(font);
             const qreal rowHeight = std::max(textHeight, kLinkIconSize);
             const qreal textLeft = kLinkIconSize + kLinkIconGap;
@@ -294,8 +328,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             if (withText)
                 row.text = elided(display->text, font, width - textLeft);
             row.rect = QRectF(left, y, width, rowHeight);
-            layout.addText(Theme::glyph(row.icon), Theme::iconFont(14), row.iconColor,
-                           {left, y + (rowHeight - kLinkIconSize) / 2});
+            if (withText)
+                layout.addText(Theme::glyph(row.icon), Theme::iconFont(14), row.iconColor,
+                               {left, y + (rowHeight - kLinkIconSize) / 2});
             layout.addText(row.text, font, row.textColor,
                            {left + textLeft, y + (rowHeight - textHeight) / 2});
             layout.m_linkRows.append(row);
@@ -306,8 +341,12 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Dependency chips, one per entry.
     if (!dependencies.isEmpty()) {
         nextSection(false);
-        QFont font = Theme::textFont(11, QFont::Medium);
-        font.setStrikeOut(done);
+        const QFont font =
+            cardFont(measurer, done ? kDoneDependencyFont : kDependencyFont, [done] {
+                QFont font = Theme::textFont(11, QFont::Medium);
+                font.setStrikeOut(done);
+                return font;
+            });
         const QFontMetricsF metrics(font);
         const qreal chipHeight = spacing(font) + 2 * kChipPaddingY + 2;
         bool first = true;
@@ -341,8 +380,11 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Goal box.
     if (node.goal() && !node.goal()->isEmpty()) {
         nextSection(false);
-        QFont font = Theme::textFont(12);
-        font.setItalic(true);
+        const QFont font = cardFont(measurer, kGoalFont, [] {
+            QFont font = Theme::textFont(12);
+            font.setItalic(true);
+            return font;
+        });
         const qreal inset = kGoalPadding + 1;
         const int lines = layout.wrap(layout.m_goalLines, QStringLiteral("Goal: ") + *node.goal(),
                                       font, width - 2 * inset, kGoalMaxLines);

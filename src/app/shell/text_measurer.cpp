@@ -159,7 +159,7 @@ TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QFont &font
         piece.end = end - wordStart;
         const qint64 endX = fixedX(line, int(end));
         piece.width = endX - startX;
-    pieces.append(piece);
+        pieces.append(piece);
         start = end;
         startX = endX;
     }

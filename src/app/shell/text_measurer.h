@@ -25,6 +25,18 @@ public:
     qreal elidedAdvance(const QString &text, const QFont &font, qreal width);
     // As QFontMetricsF::lineSpacing.
     qreal lineSpacing(const QFont &font);
+    // The font `make` gives, made once for each `key` (the caller's name for it): fonts made
+    // afresh for every text cost more than measuring the text.
+    template <typename Make>
+    QFont font(int key, Make make)
+    {
+        for (const auto &[known, font] : std::as_const(m_fonts)) {
+            if (known == key)
+                return font;
+        }
+        m_fonts.append({key, make()});
+        return m_fonts.back().second;
+    }
 
 private:
     // A piece of a word between two break opportunities, in 1/64 px as QTextLayout adds
@@ -66,6 +78,7 @@ private:
     QList<FontWidths> m_widths;
     QList<Advances> m_advances;
     QList<QPair<QFont, qreal>> m_lineSpacings;
+    QList<QPair<int, QFont>> m_fonts;
     // The first strong character met of each script: a neutral character takes its script
     // from the one before it, and only the script matters to its shaping.
     QHash<int, char32_t> m_scriptCharacters;
