@@ -3,6 +3,7 @@
 #include "canvas/node_card_layout.h"
 #include "canvas/node_widget.h"
 #include "model/date_time.h"
+#include "shell/text_measurer.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -246,6 +247,34 @@ TEST(NodeCardLayout, EverySectionAddsHeight)
         EXPECT_EQ(NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {})),
                   next);
         height = next;
+    }
+}
+
+// One measurer goes through a whole map: what it remembers of one card (fonts, words, tags)
+// must not change another's height, whichever parts each has and whether it is done.
+TEST(NodeCardLayout, OneMeasurerForManyCardsGivesEachTheHeightItIsDrawnAt)
+{
+    TextMeasurer measurer;
+    for (int i = 0; i < 64; ++i) {
+        NodeModel node = makeNode(QString::number(i),
+                                  QStringLiteral("Plan the release ").repeated(1 + i % 4));
+        node.setCompleted(i % 2 == 1);
+        node.setBody(QStringLiteral("Review the budget with the team before launch. ")
+                         .repeated(i % 5));
+        if (i % 3 == 0)
+            node.setTags({QStringLiteral("urgent"), QStringLiteral("a much longer tag name"),
+                          QString::fromUtf8("後で")});
+        if (i % 4 < 2)
+            node.setLinks({QStringLiteral("https://example.com/page"),
+                           QStringLiteral("/home/me/notes/")});
+        if (i % 5 == 0)
+            node.setGoal(QStringLiteral("Ship it to every customer before the end of the week"));
+        if (i % 7 == 0)
+            node.setDependencies({QStringLiteral("missing")});
+        const auto dependencies = NodeCardLayout::resolveDependencies(node, {});
+        EXPECT_EQ(NodeCardLayout::measureHeight(node, dependencies, measurer),
+                  NodeCardLayout::build(node, dependencies).cardHeight())
+            << i;
     }
 }
 

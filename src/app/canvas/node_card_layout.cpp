@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_pens.h"
 #include "rules/link_entry.h"
+#include "shell/text_measurer.h"
 #include "shell/text_wrap.h"
 
 #include <QtGui/QFontMetricsF>
@@ -41,9 +42,27 @@ QString elided(const QString &text, const QFont &font, qreal width)
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }
 
-qreal lineHeight(const QFont &font)
+// The card's fonts, as the measurer knows them.
+enum CardFont {
+    kTitleFont,
+    kDoneTitleFont,
+    kBadgeFont,
+    kBodyFont,
+    kTagFont,
+    kLinkFont,
+    kWebLinkFont = kLinkFont + 1,
+    kStruckLinkFont = kLinkFont + 2,
+    kStruckWebLinkFont = kLinkFont + 3,
+    kDependencyFont,
+    kDoneDependencyFont,
+    kGoalFont,
+};
+
+// Measuring takes the fonts from the measurer, which makes each once; painting makes them.
+template <typename Make>
+QFont cardFont(TextMeasurer *measurer, int key, Make make)
 {
-    return QFontMetricsF(font).lineSpacing();
+    return measurer ? measurer->font(key, make) : make();
 }
 
 } // namespace
@@ -112,12 +131,19 @@ void NodeCardLayout::addText(const QString &text, const QFont &font, const QColo
 
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies)
 {
-    return build(node, dependencies, true);
+    return build(node, dependencies, nullptr);
 }
 
 qreal NodeCardLayout::measureHeight(const NodeModel &node, const QList<Dependency> &dependencies)
 {
-    return build(node, dependencies, false).cardHeight();
+    TextMeasurer measurer;
+    return measureHeight(node, dependencies, measurer);
+}
+
+qreal NodeCardLayout::measureHeight(const NodeModel &node, const QList<Dependency> &dependencies,
+                                    TextMeasurer &measurer)
+{
+    return build(node, dependencies, &measurer).cardHeight();
 }
 
 int NodeCardLayout::wrap(QStringList &lines, const QString &text, const QFont &font, qreal width,
@@ -125,16 +151,22 @@ int NodeCardLayout::wrap(QStringList &lines, const QString &text, const QFont &f
 {
     // Measuring needs the count alone: no line texts, no ellipsis fitted.
     if (m_measureOnly)
-        return wrappedLineCount(text, font, width, maxLines);
+        return m_measurer->lineCount(text, font, width, maxLines);
     lines = wrapText(text, font, width, maxLines);
     return int(lines.size());
 }
 
 NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependency> &dependencies,
-                                     bool withText)
+                                     TextMeasurer *measurer)
 {
+    const bool withText = measurer == nullptr;
     NodeCardLayout layout;
     layout.m_measureOnly = !withText;
+    layout.m_measurer = measurer;
+    // Measuring asks the measurer, which knows the few fonts of every card.
+    auto spacing = [measurer](const QFont &font) {
+        return measurer ? measurer->lineSpacing(font) : QFontMetricsF(font).lineSpacing();
+    };
     const bool done = node.completed();
     const qreal left = kPadding;
     const qreal width = kContentWidth;
@@ -146,11 +178,14 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
 
     // Title row, with the done mark at its end.
     {
-        QFont font = Theme::textFont(14, QFont::Bold);
-        font.setStrikeOut(done);
+        const QFont font = cardFont(measurer, done ? kDoneTitleFont : kTitleFont, [done] {
+            QFont font = Theme::textFont(14, QFont::Bold);
+            font.setStrikeOut(done);
+            return font;
+        });
         const qreal titleWidth = done ? width - kDoneMarkSize - kDoneMarkGap : width;
         const int lines = layout.wrap(layout.m_titleLines, node.title(), font, titleWidth, 0);
-        const qreal step = lineHeight(font);
+        const qreal step = spacing(font);
         const qreal textHeight = step * lines;
         const qreal rowHeight = std::max(textHeight, done ? kDoneMarkSize : 0.0);
         qreal lineY = y + (rowHeight - textHeight) / 2;
@@ -160,9 +195,11 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
         }
         if (done) {
             layout.m_doneMark = true;
-            layout.addText(Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16),
-                           Theme::green,
-                           {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
+            // Measuring makes no icon font.
+            if (withText)
+                layout.addText(
+                    Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16), Theme::green,
+                    {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
         }
         y += rowHeight;
     }
@@ -171,11 +208,12 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     if (const auto duration = node.formattedDuration()) {
         nextSection(false);
         layout.m_badgeText = *duration;
-        const QFont font = Theme::textFont(10, QFont::DemiBold);
+        const QFont font =
+            cardFont(measurer, kBadgeFont, [] { return Theme::textFont(10, QFont::DemiBold); });
         // The badge's width is no matter to the card's height.
         const qreal textWidth =
             withText ? QFontMetricsF(font).horizontalAdvance(*duration) : qreal(0);
-        const qreal textHeight = lineHeight(font);
+        const qreal textHeight = spacing(font);
         const qreal inner = std::max(textHeight, kBadgeIconSize);
         const QRectF box(
             left, y,
@@ -183,11 +221,14 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             inner + 2 * kBadgePaddingY);
         layout.m_items.append(Box{box, 6.0, CanvasPens::withAlpha(Theme::cyanAccent, 30),
                                   CanvasPens::withAlpha(Theme::cyanAccent, 90), 0.8});
+        if (withText)
+            layout.addText(
+                Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
+                {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
         layout.addText(
-            Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
-            {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
-        layout.addText(
-            elided(*duration, font, width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap),
+            withText ? elided(*duration, font,
+                              width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap)
+                     : QString(),
             font, Theme::cyanAccent,
             {box.left() + kBadgePaddingX + kBadgeIconSize + kBadgeIconGap,
              y + kBadgePaddingY + (inner - textHeight) / 2});
@@ -197,9 +238,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Body.
     {
         nextSection(false);
-        const QFont font = Theme::textFont(14);
+        const QFont font = cardFont(measurer, kBodyFont, [] { return Theme::textFont(14); });
         const int lines = layout.wrap(layout.m_bodyLines, node.body(), font, width, kBodyMaxLines);
-        const qreal step = lineHeight(font);
+        const qreal step = spacing(font);
         for (const QString &line : std::as_const(layout.m_bodyLines)) {
             layout.addText(line, font, done ? white(100) : Theme::white70, {left, y});
             y += step;
@@ -211,13 +252,17 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Tags, wrapping onto further lines.
     if (!node.tags().isEmpty()) {
         nextSection(false);
-        const QFont font = Theme::textFont(11);
+        const QFont font = cardFont(measurer, kTagFont, [] { return Theme::textFont(11); });
         const QFontMetricsF metrics(font);
-        const qreal chipHeight = lineHeight(font) + 2 * kTagPaddingY;
+        const qreal chipHeight = spacing(font) + 2 * kTagPaddingY;
         qreal x = 0;
         for (const QString &tag : node.tags()) {
-            const QString text = elided(tag, font, width - 2 * kTagPaddingX);
-            const qreal chipWidth = metrics.horizontalAdvance(text) + 2 * kTagPaddingX;
+            // Measuring takes a tag's width from the measurer, which knows the map's tags.
+            const QString text = withText ? elided(tag, font, width - 2 * kTagPaddingX) : tag;
+            const qreal chipWidth =
+                (withText ? metrics.horizontalAdvance(text)
+                          : measurer->elidedAdvance(tag, font, width - 2 * kTagPaddingX))
+                + 2 * kTagPaddingX;
             if (x > 0 && x + chipWidth > width) {
                 x = 0;
                 y += chipHeight + kChipSpacing;
@@ -269,18 +314,23 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             } else {
                 row.underlined = display->kind == LinkKind::web;
             }
-            QFont font = Theme::textFont(11);
-            font.setUnderline(row.underlined);
-            font.setStrikeOut(row.struckOut);
-            const qreal textHeight = lineHeight(font);
+            const QFont font = cardFont(
+                measurer, kLinkFont + int(row.underlined) + 2 * int(row.struckOut), [&row] {
+                    QFont font = Theme::textFont(11);
+                    font.setUnderline(row.underlined);
+                    font.setStrikeOut(row.struckOut);
+                    return font;
+                });
+            const qreal textHeight = spacing(font);
             const qreal rowHeight = std::max(textHeight, kLinkIconSize);
             const qreal textLeft = kLinkIconSize + kLinkIconGap;
             // A row is one line high, however its text is cut.
             if (withText)
                 row.text = elided(display->text, font, width - textLeft);
             row.rect = QRectF(left, y, width, rowHeight);
-            layout.addText(Theme::glyph(row.icon), Theme::iconFont(14), row.iconColor,
-                           {left, y + (rowHeight - kLinkIconSize) / 2});
+            if (withText)
+                layout.addText(Theme::glyph(row.icon), Theme::iconFont(14), row.iconColor,
+                               {left, y + (rowHeight - kLinkIconSize) / 2});
             layout.addText(row.text, font, row.textColor,
                            {left + textLeft, y + (rowHeight - textHeight) / 2});
             layout.m_linkRows.append(row);
@@ -291,10 +341,14 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Dependency chips, one per entry.
     if (!dependencies.isEmpty()) {
         nextSection(false);
-        QFont font = Theme::textFont(11, QFont::Medium);
-        font.setStrikeOut(done);
+        const QFont font =
+            cardFont(measurer, done ? kDoneDependencyFont : kDependencyFont, [done] {
+                QFont font = Theme::textFont(11, QFont::Medium);
+                font.setStrikeOut(done);
+                return font;
+            });
         const QFontMetricsF metrics(font);
-        const qreal chipHeight = lineHeight(font) + 2 * kChipPaddingY + 2;
+        const qreal chipHeight = spacing(font) + 2 * kChipPaddingY + 2;
         bool first = true;
         for (const Dependency &dependency : dependencies) {
             if (!first)
@@ -326,12 +380,15 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Goal box.
     if (node.goal() && !node.goal()->isEmpty()) {
         nextSection(false);
-        QFont font = Theme::textFont(12);
-        font.setItalic(true);
+        const QFont font = cardFont(measurer, kGoalFont, [] {
+            QFont font = Theme::textFont(12);
+            font.setItalic(true);
+            return font;
+        });
         const qreal inset = kGoalPadding + 1;
         const int lines = layout.wrap(layout.m_goalLines, QStringLiteral("Goal: ") + *node.goal(),
                                       font, width - 2 * inset, kGoalMaxLines);
-        const qreal step = lineHeight(font);
+        const qreal step = spacing(font);
         const QRectF box(left, y, width, step * lines + 2 * inset);
         layout.m_items.append(Box{box, 8.0, CanvasPens::withAlpha(node.color(), 20),
                                   CanvasPens::withAlpha(node.color(), 50), 1.0});
@@ -346,6 +403,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     }
 
     layout.m_cardHeight = y + kPadding;
+    layout.m_measurer = nullptr;
     return layout;
 }
 

@@ -20,6 +20,8 @@ class QPainter;
 
 namespace nodara {
 
+class TextMeasurer;
+
 // The measured content of one node card: every line of text, chip and row with its place and
 // colours. Built once per node value (with its dependencies' titles and colours) and then only
 // painted, so a frame never lays out text. Coordinates are relative to the card box's top-left.
@@ -86,6 +88,9 @@ public:
     static NodeCardLayout build(const NodeModel &node, const QList<Dependency> &dependencies);
     // The cardHeight() of build(), without preparing the text for painting (the costly part).
     static qreal measureHeight(const NodeModel &node, const QList<Dependency> &dependencies);
+    // The same, remembering in `measurer` what other cards repeat.
+    static qreal measureHeight(const NodeModel &node, const QList<Dependency> &dependencies,
+                               TextMeasurer &measurer);
 
     // The card box's height, following its content; the width is always kCardWidth.
     qreal cardHeight() const { return m_cardHeight; }
@@ -131,11 +136,13 @@ private:
     // Wraps `text` into `lines` (left empty when measuring only); returns the line count.
     int wrap(QStringList &lines, const QString &text, const QFont &font, qreal width,
              int maxLines) const;
+    // With no `measurer`, the text is prepared for painting; with one, only measured.
     static NodeCardLayout build(const NodeModel &node, const QList<Dependency> &dependencies,
-                                bool withText);
+                                TextMeasurer *measurer);
 
     // Measuring only: no text items are made.
     bool m_measureOnly = false;
+    TextMeasurer *m_measurer = nullptr;
 
     qreal m_cardHeight = 0.0;
     QStringList m_titleLines;

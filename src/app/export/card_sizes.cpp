@@ -1,6 +1,7 @@
 #include "export/card_sizes.h"
 
 #include "canvas/node_card_layout.h"
+#include "shell/text_measurer.h"
 
 #include <algorithm>
 #include <thread>
@@ -24,9 +25,15 @@ CardSizes::CardSizes(const QList<NodeModel> &nodes) : m_nodes(nodes)
     const qsizetype threads =
         std::clamp<qsizetype>(nodes.size() / kPerThreadAtLeast, 1,
                               qsizetype(std::max(1u, std::thread::hardware_concurrency())));
+    // Each thread keeps what its cards repeat. (Starting the threads from what a first few cards
+    // taught shapes fewer words in all but makes the export slower: 138 ms against 112 ms.)
     auto measureRange = [this](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            m_heights[size_t(i)] = measure(m_nodes.at(i));
+        TextMeasurer measurer;
+        for (qsizetype i = from; i < to; ++i) {
+            const NodeModel &node = m_nodes.at(i);
+            m_heights[size_t(i)] = NodeCardLayout::measureHeight(
+                node, NodeCardLayout::resolveDependencies(node, m_firstById), measurer);
+        }
     };
     std::vector<std::thread> workers;
     const qsizetype chunk = (nodes.size() + threads - 1) / threads;

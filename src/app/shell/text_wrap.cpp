@@ -14,8 +14,8 @@ namespace {
 const QString kEllipsis = QString(QChar(0x2026));
 
 // The [start, length) of each line of `prepared`, up to `maxLines` + 1 of them (all with 0).
-QList<QPair<int, int>> lineSpans(const QString &prepared, const QFont &font, qreal width,
-                                 int maxLines)
+QList<QPair<int, int>> layoutSpans(const QString &prepared, const QFont &font, qreal width,
+                                   int maxLines)
 {
     QTextLayout layout(prepared, font);
     QTextOption option;
@@ -32,6 +32,60 @@ QList<QPair<int, int>> lineSpans(const QString &prepared, const QFont &font, qre
     }
     layout.endLayout();
     return spans;
+}
+
+// Right-to-left text may take its direction from anywhere in the text: such texts are always
+// laid out whole.
+bool hasRightToLeft(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (code < 0x0590)
+            continue;
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        switch (QChar::direction(code)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// As layoutSpans, but a capped text is laid out only as far as its kept lines can reach. Once
+// a prefix of the text gives maxLines + 2 lines, its first maxLines + 1 are the whole text's
+// (the cut changes only the line it falls in), which is all a capped text shows. A body of the
+// benchmark map (200-400 characters, 3 lines kept) is shaped about half as far.
+QList<QPair<int, int>> lineSpans(const QString &prepared, const QFont &font, qreal width,
+                                 int maxLines)
+{
+    if (maxLines <= 0 || hasRightToLeft(prepared))
+        return layoutSpans(prepared, font, width, maxLines);
+    // A guess from the width and the font's size, grown until it reaches far enough.
+    const qreal pixelSize = font.pixelSize() > 0 ? qreal(font.pixelSize())
+                                                 : std::max(font.pointSizeF(), qreal(1)) * 4 / 3;
+    qsizetype cut = qsizetype((maxLines + 2) * std::max(width, qreal(1)) / (0.4 * pixelSize)) + 1;
+    while (cut < prepared.size()) {
+        // Never between the halves of a surrogate pair.
+        if (prepared.at(cut - 1).isHighSurrogate())
+            ++cut;
+        const QList<QPair<int, int>> spans =
+            layoutSpans(prepared.left(cut), font, width, maxLines + 1);
+        if (spans.size() >= maxLines + 2)
+            return spans.mid(0, maxLines + 1);
+        cut *= 2;
+    }
+    return layoutSpans(prepared, font, width, maxLines);
 }
 
 QString prepared(const QString &text)
