@@ -1,61 +1,88 @@
 #include "export/card_sizes.h"
 
 #include "canvas/node_card_layout.h"
-#include "shell/text_measurer.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace nodara {
 
 CardSizes::CardSizes(const QList<NodeModel> &nodes) : m_nodes(nodes)
 {
-    m_firstById.reserve(nodes.size());
     m_firstIndex.reserve(nodes.size());
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const NodeModel &node = nodes.at(i);
-        if (!m_firstById.contains(node.id())) {
-            m_firstById.insert(node.id(), node);
-            m_firstIndex.insert(node.id(), i);
-        }
+        if (!m_firstIndex.contains(nodes.at(i).id()))
+            m_firstIndex.insert(nodes.at(i).id(), i);
     }
-    // Text is measured off the GUI thread as the canvas's paint thread does.
     m_heights.resize(size_t(nodes.size()));
-    constexpr qsizetype kPerThreadAtLeast = 256;
-    const qsizetype threads =
-        std::clamp<qsizetype>(nodes.size() / kPerThreadAtLeast, 1,
-                              qsizetype(std::max(1u, std::thread::hardware_concurrency())));
-    // Each thread keeps what its cards repeat. (Starting the threads from what a first few cards
-    // taught shapes fewer words in all but makes the export slower: 138 ms against 112 ms.)
-    auto measureRange = [this](qsizetype from, qsizetype to) {
-        TextMeasurer measurer;
-        for (qsizetype i = from; i < to; ++i) {
-            const NodeModel &node = m_nodes.at(i);
-            m_heights[size_t(i)] = NodeCardLayout::measureHeight(
-                node, NodeCardLayout::resolveDependencies(node, m_firstById), measurer);
-        }
-    };
-    std::vector<std::thread> workers;
-    const qsizetype chunk = (nodes.size() + threads - 1) / threads;
-    for (qsizetype t = 1; t < threads; ++t)
-        workers.emplace_back(measureRange, t * chunk, std::min(nodes.size(), (t + 1) * chunk));
-    measureRange(0, std::min(nodes.size(), chunk));
-    for (std::thread &worker : workers)
+    m_chunks = (nodes.size() + kChunk - 1) / kChunk;
+    m_measured = std::make_unique<std::atomic<bool>[]>(size_t(m_chunks));
+    // Text is measured off the GUI thread as the canvas's paint thread does. Each thread keeps
+    // what its cards repeat. (Starting the threads from what a first few cards taught shapes
+    // fewer words in all but makes the export slower: 138 ms against 112 ms.)
+    const qsizetype cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
+    const qsizetype workers = std::min(cores - 1, m_chunks);
+    for (qsizetype t = 0; t < workers; ++t) {
+        m_workers.emplace_back([this] {
+            TextMeasurer measurer;
+            while (measureNextChunk(measurer)) {
+            }
+        });
+    }
+}
+
+CardSizes::~CardSizes()
+{
+    // Nothing more to measure: the workers finish the chunks they hold.
+    m_nextChunk = m_chunks;
+    for (std::thread &worker : m_workers)
         worker.join();
+}
+
+bool CardSizes::measureNextChunk(TextMeasurer &measurer) const
+{
+    const qsizetype chunk = m_nextChunk.fetch_add(1);
+    if (chunk >= m_chunks)
+        return false;
+    const qsizetype end = std::min(m_nodes.size(), (chunk + 1) * kChunk);
+    for (qsizetype i = chunk * kChunk; i < end; ++i) {
+        const NodeModel &node = m_nodes.at(i);
+        m_heights[size_t(i)] = NodeCardLayout::measureHeight(node, chips(node), measurer);
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_measured[size_t(chunk)].store(true, std::memory_order_release);
+    }
+    m_chunkMeasured.notify_all();
+    return true;
+}
+
+QList<NodeCardLayout::Dependency> CardSizes::chips(const NodeModel &node)
+{
+    // A card is as tall for any dependency chips, whatever they say: no titles are looked up
+    // (that was a tenth of measuring).
+    return QList<NodeCardLayout::Dependency>(node.dependencies().size());
 }
 
 qreal CardSizes::measure(const NodeModel &node) const
 {
-    return NodeCardLayout::measureHeight(node,
-                                         NodeCardLayout::resolveDependencies(node, m_firstById));
+    return NodeCardLayout::measureHeight(node, chips(node));
 }
 
 QSizeF CardSizes::operator()(const NodeModel &node) const
 {
     const auto index = m_firstIndex.constFind(node.id());
-    if (index != m_firstIndex.cend() && m_nodes.at(*index) == node)
-        return {NodeCardLayout::kCardWidth, m_heights[size_t(*index)]};
-    return {NodeCardLayout::kCardWidth, measure(node)};
+    if (index == m_firstIndex.cend() || !(m_nodes.at(*index) == node))
+        return {NodeCardLayout::kCardWidth, measure(node)};
+    const size_t chunk = size_t(*index / kChunk);
+    // Rather than wait, measure what nobody has taken yet: the chunk asked for is among the
+    // taken ones by the time none is left.
+    while (!m_measured[chunk].load(std::memory_order_acquire)) {
+        if (measureNextChunk(m_callerMeasurer))
+            continue;
+        std::unique_lock lock(m_mutex);
+        m_chunkMeasured.wait(lock, [&] { return m_measured[chunk].load(); });
+    }
+    return {NodeCardLayout::kCardWidth, m_heights[size_t(*index)]};
 }
 
 } // namespace nodara

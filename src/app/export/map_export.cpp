@@ -291,9 +291,12 @@ std::optional<QString> MapExport::write(const ProjectModel &project, Format form
     case Format::opml:
         bytes = OpmlExporter::toOpml(project);
         break;
-    case Format::jsonCanvas:
-        canvas = CanvasExporter::toCanvas(project, CardSizes(project.nodes));
-        break;
+    case Format::jsonCanvas: {
+        // Measured while the document is written.
+        const CardSizes sizes(project.nodes);
+        canvas = CanvasExporter::toCanvas(project,
+                                          [&sizes](const NodeModel &node) { return sizes(node); });
+    } break;
     }
     if (error)
         return error;
