@@ -350,10 +350,6 @@ qreal TextMeasurer::elidedAdvance(const QString &text, const QFont &font, qreal 
     return advance;
 }
 
-} // namespace nodara
-
-namespace nodara {
-
 qreal TextMeasurer::lineSpacing(const QFont &font)
 {
     for (const auto &[known, spacing] : std::as_const(m_lineSpacings)) {
