@@ -244,8 +244,9 @@ TEST(NodeCardLayout, EverySectionAddsHeight)
         const qreal next = layoutOf(node).cardHeight();
         EXPECT_GT(next, height);
         // Measuring alone gives the same height.
-        EXPECT_EQ(NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {})),
-                  next);
+        EXPECT_EQ(
+            NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {})),
+            next);
         height = next;
     }
 }
@@ -256,17 +257,17 @@ TEST(NodeCardLayout, OneMeasurerForManyCardsGivesEachTheHeightItIsDrawnAt)
 {
     TextMeasurer measurer;
     for (int i = 0; i < 64; ++i) {
-        NodeModel node = makeNode(QString::number(i),
-                                  QStringLiteral("Plan the release ").repeated(1 + i % 4));
+        NodeModel node =
+            makeNode(QString::number(i), QStringLiteral("Plan the release ").repeated(1 + i % 4));
         node.setCompleted(i % 2 == 1);
-        node.setBody(QStringLiteral("Review the budget with the team before launch. ")
-                         .repeated(i % 5));
+        node.setBody(
+            QStringLiteral("Review the budget with the team before launch. ").repeated(i % 5));
         if (i % 3 == 0)
             node.setTags({QStringLiteral("urgent"), QStringLiteral("a much longer tag name"),
                           QString::fromUtf8("後で")});
         if (i % 4 < 2)
-            node.setLinks({QStringLiteral("https://example.com/page"),
-                           QStringLiteral("/home/me/notes/")});
+            node.setLinks(
+                {QStringLiteral("https://example.com/page"), QStringLiteral("/home/me/notes/")});
         if (i % 5 == 0)
             node.setGoal(QStringLiteral("Ship it to every customer before the end of the week"));
         if (i % 7 == 0)

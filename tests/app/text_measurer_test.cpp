@@ -22,16 +22,21 @@ const QStringList &words()
     static const QStringList list = [] {
         QStringList result;
         for (const char *word :
-             {"plan", "review", "budget", "design", "draft", "meeting", "customer", "release",
-              "feature", "research", "timeline", "goal", "risk", "estimate", "prototype",
-              "feedback", "launch", "server", "database", "interface", "schedule", "milestone",
-              "report", "analysis", "team", "the", "a", "and", "of", "to", "for", "with", "on",
-              "in", "before", "after", "next", "week", "update", "check", "write", "test",
-              "deploy", "migrate", "notes", "idea", "question", "answer", "summary", "priority",
-              "blocked", "waiting", "done", "open", "follow-up", "café", "naïve", "über",
-              "Straße", "résumé", "façade", "Zürich", "São Paulo", "—", "日本語", "会議", "計画",
-              "🚀", "✅", "📌", "\"final\"", "(v2)", "50%", "3×", "→", "AVATAR", "Type", "Wolf.",
-              "x-ray", "「見出し」", "ありがとう", "Ω", "Привет", "…", "iiii", "WWW"})
+             {"plan",      "review",     "budget",     "design",    "draft",     "meeting",
+              "customer",  "release",    "feature",    "research",  "timeline",  "goal",
+              "risk",      "estimate",   "prototype",  "feedback",  "launch",    "server",
+              "database",  "interface",  "schedule",   "milestone", "report",    "analysis",
+              "team",      "the",        "a",          "and",       "of",        "to",
+              "for",       "with",       "on",         "in",        "before",    "after",
+              "next",      "week",       "update",     "check",     "write",     "test",
+              "deploy",    "migrate",    "notes",      "idea",      "question",  "answer",
+              "summary",   "priority",   "blocked",    "waiting",   "done",      "open",
+              "follow-up", "café",       "naïve",      "über",      "Straße",    "résumé",
+              "façade",    "Zürich",     "São Paulo",  "—",         "日本語",    "会議",
+              "計画",      "🚀",          "✅",          "📌",         "\"final\"", "(v2)",
+              "50%",       "3×",         "→",          "AVATAR",    "Type",      "Wolf.",
+              "x-ray",     "「見出し」", "ありがとう", "Ω",         "Привет",    "…",
+              "iiii",      "WWW"})
             result.append(QString::fromUtf8(word));
         return result;
     }();
@@ -41,10 +46,10 @@ const QStringList &words()
 const QStringList &fallBackWords()
 {
     static const QStringList list = {
-        QStringLiteral("tab\there"),         QStringLiteral("soft\u00ADhyphen"),
-        QStringLiteral("no\u00A0break"),     QString::fromUtf8("مرحبا بالعالم"),
-        QString::fromUtf8("ภาษาไทยง่าย"),    QString::fromUtf8("안녕하세요"),
-        QStringLiteral("cafe\u0301"),        QString::fromUtf8("👩\u200D💻"),
+        QStringLiteral("tab\there"),     QStringLiteral("soft\u00ADhyphen"),
+        QStringLiteral("no\u00A0break"), QString::fromUtf8("مرحبا بالعالم"),
+        QString::fromUtf8("ภาษาไทยง่าย"), QString::fromUtf8("안녕하세요"),
+        QStringLiteral("cafe\u0301"),    QString::fromUtf8("👩\u200D💻"),
     };
     return list;
 }
@@ -58,8 +63,9 @@ QString randomText(std::mt19937 &random, int wordCount, bool withFallBack)
     for (int i = 0; i < wordCount; ++i) {
         if (i > 0) {
             const int gap = int(random() % 40);
-            text += gap == 0 ? QStringLiteral("\n") : gap == 1 ? QStringLiteral("  ")
-                                                               : QStringLiteral(" ");
+            text += gap == 0   ? QStringLiteral("\n")
+                    : gap == 1 ? QStringLiteral("  ")
+                               : QStringLiteral(" ");
         }
         const int pick = int(random() % 200);
         if (withFallBack && pick == 0)
@@ -88,8 +94,8 @@ QList<Case> cardCases()
     italic.setItalic(true);
     const QFont body = Theme::textFont(14);
     return {
-        {bold, 176, 0},  {struck, 156, 0}, {body, 176, 3},  {italic, 158, 2},
-        {body, 176, 0},  {italic, 158, 0}, {bold, 60, 3},   {body, 97.5, 0},
+        {bold, 176, 0}, {struck, 156, 0}, {body, 176, 3}, {italic, 158, 2},
+        {body, 176, 0}, {italic, 158, 0}, {bold, 60, 3},  {body, 97.5, 0},
     };
 }
 
@@ -127,15 +133,15 @@ TEST(TextMeasurer, CountsWhatQTextLayoutCountsOnManyTexts)
     int checked = 0;
     for (const Case &c : cardCases()) {
         for (const QString &text : std::as_const(texts)) {
-            const std::optional<int> count = measurer.fastLineCount(text, c.font, c.width,
-                                                                    c.maxLines);
+            const std::optional<int> count =
+                measurer.fastLineCount(text, c.font, c.width, c.maxLines);
             const int expected = laidOutCount(text, c);
             if (count) {
                 ++fast;
                 ASSERT_EQ(*count, expected)
                     << "text: \"" << text.toStdString() << "\" font " << c.font.pixelSize()
-                    << "px weight " << c.font.weight() << " italic " << c.font.italic()
-                    << " width " << c.width << " max lines " << c.maxLines;
+                    << "px weight " << c.font.weight() << " italic " << c.font.italic() << " width "
+                    << c.width << " max lines " << c.maxLines;
             }
             ASSERT_EQ(measurer.lineCount(text, c.font, c.width, c.maxLines), expected);
             ++checked;
@@ -177,10 +183,9 @@ TEST(TextMeasurer, CountsWhatQTextLayoutCountsAtTheLinesEdge)
                         continue;
                     ++fast;
                     ASSERT_EQ(*count, laidOutCount(text, edge))
-                        << "text: \"" << text.toStdString() << "\" font "
-                        << c.font.pixelSize() << "px weight " << c.font.weight() << " italic "
-                        << c.font.italic() << " width " << width * 64 << "/64 max lines "
-                        << c.maxLines;
+                        << "text: \"" << text.toStdString() << "\" font " << c.font.pixelSize()
+                        << "px weight " << c.font.weight() << " italic " << c.font.italic()
+                        << " width " << width * 64 << "/64 max lines " << c.maxLines;
                 }
             }
         }
@@ -205,9 +210,9 @@ TEST(TextMeasurer, ElidedAdvanceIsTheFontMetricsOne)
     const QFont font = Theme::textFont(11);
     const QFontMetricsF metrics(font);
     TextMeasurer measurer;
-    for (const QString &tag : {QStringLiteral("urgent"), QString::fromUtf8("後で"),
-                               QStringLiteral("a very long tag that is cut to the chip"),
-                               QStringLiteral("urgent")}) {
+    for (const QString &tag :
+         {QStringLiteral("urgent"), QString::fromUtf8("後で"),
+          QStringLiteral("a very long tag that is cut to the chip"), QStringLiteral("urgent")}) {
         EXPECT_EQ(measurer.elidedAdvance(tag, font, 80),
                   metrics.horizontalAdvance(metrics.elidedText(tag, Qt::ElideRight, 80)))
             << tag.toStdString();

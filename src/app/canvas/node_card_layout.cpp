@@ -59,8 +59,7 @@ enum CardFont {
 };
 
 // Measuring takes the fonts from the measurer, which makes each once; painting makes them.
-template <typename Make>
-QFont cardFont(TextMeasurer *measurer, int key, Make make)
+template <typename Make> QFont cardFont(TextMeasurer *measurer, int key, Make make)
 {
     return measurer ? measurer->font(key, make) : make();
 }
@@ -197,9 +196,9 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             layout.m_doneMark = true;
             // Measuring makes no icon font.
             if (withText)
-                layout.addText(
-                    Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16), Theme::green,
-                    {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
+                layout.addText(Theme::glyph(MaterialIcon::checkCircle), Theme::iconFont(16),
+                               Theme::green,
+                               {left + width - kDoneMarkSize, y + (rowHeight - kDoneMarkSize) / 2});
         }
         y += rowHeight;
     }
@@ -225,13 +224,13 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             layout.addText(
                 Theme::glyph(MaterialIcon::timer), Theme::iconFont(11), Theme::cyanAccent,
                 {box.left() + kBadgePaddingX, y + kBadgePaddingY + (inner - kBadgeIconSize) / 2});
-        layout.addText(
-            withText ? elided(*duration, font,
-                              width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap)
-                     : QString(),
-            font, Theme::cyanAccent,
-            {box.left() + kBadgePaddingX + kBadgeIconSize + kBadgeIconGap,
-             y + kBadgePaddingY + (inner - textHeight) / 2});
+        layout.addText(withText
+                           ? elided(*duration, font,
+                                    width - 2 * kBadgePaddingX - kBadgeIconSize - kBadgeIconGap)
+                           : QString(),
+                       font, Theme::cyanAccent,
+                       {box.left() + kBadgePaddingX + kBadgeIconSize + kBadgeIconGap,
+                        y + kBadgePaddingY + (inner - textHeight) / 2});
         y = box.bottom();
     }
 
@@ -261,8 +260,8 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             const QString text = withText ? elided(tag, font, width - 2 * kTagPaddingX) : tag;
             const qreal chipWidth =
                 (withText ? metrics.horizontalAdvance(text)
-                          : measurer->elidedAdvance(tag, font, width - 2 * kTagPaddingX))
-                + 2 * kTagPaddingX;
+                          : measurer->elidedAdvance(tag, font, width - 2 * kTagPaddingX)) +
+                2 * kTagPaddingX;
             if (x > 0 && x + chipWidth > width) {
                 x = 0;
                 y += chipHeight + kChipSpacing;
@@ -341,12 +340,11 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
     // Dependency chips, one per entry.
     if (!dependencies.isEmpty()) {
         nextSection(false);
-        const QFont font =
-            cardFont(measurer, done ? kDoneDependencyFont : kDependencyFont, [done] {
-                QFont font = Theme::textFont(11, QFont::Medium);
-                font.setStrikeOut(done);
-                return font;
-            });
+        const QFont font = cardFont(measurer, done ? kDoneDependencyFont : kDependencyFont, [done] {
+            QFont font = Theme::textFont(11, QFont::Medium);
+            font.setStrikeOut(done);
+            return font;
+        });
         const QFontMetricsF metrics(font);
         const qreal chipHeight = spacing(font) + 2 * kChipPaddingY + 2;
         bool first = true;

@@ -38,8 +38,8 @@ bool isSimple(char32_t c)
     if (c <= 0x24F)
         return c != 0xAD;
     if (c >= 0x370 && c <= 0x4FF)
-        return QChar::category(c) != QChar::Mark_NonSpacing
-            && QChar::category(c) != QChar::Mark_Enclosing;
+        return QChar::category(c) != QChar::Mark_NonSpacing &&
+               QChar::category(c) != QChar::Mark_Enclosing;
     if (c >= 0x2010 && c <= 0x2027)
         return true;
     if (c >= 0x2030 && c <= 0x205E)
@@ -130,8 +130,8 @@ TextMeasurer::FontWidths &TextMeasurer::widthsFor(const QFont &requested)
 }
 
 TextMeasurer::Pieces &TextMeasurer::pieces(FontWidths &widths, const QFont &font,
-                                           const QString &context,
-                                           qsizetype wordStart, qsizetype wordEnd)
+                                           const QString &context, qsizetype wordStart,
+                                           qsizetype wordEnd)
 {
     m_key.resize(0);
     m_key.append(QChar(ushort(wordStart)));
@@ -204,8 +204,8 @@ int TextMeasurer::lineCount(const QString &text, const QFont &font, qreal width,
     return wrappedLineCount(text, font, width, maxLines);
 }
 
-std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont &font,
-                                               qreal width, int maxLines)
+std::optional<int> TextMeasurer::fastLineCount(const QString &text, const QFont &font, qreal width,
+                                               int maxLines)
 {
     for (qsizetype i = 0; i < text.size();) {
         qsizetype length = 0;

@@ -27,8 +27,7 @@ public:
     qreal lineSpacing(const QFont &font);
     // The font `make` gives, made once for each `key` (the caller's name for it): fonts made
     // afresh for every text cost more than measuring the text.
-    template <typename Make>
-    QFont font(int key, Make make)
+    template <typename Make> QFont font(int key, Make make)
     {
         for (const auto &[known, font] : std::as_const(m_fonts)) {
             if (known == key)

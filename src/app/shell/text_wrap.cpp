@@ -42,8 +42,8 @@ bool hasRightToLeft(const QString &text)
         char32_t code = text.at(i).unicode();
         if (code < 0x0590)
             continue;
-        if (QChar::isHighSurrogate(code) && i + 1 < text.size()
-            && text.at(i + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
