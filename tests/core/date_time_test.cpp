@@ -31,32 +31,31 @@ TEST_P(DateTimeParse, ReadsIsoTextAndWritesTheCanonicalForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, DateTimeParse,
-    ::testing::Values(ParseCase{"2025-03-04T09:05:07.123", "2025-03-04T09:05:07.123"},
-                      ParseCase{"2025-03-04T09:05:07.123456", "2025-03-04T09:05:07.123456"},
-                      ParseCase{"2025-03-04T09:05:07.123000", "2025-03-04T09:05:07.123"},
-                      ParseCase{"2025-03-04", "2025-03-04T00:00:00.000"},
-                      ParseCase{"2025-03-04 09:05", "2025-03-04T09:05:00.000"},
-                      ParseCase{"2025-03-04T09:05:07", "2025-03-04T09:05:07.000"},
-                      ParseCase{"2025-03-04T09:05:07.5", "2025-03-04T09:05:07.500"},
-                      ParseCase{"2025-03-04T09:05:07,25", "2025-03-04T09:05:07.250"},
-                      ParseCase{"2025-03-04T09:05:07.1234567", "2025-03-04T09:05:07.123456"},
-                      ParseCase{"2025-03-04T09:05:07Z", "2025-03-04T09:05:07.000Z"},
-                      ParseCase{"2025-03-04T09:05:07.001002Z", "2025-03-04T09:05:07.001002Z"},
-                      ParseCase{"2025-03-04T09:05:07+02:00", "2025-03-04T07:05:07.000Z"},
-                      ParseCase{"2025-03-04T09:05:07-0130", "2025-03-04T10:35:07.000Z"},
-                      ParseCase{"2025-03-04T01:00+05", "2025-03-03T20:00:00.000Z"},
-                      ParseCase{"1969-12-31T23:59:59.999999Z", "1969-12-31T23:59:59.999999Z"},
-                      ParseCase{"+010000-01-01", "+010000-01-01T00:00:00.000"},
-                      ParseCase{"-000044-03-15T12:00Z", "-000044-03-15T12:00:00.000Z"},
-                      // Beyond what microseconds since 1970 can count in 64 bits.
-                      ParseCase{"+999999-01-01", nullptr},
-                      ParseCase{"-999999-01-01T00:00Z", nullptr}, ParseCase{"not a date", nullptr},
-                      ParseCase{"", nullptr}, ParseCase{"2025-13-01", nullptr},
-                      ParseCase{"2025-02-30", nullptr}, ParseCase{"2025-03-04T25:00", nullptr},
-                      ParseCase{"2025-03-04T09", nullptr},
-                      ParseCase{"2025-03-04T09:05:07.", nullptr},
-                      ParseCase{"2025-03-04T09:05:07Zjunk", nullptr},
-                      ParseCase{"2025-3-4", nullptr}, ParseCase{"2025-03-04X09:05", nullptr}));
+    ::testing::Values(
+        ParseCase{"2025-03-04T09:05:07.123", "2025-03-04T09:05:07.123"},
+        ParseCase{"2025-03-04T09:05:07.123456", "2025-03-04T09:05:07.123456"},
+        ParseCase{"2025-03-04T09:05:07.123000", "2025-03-04T09:05:07.123"},
+        ParseCase{"2025-03-04", "2025-03-04T00:00:00.000"},
+        ParseCase{"2025-03-04 09:05", "2025-03-04T09:05:00.000"},
+        ParseCase{"2025-03-04T09:05:07", "2025-03-04T09:05:07.000"},
+        ParseCase{"2025-03-04T09:05:07.5", "2025-03-04T09:05:07.500"},
+        ParseCase{"2025-03-04T09:05:07,25", "2025-03-04T09:05:07.250"},
+        ParseCase{"2025-03-04T09:05:07.1234567", "2025-03-04T09:05:07.123456"},
+        ParseCase{"2025-03-04T09:05:07Z", "2025-03-04T09:05:07.000Z"},
+        ParseCase{"2025-03-04T09:05:07.001002Z", "2025-03-04T09:05:07.001002Z"},
+        ParseCase{"2025-03-04T09:05:07+02:00", "2025-03-04T07:05:07.000Z"},
+        ParseCase{"2025-03-04T09:05:07-0130", "2025-03-04T10:35:07.000Z"},
+        ParseCase{"2025-03-04T01:00+05", "2025-03-03T20:00:00.000Z"},
+        ParseCase{"1969-12-31T23:59:59.999999Z", "1969-12-31T23:59:59.999999Z"},
+        ParseCase{"+010000-01-01", "+010000-01-01T00:00:00.000"},
+        ParseCase{"-000044-03-15T12:00Z", "-000044-03-15T12:00:00.000Z"},
+        // Beyond what microseconds since 1970 can count in 64 bits.
+        ParseCase{"+999999-01-01", nullptr}, ParseCase{"-999999-01-01T00:00Z", nullptr},
+        ParseCase{"not a date", nullptr}, ParseCase{"", nullptr},
+        ParseCase{"2025-13-01", nullptr}, ParseCase{"2025-02-30", nullptr},
+        ParseCase{"2025-03-04T25:00", nullptr}, ParseCase{"2025-03-04T09", nullptr},
+        ParseCase{"2025-03-04T09:05:07.", nullptr}, ParseCase{"2025-03-04T09:05:07Zjunk", nullptr},
+        ParseCase{"2025-3-4", nullptr}, ParseCase{"2025-03-04X09:05", nullptr}));
 
 TEST(DateTime, LocalTextIsLocalTimeAndZonedTextIsUtc)
 {
