@@ -101,7 +101,7 @@ NodeCardLayout::resolveDependencies(const NodeModel &node,
 void NodeCardLayout::addText(const QString &text, const QFont &font, const QColor &color,
                              QPointF position)
 {
-    if (m_measureOnly)
+    if (m_measurer)
         return;
     Text item;
     item.font = font;
@@ -149,7 +149,7 @@ int NodeCardLayout::wrap(QStringList &lines, const QString &text, const QFont &f
                          int maxLines) const
 {
     // Measuring needs the count alone: no line texts, no ellipsis fitted.
-    if (m_measureOnly)
+    if (m_measurer)
         return m_measurer->lineCount(text, font, width, maxLines);
     lines = wrapText(text, font, width, maxLines);
     return int(lines.size());
@@ -160,7 +160,6 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
 {
     const bool withText = measurer == nullptr;
     NodeCardLayout layout;
-    layout.m_measureOnly = !withText;
     layout.m_measurer = measurer;
     // Measuring asks the measurer, which knows the few fonts of every card.
     auto spacing = [measurer](const QFont &font) {
@@ -244,7 +243,7 @@ NodeCardLayout NodeCardLayout::build(const NodeModel &node, const QList<Dependen
             layout.addText(line, font, done ? white(100) : Theme::white70, {left, y});
             y += step;
         }
-        if (layout.m_measureOnly)
+        if (layout.m_measurer)
             y += step * lines;
     }
 

@@ -140,8 +140,8 @@ private:
     static NodeCardLayout build(const NodeModel &node, const QList<Dependency> &dependencies,
                                 TextMeasurer *measurer);
 
-    // Measuring only: no text items are made.
-    bool m_measureOnly = false;
+    // Set while measuring only, when no text items are made; cleared before the layout is
+    // returned.
     TextMeasurer *m_measurer = nullptr;
 
     qreal m_cardHeight = 0.0;
