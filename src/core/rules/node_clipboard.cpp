@@ -6,7 +6,6 @@
 #include "model/json_writer.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -67,13 +66,10 @@ QList<NodeModel> NodeClipboard::placeCopies(QList<NodeModel> nodes, QPointF offs
     // Old id to new: a dependency on an id that several copied nodes share follows the first,
     // as everywhere a dependency is resolved.
     QHash<QString, QString> renamed;
-    QSet<QString> given;
-    const IdTaken usedOrGiven = [&taken, &given](const QString &id) {
-        return given.contains(id) || (taken && taken(id));
-    };
+    renamed.reserve(nodes.size());
+    FreshIdSequence ids(taken);
     for (NodeModel &node : nodes) {
-        const QString id = freshId(usedOrGiven);
-        given.insert(id);
+        const QString id = ids.next();
         if (!renamed.contains(node.id()))
             renamed.insert(node.id(), id);
         node.setId(id);
