@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"/home/me/notes.txt", true, Kind::file, "/home/me/notes.txt"},
                       LinkCase{"https://example.com/a", true, Kind::web, "https://example.com/a"},
                       LinkCase{"http://localhost", true, Kind::web, "http://localhost"},
-                      // Only the exact lower-case schemes make a web address.
-                      LinkCase{"HTTPS://example.com", true, Kind::file, "HTTPS://example.com"},
+                      // The scheme in any case makes a web address, as the node editor
+                      // takes it.
+                      LinkCase{"HTTPS://example.com", true, Kind::web, "HTTPS://example.com"},
                       LinkCase{"   ", false, Kind::file, ""}, LinkCase{"", false, Kind::file, ""}));
 
 TEST(NodeCardLayout, LinkRowsHaveTheirIconsColoursAndDecorations)

@@ -137,14 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {},
                      {QStringLiteral("bodyText")}},
-        SectionsCase{"UpperCaseSchemeIsAFile",
+        SectionsCase{"UpperCaseSchemeIsAWebAddress",
                      [] {
                          NodeModel n = node(QStringLiteral("a"), QStringLiteral("A"));
                          n.setLinks({QStringLiteral("HTTPS://example.com")});
                          return n;
                      },
                      {},
-                     {QStringLiteral("bodyText"), QStringLiteral("filesSection")}},
+                     {QStringLiteral("bodyText"), QStringLiteral("urlsSection")}},
         SectionsCase{"BlankLinksAreNowhere",
                      [] {
                          NodeModel n = node(QStringLiteral("a"), QStringLiteral("A"));
@@ -296,8 +296,8 @@ TEST_F(NodeDetailViewTest, LinkRowsShowNameAndIconByTheirKind)
         {"C:\\docs\\plan.pdf", "plan.pdf", MaterialIcon::insertDriveFile, Theme::grey, false},
         {"C:\\docs\\Archive", "Archive", MaterialIcon::folder, Theme::orange, false},
         {"C:\\docs\\v1.2\\", "", MaterialIcon::folder, Theme::orange, false},
-        {"HTTPS://example.com/page", "HTTPS://example.com/page", MaterialIcon::insertDriveFile,
-         Theme::grey, false},
+        {"HTTPS://example.com/page", "HTTPS://example.com/page", MaterialIcon::link,
+         Theme::lightBlue, true},
         {"https://example.com/a.html", "https://example.com/a.html", MaterialIcon::link,
          Theme::lightBlue, true},
     };
@@ -500,13 +500,13 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Could not open \"ghost.txt\"\nDoes it exist?"),
                    MaterialIcon::error,
                    QColor::fromRgba(0xDD000000)},
-        LaunchCase{"UpperCaseSchemeTriedAsAFile",
-                   QStringLiteral("HTTPS://example.com"),
+        LaunchCase{"UpperCaseSchemeOpensAsAWebAddress",
+                   QStringLiteral("HTTPS://example.com/a"),
                    true,
+                   QStringLiteral("https://example.com/a"),
                    {},
-                   QStringLiteral("Could not open \"HTTPS://example.com\"\nDoes it exist?"),
-                   MaterialIcon::error,
-                   QColor::fromRgba(0xDD000000)},
+                   {},
+                   {}},
         LaunchCase{"WebAddress",
                    QStringLiteral("https://example.com/a?b=c"),
                    true,

@@ -15,9 +15,8 @@ struct LinkEntry {
     // The whole address for a web address, else the part after the last backslash.
     QString displayName;
 
-    // None for an entry that is blank after trimming. A web address begins with "http://" or
-    // "https://" exactly; a path is a folder when it ends with a slash or a backslash or its
-    // shown part has no ".".
+    // None for an entry that is blank after trimming. A web address is one by isWebAddress(); a
+    // path is a folder when it ends with a slash or a backslash or its shown part has no ".".
     static std::optional<LinkEntry> classify(const QString &entry);
 };
 
