@@ -3,8 +3,8 @@
 #include "canvas/canvas_area.h"
 #include "canvas/viewport_holder.h"
 #include "dialogs/color_swatch.h"
-#include "dialogs/create_node_modal.h"
 #include "dialogs/edit_tags_dialog.h"
+#include "dialogs/node_editor_dialog.h"
 #include "editor/canvas_color_dialog.h"
 #include "editor/canvas_settings_dialog.h"
 #include "editor/editor_document.h"
@@ -20,6 +20,7 @@
 #include "store/project_store.h"
 #include "store/store_keys.h"
 
+#include "support/app/accessible_tree.h"
 #include "support/app/app_test.h"
 
 #include <QtCore/QJsonArray>
@@ -717,11 +718,15 @@ TEST_F(EditorDialogsTest, ARemovedTagLeavesTheNodeEditorsChoiceAndStaysOnItsNode
     EXPECT_EQ(screen.document()->tags().size(), 2) << "Cancel keeps what was published";
 
     screen.editNode(screen.document()->nodes().constFirst());
-    auto *editor = top<CreateNodeModal>();
+    auto *editor = top<NodeEditorDialog>();
     ASSERT_TRUE(editor);
+    // The chips are the checkable buttons named by a tag.
     QStringList offered;
-    for (const QPushButton *chip : editor->tagChips())
-        offered.append(chip->text());
+    for (const AccessibleElement &element : accessibleElements(editor)) {
+        const auto *chip = qobject_cast<QPushButton *>(element.object);
+        if (chip && chip->isCheckable())
+            offered.append(element.name);
+    }
     EXPECT_EQ(offered, (QStringList{QStringLiteral("beta"), QStringLiteral("gamma")}));
     EXPECT_EQ(screen.document()->nodes().constFirst().tags(),
               QList<QString>{QStringLiteral("alpha")});

@@ -2,8 +2,8 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
-#include "dialogs/create_node_modal.h"
 #include "dialogs/node_detail_view.h"
+#include "dialogs/node_editor_dialog.h"
 #include "editor/context_menu_overlay.h"
 #include "shell/toggle_switch.h"
 
@@ -1210,12 +1210,16 @@ TEST_F(MainScreenTest, TheNodeEditorCreatesANodeAtItsPointAsOneStep)
 {
     MainScreen &screen = open(project());
     screen.createNodeAt({1200, 900});
-    auto *editor = qobject_cast<CreateNodeModal *>(navigator().topDialog());
+    auto *editor = qobject_cast<NodeEditorDialog *>(navigator().topDialog());
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(editor->isEditMode());
-    editor->titleField()->setText(QStringLiteral("  Launch  "));
-    editor->contentField()->setPlainText(QStringLiteral("Plan it"));
-    ASSERT_TRUE(editor->submit());
+    EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral("Create Node"));
+    auto *title = findAccessible<QLineEdit>(editor, QStringLiteral("Node Title"));
+    auto *content = findAccessible<QPlainTextEdit>(editor, QStringLiteral("Content"));
+    auto *create = findAccessible<QPushButton>(editor, QStringLiteral("Create Node"));
+    ASSERT_TRUE(title && content && create);
+    title->setText(QStringLiteral("  Launch  "));
+    content->setPlainText(QStringLiteral("Plan it"));
+    create->click();
     EXPECT_FALSE(navigator().isDialogOpen());
     ASSERT_EQ(screen.document()->nodes().size(), 3);
     const NodeModel created = screen.document()->nodes().constLast();
@@ -1255,11 +1259,15 @@ TEST_F(MainScreenTest, TheDetailViewCompletesEditsAndDeletesThroughTheDocument)
     // An edit from the view: the view closes, the editor opens in edit mode and keeps the mark.
     view->editButton()->click();
     EXPECT_TRUE(waitFor([&] { return !screen.detailView(); }));
-    auto *editor = qobject_cast<CreateNodeModal *>(navigator().topDialog());
+    auto *editor = qobject_cast<NodeEditorDialog *>(navigator().topDialog());
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(editor->isEditMode());
-    editor->goalField()->setText(QStringLiteral("Ship it"));
-    ASSERT_TRUE(editor->submit());
+    ASSERT_EQ(editor->titleLabel()->text(), QStringLiteral("Edit Node"));
+    auto *goal = findAccessible<QLineEdit>(editor, QStringLiteral("Goal (Optional)"));
+    auto *update = findAccessible<QPushButton>(editor, QStringLiteral("Update Node"));
+    ASSERT_TRUE(goal && update);
+    goal->setText(QStringLiteral("Ship it"));
+    update->click();
+    EXPECT_FALSE(navigator().isDialogOpen());
     const NodeModel edited = screen.document()->nodes().constFirst();
     EXPECT_EQ(edited.goal(), std::optional<QString>(QStringLiteral("Ship it")));
     EXPECT_TRUE(edited.completed()) << "an edit keeps the completion mark";

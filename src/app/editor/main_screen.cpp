@@ -3,9 +3,9 @@
 #include "canvas/canvas_area.h"
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
-#include "dialogs/create_node_modal.h"
 #include "dialogs/edit_tags_dialog.h"
 #include "dialogs/node_detail_view.h"
+#include "dialogs/node_editor_dialog.h"
 #include "editor/canvas_color_dialog.h"
 #include "editor/canvas_settings_dialog.h"
 #include "editor/context_menu_overlay.h"
@@ -643,16 +643,11 @@ void MainScreen::fitView()
 
 void MainScreen::createNodeAt(QPointF canvasPoint)
 {
-    const QPointer<MainScreen> self(this);
-    CreateNodeModal::open(canvasPoint, m_document->tags(), std::nullopt, nodeStoreProvider(),
-                          [self](NodeModel node) {
-                              if (!self)
-                                  return;
-                              // Two nodes made within one millisecond would share the time.
-                              if (!self->m_canvasArea->controller()->indicesOf(node.id()).isEmpty())
-                                  node.setId(self->m_document->newNodeId());
-                              self->m_document->addNode(node);
-                          });
+    NodeEditorDialog *dialog =
+        NodeEditorDialog::open(NodeForm(canvasPoint), m_document->tags(), nodeStoreProvider());
+    if (dialog)
+        connect(dialog, &NodeEditorDialog::saved, this,
+                [this](const NodeModel &node) { m_document->addNode(node); });
 }
 
 QPointF MainScreen::newNodePoint() const
@@ -744,12 +739,11 @@ void MainScreen::editNode(const NodeModel &node)
     // The detail view that asked for the edit closes first.
     if (Navigator::instance()->isDialogOpen())
         Navigator::instance()->closeTopDialog();
-    const QPointer<MainScreen> self(this);
-    CreateNodeModal::open(node.position(), m_document->tags(), node, nodeStoreProvider(),
-                          [self](const NodeModel &edited) {
-                              if (self)
-                                  self->m_document->replaceNode(edited);
-                          });
+    NodeEditorDialog *dialog =
+        NodeEditorDialog::open(NodeForm(node), m_document->tags(), nodeStoreProvider());
+    if (dialog)
+        connect(dialog, &NodeEditorDialog::saved, this,
+                [this](const NodeModel &edited) { m_document->replaceNode(edited); });
 }
 
 void MainScreen::showModified(bool modified)

@@ -10,8 +10,8 @@ void collect(QAccessibleInterface *element, QList<AccessibleElement> &out, int d
 {
     if (!element || !element->isValid() || depth > 64)
         return;
-    out.append(
-        {element->role(), element->text(QAccessible::Name), bool(element->state().invisible)});
+    out.append({element->role(), element->text(QAccessible::Name), bool(element->state().invisible),
+                element->object()});
     for (int i = 0; i < element->childCount(); ++i)
         collect(element->child(i), out, depth + 1);
 }

@@ -1,4 +1,4 @@
-#include "dialogs/create_node_modal.h"
+#include "dialogs/node_editor_dialog.h"
 
 #include "dialogs/color_swatch.h"
 #include "dialogs/date_range_picker.h"
@@ -12,6 +12,7 @@
 #include "shell/toggle_switch.h"
 #include "store/app_context.h"
 #include "store/node_store.h"
+#include "support/app/accessible_tree.h"
 #include "support/app/app_test.h"
 #include "support/app/fake_file_dialogs.h"
 
@@ -51,7 +52,96 @@ QStringList idsOf(const QList<NodeModel> &nodes)
     return ids;
 }
 
-class CreateNodeModalTest : public AppTest {
+const QString kTitleRequired = QStringLiteral("Title is required");
+const QString kContentRequired = QStringLiteral("Content is required");
+const QString kBadUrl =
+    QStringLiteral("Please enter a valid URL starting with http:// or https://");
+
+// The dialog's controls as a screen reader user finds them: by their accessible names.
+template <typename T> T *control(QWidget *dialog, const QString &name)
+{
+    T *found = findAccessible<T>(dialog, name);
+    EXPECT_NE(found, nullptr) << "no control named " << name.toStdString();
+    return found;
+}
+QLineEdit *titleField(QWidget *d)
+{
+    return control<QLineEdit>(d, QStringLiteral("Node Title"));
+}
+QLineEdit *goalField(QWidget *d)
+{
+    return control<QLineEdit>(d, QStringLiteral("Goal (Optional)"));
+}
+QPlainTextEdit *contentField(QWidget *d)
+{
+    return control<QPlainTextEdit>(d, QStringLiteral("Content"));
+}
+QLineEdit *urlField(QWidget *d)
+{
+    return control<QLineEdit>(d, QStringLiteral("URL (Optional)"));
+}
+QPushButton *submitButton(QWidget *d)
+{
+    if (auto *update = findAccessible<QPushButton>(d, QStringLiteral("Update Node")))
+        return update;
+    return control<QPushButton>(d, QStringLiteral("Create Node"));
+}
+QPushButton *addFileButton(QWidget *d)
+{
+    return control<QPushButton>(d, QStringLiteral("Add File or Folder"));
+}
+QListView *dependencyList(QWidget *d)
+{
+    return control<QListView>(d, QStringLiteral("Depends on (Optional)"));
+}
+QLineEdit *dependencySearchField(QWidget *d)
+{
+    return control<QLineEdit>(d, QStringLiteral("Search dependencies"));
+}
+// Create mode only.
+ToggleSwitch *connectionSwitch(QWidget *d)
+{
+    return findAccessible<ToggleSwitch>(d, QStringLiteral("Create Initial Connection"));
+}
+QToolButton *clearDatesButton(QWidget *d)
+{
+    return control<QToolButton>(d, QStringLiteral("Clear Dates"));
+}
+// The message under a field shows; a passing field shows none.
+bool shows(QWidget *d, const QString &message)
+{
+    const QLabel *label = findAccessible<QLabel>(d, message);
+    return label && label->isVisible();
+}
+QList<ColorSwatch *> swatches(QWidget *d)
+{
+    QList<ColorSwatch *> found;
+    for (const AccessibleElement &element : accessibleElements(d)) {
+        if (auto *swatch = qobject_cast<ColorSwatch *>(element.object))
+            found.append(swatch);
+    }
+    return found;
+}
+// The file link rows shown, in order, each found by its "Remove" button.
+QList<FileLinkRow *> fileLinkRows(QWidget *d)
+{
+    QList<FileLinkRow *> rows;
+    for (QToolButton *remove : findAllAccessible<QToolButton>(d, QStringLiteral("Remove"))) {
+        auto *row = qobject_cast<FileLinkRow *>(remove->parentWidget());
+        if (row && !row->isHidden())
+            rows.append(row);
+    }
+    return rows;
+}
+QList<QString> fileLinks(QWidget *d)
+{
+    QList<QString> entries;
+    for (const FileLinkRow *row : fileLinkRows(d))
+        entries.append(row->entry());
+    return entries;
+}
+
+class NodeEditorDialogTest : public AppTest {
 protected:
     void SetUp() override
     {
@@ -63,23 +153,25 @@ protected:
     NodeStore &nodes() { return nodeStoreProvider(); }
     void setNodes(const QList<NodeModel> &list) { nodes().setState(NodeState{list}); }
 
-    CreateNodeModal *open(const std::optional<NodeModel> &node = std::nullopt,
-                          const QList<QString> &tags = {})
+    NodeEditorDialog *open(const std::optional<NodeModel> &node = std::nullopt,
+                           const QList<QString> &tags = {})
     {
-        CreateNodeModal *dialog =
-            CreateNodeModal::open(kPosition, tags, node, nodes(),
-                                  [this](const NodeModel &saved) { m_saved.append(saved); });
+        NodeEditorDialog *dialog =
+            NodeEditorDialog::open(node ? NodeForm(*node) : NodeForm(kPosition), tags, nodes());
         EXPECT_NE(dialog, nullptr);
         EXPECT_EQ(navigator().topDialog(), dialog);
+        if (dialog)
+            QObject::connect(dialog, &NodeEditorDialog::saved, dialog,
+                             [this](const NodeModel &saved) { m_saved.append(saved); });
         return dialog;
     }
 
-    static void fill(CreateNodeModal *dialog, const QString &title, const QString &content,
+    static void fill(NodeEditorDialog *dialog, const QString &title, const QString &content,
                      const QString &url = {})
     {
-        dialog->titleField()->setText(title);
-        dialog->contentField()->setPlainText(content);
-        dialog->urlField()->setText(url);
+        titleField(dialog)->setText(title);
+        contentField(dialog)->setPlainText(content);
+        urlField(dialog)->setText(url);
     }
 
     static void click(QAbstractButton *button)
@@ -90,9 +182,9 @@ protected:
     }
 
     // Submits and expects exactly one saved node.
-    NodeModel submitted(CreateNodeModal *dialog)
+    NodeModel submitted(NodeEditorDialog *dialog)
     {
-        click(dialog->submitButton());
+        click(submitButton(dialog));
         EXPECT_EQ(m_saved.size(), 1);
         EXPECT_FALSE(navigator().isDialogOpen());
         return m_saved.value(0);
@@ -103,13 +195,13 @@ protected:
         return qobject_cast<Dialog *>(navigator().topDialog());
     }
 
-    // Ticks the candidate titled `title` through the list's check state.
-    static void tick(CreateNodeModal *dialog, const QString &title)
+    // Ticks (or unticks) the candidate titled `title` through the list's check state.
+    static void tick(NodeEditorDialog *dialog, const QString &title)
     {
-        DependencyListModel *model = dialog->dependencyModel();
+        QAbstractItemModel *model = dependencyList(dialog)->model();
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->nodeAt(row).title() == title) {
-                const QModelIndex index = model->index(row);
+            const QModelIndex index = model->index(row, 0);
+            if (index.data().toString() == title) {
                 const auto state = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
                 model->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked,
                                Qt::CheckStateRole);
@@ -119,28 +211,32 @@ protected:
         ADD_FAILURE() << "no candidate " << title.toStdString();
     }
 
-    static QStringList checkedTitles(const DependencyListModel *model)
+    static QStringList checkedTitles(NodeEditorDialog *dialog)
     {
+        const QAbstractItemModel *model = dependencyList(dialog)->model();
         QStringList titles;
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked)
-                titles.append(model->index(row).data().toString());
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked)
+                titles.append(index.data().toString());
         }
         return titles;
     }
 
-    static QStringList shownTitles(const DependencyListModel *model)
+    static QStringList shownTitles(NodeEditorDialog *dialog)
     {
+        const QAbstractItemModel *model = dependencyList(dialog)->model();
         QStringList titles;
         for (int row = 0; row < model->rowCount(); ++row)
-            titles.append(model->index(row).data(Qt::AccessibleTextRole).toString());
+            titles.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
         return titles;
     }
 
-    // Picks `start` to `end` in the date-range picker opened from the date box.
-    void pickDates(CreateNodeModal *dialog, QDate start, QDate end)
+    // Picks `start` to `end` in the date-range picker opened from the date box (named by what
+    // it shows).
+    void pickDates(NodeEditorDialog *dialog, const QString &dateBox, QDate start, QDate end)
     {
-        click(dialog->dateRangeButton());
+        click(control<QPushButton>(dialog, dateBox));
         auto *picker = top<DateRangePicker>();
         ASSERT_NE(picker, nullptr);
         picker->startCalendar()->setSelectedDate(start);
@@ -166,7 +262,7 @@ struct ValidationCase {
     bool urlError;
 };
 
-TEST_F(CreateNodeModalTest, ValidationMessagesBlockTheSave)
+TEST_F(NodeEditorDialogTest, ValidationMessagesBlockTheSave)
 {
     const ValidationCase cases[] = {
         {"empty title", "", "Body", "", true, false, false},
@@ -181,83 +277,50 @@ TEST_F(CreateNodeModalTest, ValidationMessagesBlockTheSave)
     for (const ValidationCase &c : cases) {
         SCOPED_TRACE(c.name);
         m_saved.clear();
-        CreateNodeModal *dialog = open();
+        NodeEditorDialog *dialog = open();
         fill(dialog, QString::fromUtf8(c.title), QString::fromUtf8(c.content),
              QString::fromUtf8(c.url));
         // Nothing is validated while typing.
-        EXPECT_TRUE(dialog->titleError()->isHidden());
-        EXPECT_TRUE(dialog->contentError()->isHidden());
-        EXPECT_TRUE(dialog->urlError()->isHidden());
+        for (const QString &message : {kTitleRequired, kContentRequired, kBadUrl})
+            EXPECT_FALSE(shows(dialog, message)) << message.toStdString();
 
-        click(dialog->submitButton());
+        click(submitButton(dialog));
         EXPECT_TRUE(m_saved.isEmpty());
         ASSERT_EQ(navigator().topDialog(), dialog);
-        EXPECT_EQ(dialog->titleError()->isVisible(), c.titleError);
-        EXPECT_EQ(dialog->contentError()->isVisible(), c.contentError);
-        EXPECT_EQ(dialog->urlError()->isVisible(), c.urlError);
-        EXPECT_EQ(dialog->titleError()->text(),
-                  c.titleError ? QStringLiteral("Title is required") : QString());
-        EXPECT_EQ(dialog->contentError()->text(),
-                  c.contentError ? QStringLiteral("Content is required") : QString());
-        EXPECT_EQ(dialog->urlError()->text(),
-                  c.urlError
-                      ? QStringLiteral("Please enter a valid URL starting with http:// or https://")
-                      : QString());
+        EXPECT_EQ(shows(dialog, kTitleRequired), c.titleError);
+        EXPECT_EQ(shows(dialog, kContentRequired), c.contentError);
+        EXPECT_EQ(shows(dialog, kBadUrl), c.urlError);
         navigator().closeTopDialog();
     }
 }
 
-TEST_F(CreateNodeModalTest, FixedFieldsPassOnTheNextSubmit)
+TEST_F(NodeEditorDialogTest, FixedFieldsPassOnTheNextSubmit)
 {
-    CreateNodeModal *dialog = open();
+    NodeEditorDialog *dialog = open();
     fill(dialog, QString(), QStringLiteral("Body"), QStringLiteral("https://"));
-    click(dialog->submitButton());
-    ASSERT_TRUE(dialog->titleError()->isVisible());
-    ASSERT_TRUE(dialog->urlError()->isVisible());
+    click(submitButton(dialog));
+    ASSERT_TRUE(shows(dialog, kTitleRequired));
+    ASSERT_TRUE(shows(dialog, kBadUrl));
 
-    dialog->titleField()->setText(QStringLiteral("Title"));
-    dialog->urlField()->setText(QStringLiteral("https://example.com"));
+    titleField(dialog)->setText(QStringLiteral("Title"));
+    urlField(dialog)->setText(QStringLiteral("https://example.com"));
     const NodeModel node = submitted(dialog);
     EXPECT_EQ(node.title(), QStringLiteral("Title"));
 }
 
-struct UrlCase {
-    const char *url;
-    bool valid;
-};
-
-TEST(CreateNodeModalUrlRule, HttpOrHttpsWithAHost)
-{
-    const UrlCase cases[] = {
-        {"https://example.com", true},
-        {"http://example.com/path?q=1#top", true},
-        {"HTTPS://EXAMPLE.COM", true},
-        {"Http://localhost:8080", true},
-        {"https://", false},
-        {"http://", false},
-        {"ftp://example.com", false},
-        {"file:///home/me/notes.txt", false},
-        {"example.com", false},
-        {"https://exa mple.com", false},
-        {"", false},
-    };
-    for (const UrlCase &c : cases)
-        EXPECT_EQ(CreateNodeModal::isValidUrl(QString::fromUtf8(c.url)), c.valid) << c.url;
-}
-
 // Submit in create mode: the whole record from the form.
 
-TEST_F(CreateNodeModalTest, CreateBuildsTheWholeNode)
+TEST_F(NodeEditorDialogTest, CreateBuildsTheWholeNode)
 {
-    CreateNodeModal *dialog = open(std::nullopt, {QStringLiteral("alpha")});
+    NodeEditorDialog *dialog = open(std::nullopt, {QStringLiteral("alpha")});
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Create Node"));
-    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Create Node"));
+    EXPECT_EQ(submitButton(dialog)->text(), QStringLiteral("Create Node"));
     fill(dialog, QStringLiteral("  Plan the launch "), QStringLiteral("\n Write it down  "),
          QStringLiteral("  https://example.com/plan  "));
-    dialog->goalField()->setText(QStringLiteral("  Ship it "));
-    click(dialog->tagChips().at(0));
+    goalField(dialog)->setText(QStringLiteral("  Ship it "));
+    click(control<QPushButton>(dialog, QStringLiteral("alpha")));
     m_dialogs.answer = QStringLiteral("C:\\docs\\plan.pdf");
-    click(dialog->addFileButton());
+    click(addFileButton(dialog));
     click(top<FileOrFolderPicker>()->pickFileButton());
 
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
@@ -285,21 +348,21 @@ TEST_F(CreateNodeModalTest, CreateBuildsTheWholeNode)
     EXPECT_FALSE(node.url().has_value());
 }
 
-TEST_F(CreateNodeModalTest, BlankGoalAndSpacesOnlyUrlAreLeftOut)
+TEST_F(NodeEditorDialogTest, BlankGoalAndSpacesOnlyUrlAreLeftOut)
 {
-    CreateNodeModal *dialog = open();
+    NodeEditorDialog *dialog = open();
     fill(dialog, QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("    "));
-    dialog->goalField()->setText(QStringLiteral("   "));
+    goalField(dialog)->setText(QStringLiteral("   "));
     const NodeModel node = submitted(dialog);
     EXPECT_FALSE(node.goal().has_value());
     EXPECT_TRUE(node.links().isEmpty());
 }
 
-TEST_F(CreateNodeModalTest, CancelAndClickOutsideWriteNothing)
+TEST_F(NodeEditorDialogTest, CancelAndClickOutsideWriteNothing)
 {
-    CreateNodeModal *dialog = open();
+    NodeEditorDialog *dialog = open();
     fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
-    click(dialog->cancelButton());
+    click(control<QPushButton>(dialog, QStringLiteral("Cancel")));
     EXPECT_FALSE(navigator().isDialogOpen());
 
     dialog = open();
@@ -321,7 +384,7 @@ struct UrlFieldCase {
     QList<QString> saved;
 };
 
-TEST_F(CreateNodeModalTest, UrlFieldTakesAValidFirstLinkOnly)
+TEST_F(NodeEditorDialogTest, UrlFieldTakesAValidFirstLinkOnly)
 {
     const QString web = QStringLiteral("https://example.com");
     const QString folder = QStringLiteral("C:\\Users\\me\\notes");
@@ -345,16 +408,16 @@ TEST_F(CreateNodeModalTest, UrlFieldTakesAValidFirstLinkOnly)
         NodeModel node = makeNode(QStringLiteral("n1"), QStringLiteral("Node"));
         node.setLinks(c.links);
         setNodes({node});
-        CreateNodeModal *dialog = open(node);
-        EXPECT_EQ(dialog->urlField()->text(), c.url);
-        EXPECT_EQ(dialog->fileLinks(), c.fileLinks);
-        EXPECT_EQ(dialog->fileLinkRows().size(), c.fileLinks.size());
+        NodeEditorDialog *dialog = open(node);
+        EXPECT_EQ(urlField(dialog)->text(), c.url);
+        EXPECT_EQ(fileLinks(dialog), c.fileLinks);
+        EXPECT_EQ(fileLinkRows(dialog).size(), c.fileLinks.size());
         // A stored first entry that fails the rule stays a file link, and so saves again.
         EXPECT_EQ(submitted(dialog).links(), c.saved);
     }
 }
 
-TEST_F(CreateNodeModalTest, EditLoadsTheNodeAndKeepsIdPositionAndCompletion)
+TEST_F(NodeEditorDialogTest, EditLoadsTheNodeAndKeepsIdPositionAndCompletion)
 {
     NodeModel node = makeNode(QStringLiteral("n1"), QStringLiteral("Design"),
                               QStringLiteral("Sketch the screens"));
@@ -364,16 +427,16 @@ TEST_F(CreateNodeModalTest, EditLoadsTheNodeAndKeepsIdPositionAndCompletion)
     node.setDependsOn(QStringLiteral("old"));
     setNodes({node});
 
-    CreateNodeModal *dialog = open(node);
+    NodeEditorDialog *dialog = open(node);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Edit Node"));
-    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Update Node"));
-    EXPECT_EQ(dialog->titleField()->text(), QStringLiteral("Design"));
-    EXPECT_EQ(dialog->contentField()->toPlainText(), QStringLiteral("Sketch the screens"));
-    EXPECT_EQ(dialog->goalField()->text(), QStringLiteral("A clear plan"));
-    EXPECT_EQ(dialog->connectionSwitch(), nullptr);
-    EXPECT_TRUE(dialog->dependenciesSection()->isVisible());
+    EXPECT_EQ(submitButton(dialog)->text(), QStringLiteral("Update Node"));
+    EXPECT_EQ(titleField(dialog)->text(), QStringLiteral("Design"));
+    EXPECT_EQ(contentField(dialog)->toPlainText(), QStringLiteral("Sketch the screens"));
+    EXPECT_EQ(goalField(dialog)->text(), QStringLiteral("A clear plan"));
+    EXPECT_EQ(connectionSwitch(dialog), nullptr);
+    EXPECT_TRUE(dependencyList(dialog)->isVisible());
 
-    dialog->titleField()->setText(QStringLiteral("Design v2"));
+    titleField(dialog)->setText(QStringLiteral("Design v2"));
     const NodeModel saved = submitted(dialog);
     EXPECT_EQ(saved.id(), QStringLiteral("n1"));
     EXPECT_EQ(saved.position(), QPointF(1200, 900));
@@ -383,7 +446,7 @@ TEST_F(CreateNodeModalTest, EditLoadsTheNodeAndKeepsIdPositionAndCompletion)
     EXPECT_FALSE(saved.dependsOn().has_value());
 }
 
-TEST_F(CreateNodeModalTest, EditResolvesDependenciesAndDropsMissingOnes)
+TEST_F(NodeEditorDialogTest, EditResolvesDependenciesAndDropsMissingOnes)
 {
     const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
     const NodeModel b = makeNode(QStringLiteral("b"), QStringLiteral("Beta"));
@@ -392,53 +455,51 @@ TEST_F(CreateNodeModalTest, EditResolvesDependenciesAndDropsMissingOnes)
     edited.setDependencies({QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("a")});
     setNodes({a, b, edited, c});
 
-    CreateNodeModal *dialog = open(edited);
-    DependencyListModel *model = dialog->dependencyModel();
-    EXPECT_EQ(idsOf(model->selectedNodes()),
-              (QStringList{QStringLiteral("c"), QStringLiteral("a")}));
+    NodeEditorDialog *dialog = open(edited);
     // The edited node is no candidate of its own.
-    EXPECT_EQ(shownTitles(model), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
-                                               QStringLiteral("Gamma")}));
-    EXPECT_EQ(checkedTitles(model),
+    EXPECT_EQ(shownTitles(dialog), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                                QStringLiteral("Gamma")}));
+    EXPECT_EQ(checkedTitles(dialog),
               (QStringList{QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
 
+    // The stored order comes first, then what is ticked now.
     tick(dialog, QStringLiteral("Beta"));
     EXPECT_EQ(submitted(dialog).dependencies(),
               (QList<QString>{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST_F(CreateNodeModalTest, UntickingInEditModeRemovesTheDependency)
+TEST_F(NodeEditorDialogTest, UntickingInEditModeRemovesTheDependency)
 {
     const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
     NodeModel edited = makeNode(QStringLiteral("e"), QStringLiteral("Edited"));
     edited.setDependencies({QStringLiteral("a")});
     setNodes({a, edited});
-    CreateNodeModal *dialog = open(edited);
+    NodeEditorDialog *dialog = open(edited);
     tick(dialog, QStringLiteral("Alpha"));
     EXPECT_TRUE(submitted(dialog).dependencies().isEmpty());
 }
 
 // Create mode: the initial-connection switch decides whether ticked nodes count.
 
-TEST_F(CreateNodeModalTest, SwitchShowsDependenciesAndTurningItOffDropsThem)
+TEST_F(NodeEditorDialogTest, SwitchShowsDependenciesAndTurningItOffDropsThem)
 {
     setNodes({makeNode(QStringLiteral("a"), QStringLiteral("Alpha")),
               makeNode(QStringLiteral("b"), QStringLiteral("Beta"))});
     for (const bool keepOn : {true, false}) {
         SCOPED_TRACE(keepOn ? "switch kept on" : "switch turned off");
         m_saved.clear();
-        CreateNodeModal *dialog = open();
-        ASSERT_NE(dialog->connectionSwitch(), nullptr);
-        EXPECT_FALSE(dialog->connectionSwitch()->isChecked());
-        EXPECT_FALSE(dialog->dependenciesSection()->isVisible());
+        NodeEditorDialog *dialog = open();
+        ASSERT_NE(connectionSwitch(dialog), nullptr);
+        EXPECT_FALSE(connectionSwitch(dialog)->isChecked());
+        EXPECT_FALSE(dependencyList(dialog)->isVisible());
 
-        click(dialog->connectionSwitch());
-        EXPECT_TRUE(dialog->dependenciesSection()->isVisible());
+        click(connectionSwitch(dialog));
+        EXPECT_TRUE(dependencyList(dialog)->isVisible());
         tick(dialog, QStringLiteral("Beta"));
         tick(dialog, QStringLiteral("Alpha"));
         if (!keepOn) {
-            click(dialog->connectionSwitch());
-            EXPECT_FALSE(dialog->dependenciesSection()->isVisible());
+            click(connectionSwitch(dialog));
+            EXPECT_FALSE(dependencyList(dialog)->isVisible());
         }
         fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
         const QList<QString> expected =
@@ -447,25 +508,25 @@ TEST_F(CreateNodeModalTest, SwitchShowsDependenciesAndTurningItOffDropsThem)
     }
 }
 
-TEST_F(CreateNodeModalTest, CandidatesFollowTheStoreWhileOpen)
+TEST_F(NodeEditorDialogTest, CandidatesFollowTheStoreWhileOpen)
 {
     const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
     setNodes({a});
-    CreateNodeModal *dialog = open();
-    click(dialog->connectionSwitch());
-    dialog->dependencySearchField()->setText(QStringLiteral("alp"));
-    EXPECT_EQ(shownTitles(dialog->dependencyModel()), QStringList{QStringLiteral("Alpha")});
+    NodeEditorDialog *dialog = open();
+    click(connectionSwitch(dialog));
+    dependencySearchField(dialog)->setText(QStringLiteral("alp"));
+    EXPECT_EQ(shownTitles(dialog), QStringList{QStringLiteral("Alpha")});
 
     // A renamed node and a new one: the search sees the new texts, not the ones lowered before.
     NodeModel renamed = a;
     renamed.setTitle(QStringLiteral("Omega"));
     renamed.setBody(QStringLiteral("last"));
     setNodes({renamed, makeNode(QStringLiteral("b"), QStringLiteral("Banana"))});
-    EXPECT_TRUE(shownTitles(dialog->dependencyModel()).isEmpty());
-    dialog->dependencySearchField()->setText(QStringLiteral("OMEGA"));
-    EXPECT_EQ(shownTitles(dialog->dependencyModel()), QStringList{QStringLiteral("Omega")});
-    dialog->dependencySearchField()->setText(QStringLiteral("ban"));
-    EXPECT_EQ(shownTitles(dialog->dependencyModel()), QStringList{QStringLiteral("Banana")});
+    EXPECT_TRUE(shownTitles(dialog).isEmpty());
+    dependencySearchField(dialog)->setText(QStringLiteral("OMEGA"));
+    EXPECT_EQ(shownTitles(dialog), QStringList{QStringLiteral("Omega")});
+    dependencySearchField(dialog)->setText(QStringLiteral("ban"));
+    EXPECT_EQ(shownTitles(dialog), QStringList{QStringLiteral("Banana")});
 }
 
 // The dependency list: search over titles and bodies, selection kept out of view.
@@ -528,7 +589,7 @@ TEST(DependencyListModelTest, SelectionSurvivesFilteringInTickOrder)
 
 // The date range box.
 
-TEST_F(CreateNodeModalTest, DateRangeShowsDatesDurationAndClears)
+TEST_F(NodeEditorDialogTest, DateRangeShowsDatesDurationAndClears)
 {
     struct Case {
         QDate start;
@@ -542,30 +603,48 @@ TEST_F(CreateNodeModalTest, DateRangeShowsDatesDurationAndClears)
         {{2025, 6, 1}, {2025, 6, 30}, "Jun 1, 2025 - Jun 30, 2025", "Duration: 1 month"},
         {{2025, 6, 1}, {2025, 7, 1}, "Jun 1, 2025 - Jul 1, 2025", "Duration: 1 mo, 1 d"},
     };
-    CreateNodeModal *dialog = open();
-    EXPECT_EQ(dialog->dateRangeLabel()->text(), QStringLiteral("Select Date Range"));
-    EXPECT_EQ(dialog->dateRangeButton()->accessibleName(), QStringLiteral("Select Date Range"));
-    EXPECT_TRUE(dialog->durationLabel()->isHidden());
-    EXPECT_TRUE(dialog->clearDatesButton()->isHidden());
+    const QString noRange = QStringLiteral("Select Date Range");
+    // The box is a button named by what it shows; its duration line is a label of its own.
+    const auto durationShown = [](NodeEditorDialog *dialog) {
+        QStringList shown;
+        for (const AccessibleElement &element : accessibleElements(dialog)) {
+            const auto *label = qobject_cast<QLabel *>(element.object);
+            if (label && label->isVisible() && element.name.startsWith(QStringLiteral("Duration")))
+                shown.append(element.name);
+        }
+        return shown;
+    };
+    NodeEditorDialog *dialog = open();
+    ASSERT_NE(control<QPushButton>(dialog, noRange), nullptr);
+    EXPECT_TRUE(control<QLabel>(dialog, noRange)->isVisible());
+    EXPECT_TRUE(durationShown(dialog).isEmpty());
+    EXPECT_TRUE(clearDatesButton(dialog)->isHidden());
+    QString shown = noRange;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        pickDates(dialog, c.start, c.end);
-        EXPECT_EQ(dialog->dateRangeLabel()->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(dialog->durationLabel()->text(), QString::fromUtf8(c.duration));
-        EXPECT_TRUE(dialog->clearDatesButton()->isVisible());
+        pickDates(dialog, shown, c.start, c.end);
+        shown = QString::fromUtf8(c.text);
+        ASSERT_NE(control<QPushButton>(dialog, shown), nullptr);
+        EXPECT_TRUE(control<QLabel>(dialog, shown)->isVisible());
+        EXPECT_EQ(durationShown(dialog), QStringList{QString::fromUtf8(c.duration)});
+        EXPECT_TRUE(clearDatesButton(dialog)->isVisible());
     }
 
-    click(dialog->clearDatesButton());
-    EXPECT_EQ(dialog->dateRangeLabel()->text(), QStringLiteral("Select Date Range"));
-    EXPECT_FALSE(dialog->startDate().has_value());
-    EXPECT_FALSE(dialog->endDate().has_value());
-    EXPECT_TRUE(dialog->durationLabel()->isHidden());
+    click(clearDatesButton(dialog));
+    ASSERT_NE(control<QPushButton>(dialog, noRange), nullptr);
+    EXPECT_TRUE(durationShown(dialog).isEmpty());
+    EXPECT_TRUE(clearDatesButton(dialog)->isHidden());
+    fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
+    const NodeModel node = submitted(dialog);
+    EXPECT_FALSE(node.startDate().has_value());
+    EXPECT_FALSE(node.endDate().has_value());
 }
 
-TEST_F(CreateNodeModalTest, DatePickerStartsAtTheRangeOrTheNextTwoWeeksAndCancelKeeps)
+TEST_F(NodeEditorDialogTest, DatePickerStartsAtTheRangeOrTheNextTwoWeeksAndCancelKeeps)
 {
-    CreateNodeModal *dialog = open();
-    click(dialog->dateRangeButton());
+    const QString noRange = QStringLiteral("Select Date Range");
+    NodeEditorDialog *dialog = open();
+    click(control<QPushButton>(dialog, noRange));
     auto *picker = top<DateRangePicker>();
     ASSERT_NE(picker, nullptr);
     const QDate today = QDate::currentDate();
@@ -576,10 +655,10 @@ TEST_F(CreateNodeModalTest, DatePickerStartsAtTheRangeOrTheNextTwoWeeksAndCancel
     picker->startCalendar()->setSelectedDate({2030, 1, 1});
     click(picker->cancelButton());
     EXPECT_EQ(navigator().topDialog(), dialog);
-    EXPECT_FALSE(dialog->startDate().has_value());
+    EXPECT_NE(findAccessible<QPushButton>(dialog, noRange), nullptr) << "no range was picked";
 
-    pickDates(dialog, {2025, 6, 5}, {2025, 6, 9});
-    click(dialog->dateRangeButton());
+    pickDates(dialog, noRange, {2025, 6, 5}, {2025, 6, 9});
+    click(control<QPushButton>(dialog, QStringLiteral("Jun 5, 2025 - Jun 9, 2025")));
     picker = top<DateRangePicker>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->startCalendar()->selectedDate(), QDate(2025, 6, 5));
@@ -599,20 +678,20 @@ TEST_F(CreateNodeModalTest, DatePickerStartsAtTheRangeOrTheNextTwoWeeksAndCancel
 
 // Colours and tags.
 
-TEST_F(CreateNodeModalTest, SwatchRingFollowsTheSelectedColour)
+TEST_F(NodeEditorDialogTest, SwatchRingFollowsTheSelectedColour)
 {
-    const auto ringed = [](CreateNodeModal *dialog) {
+    const auto ringed = [](NodeEditorDialog *dialog) {
         QStringList names;
-        for (ColorSwatch *swatch : dialog->swatches()) {
+        for (ColorSwatch *swatch : swatches(dialog)) {
             if (swatch->isChecked())
                 names.append(swatch->accessibleName());
         }
         return names;
     };
-    CreateNodeModal *dialog = open();
-    ASSERT_EQ(dialog->swatches().size(), 8);
-    EXPECT_EQ(dialog->swatches().at(0)->toolTip(), QStringLiteral("Deep Purple Accent"));
-    EXPECT_EQ(dialog->swatches().at(0)->size(), QSize(24, 24));
+    NodeEditorDialog *dialog = open();
+    ASSERT_EQ(swatches(dialog).size(), 8);
+    EXPECT_EQ(swatches(dialog).at(0)->toolTip(), QStringLiteral("Deep Purple Accent"));
+    EXPECT_EQ(swatches(dialog).at(0)->size(), QSize(24, 24));
     EXPECT_TRUE(ringed(dialog).isEmpty());
     fill(dialog, QStringLiteral("T"), QStringLiteral("B"));
     EXPECT_EQ(submitted(dialog).color(), 0xFF673AB7u);
@@ -623,35 +702,40 @@ TEST_F(CreateNodeModalTest, SwatchRingFollowsTheSelectedColour)
     setNodes({node});
     dialog = open(node);
     EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Teal")});
-    click(dialog->swatches().at(4));
+    click(swatches(dialog).at(4));
     EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Pink")});
     // A second tap keeps the colour picked.
-    click(dialog->swatches().at(4));
+    click(swatches(dialog).at(4));
     EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Pink")});
     EXPECT_EQ(submitted(dialog).color(), 0xFFE91E63u);
 }
 
-TEST_F(CreateNodeModalTest, TagChipsToggleAndForeignTagsStay)
+TEST_F(NodeEditorDialogTest, TagChipsToggleAndForeignTagsStay)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Tagged"));
     node.setTags({QStringLiteral("legacy"), QStringLiteral("alpha")});
     setNodes({node});
-    CreateNodeModal *dialog =
+    NodeEditorDialog *dialog =
         open(node, {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
-    ASSERT_EQ(dialog->tagChips().size(), 3);
-    EXPECT_EQ(dialog->tagChips().at(0)->text(), QStringLiteral("alpha"));
-    EXPECT_TRUE(dialog->tagChips().at(0)->isChecked());
-    EXPECT_FALSE(dialog->tagChips().at(1)->isChecked());
+    const auto chip = [dialog](const char *tag) {
+        return control<QPushButton>(dialog, QString::fromUtf8(tag));
+    };
+    ASSERT_TRUE(chip("alpha") && chip("beta") && chip("gamma"));
+    EXPECT_TRUE(chip("alpha")->isCheckable());
+    EXPECT_TRUE(chip("alpha")->isChecked());
+    EXPECT_FALSE(chip("beta")->isChecked());
+    EXPECT_EQ(findAccessible<QPushButton>(dialog, QStringLiteral("legacy")), nullptr)
+        << "only the project's tags are offered";
 
-    click(dialog->tagChips().at(2));
-    click(dialog->tagChips().at(0));
+    click(chip("gamma"));
+    click(chip("alpha"));
     EXPECT_EQ(submitted(dialog).tags(),
               (QList<QString>{QStringLiteral("legacy"), QStringLiteral("gamma")}));
 }
 
 // File links.
 
-TEST_F(CreateNodeModalTest, FileLinkRowsShowFolderOrFileAndRemoveTheFirstEqual)
+TEST_F(NodeEditorDialogTest, FileLinkRowsShowFolderOrFileAndRemoveTheFirstEqual)
 {
     struct Case {
         QString entry;
@@ -672,8 +756,8 @@ TEST_F(CreateNodeModalTest, FileLinkRowsShowFolderOrFileAndRemoveTheFirstEqual)
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Files"));
     node.setLinks(links);
     setNodes({node});
-    CreateNodeModal *dialog = open(node);
-    const QList<FileLinkRow *> rows = dialog->fileLinkRows();
+    NodeEditorDialog *dialog = open(node);
+    const QList<FileLinkRow *> rows = fileLinkRows(dialog);
     ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(cases[i].entry.toStdString());
@@ -689,12 +773,12 @@ TEST_F(CreateNodeModalTest, FileLinkRowsShowFolderOrFileAndRemoveTheFirstEqual)
     // lie below the scrolled view, so the button is pressed directly.)
     rows.last()->removeButton()->click();
     links.removeAt(1);
-    EXPECT_EQ(dialog->fileLinks(), links);
-    EXPECT_EQ(dialog->fileLinkRows().size(), links.size());
+    EXPECT_EQ(fileLinks(dialog), links);
+    EXPECT_EQ(fileLinkRows(dialog).size(), links.size());
     EXPECT_EQ(submitted(dialog).links(), links);
 }
 
-TEST_F(CreateNodeModalTest, PickerAsksThePlatformDialogsAndAppendsThePath)
+TEST_F(NodeEditorDialogTest, PickerAsksThePlatformDialogsAndAppendsThePath)
 {
     struct Case {
         const char *name;
@@ -708,13 +792,13 @@ TEST_F(CreateNodeModalTest, PickerAsksThePlatformDialogsAndAppendsThePath)
         {"cancelled file", false, std::nullopt, "chooseAnyFile"},
         {"cancelled folder", true, std::nullopt, "chooseFolder"},
     };
-    CreateNodeModal *dialog = open();
+    NodeEditorDialog *dialog = open();
     QList<QString> expected;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_dialogs.calls.clear();
         m_dialogs.answer = c.answer;
-        click(dialog->addFileButton());
+        click(addFileButton(dialog));
         auto *picker = top<FileOrFolderPicker>();
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->titleLabel()->text(), QStringLiteral("Link a File / Folder"));
@@ -723,47 +807,47 @@ TEST_F(CreateNodeModalTest, PickerAsksThePlatformDialogsAndAppendsThePath)
         EXPECT_EQ(navigator().topDialog(), dialog);
         if (c.answer)
             expected.append(*c.answer);
-        EXPECT_EQ(dialog->fileLinks(), expected);
+        EXPECT_EQ(fileLinks(dialog), expected);
     }
     // No check for duplicates.
     m_dialogs.answer = QStringLiteral("/home/me/plan.pdf");
-    click(dialog->addFileButton());
+    click(addFileButton(dialog));
     click(top<FileOrFolderPicker>()->pickFileButton());
     expected.append(QStringLiteral("/home/me/plan.pdf"));
-    EXPECT_EQ(dialog->fileLinks(), expected);
+    EXPECT_EQ(fileLinks(dialog), expected);
 
     m_dialogs.calls.clear();
-    click(dialog->addFileButton());
+    click(addFileButton(dialog));
     click(top<FileOrFolderPicker>()->cancelButton());
     EXPECT_TRUE(m_dialogs.calls.isEmpty());
     EXPECT_EQ(navigator().topDialog(), dialog);
-    EXPECT_EQ(dialog->fileLinks(), expected);
+    EXPECT_EQ(fileLinks(dialog), expected);
 }
 
 // Every control is named by its visible label (or its tooltip).
 
-TEST_F(CreateNodeModalTest, ControlsCarryTheirLabelsAsAccessibleNames)
+TEST_F(NodeEditorDialogTest, ControlsCarryTheirLabelsAsAccessibleNames)
 {
     setNodes({makeNode(QStringLiteral("a"), QStringLiteral("Alpha"))});
-    CreateNodeModal *dialog = open();
-    EXPECT_EQ(dialog->titleField()->accessibleName(), QStringLiteral("Node Title"));
-    EXPECT_EQ(dialog->goalField()->accessibleName(), QStringLiteral("Goal (Optional)"));
-    EXPECT_EQ(dialog->goalField()->placeholderText(),
+    NodeEditorDialog *dialog = open();
+    EXPECT_EQ(titleField(dialog)->accessibleName(), QStringLiteral("Node Title"));
+    EXPECT_EQ(goalField(dialog)->accessibleName(), QStringLiteral("Goal (Optional)"));
+    EXPECT_EQ(goalField(dialog)->placeholderText(),
               QStringLiteral("What is the purpose of this node?"));
-    EXPECT_EQ(dialog->contentField()->accessibleName(), QStringLiteral("Content"));
-    EXPECT_EQ(dialog->urlField()->accessibleName(), QStringLiteral("URL (Optional)"));
-    EXPECT_TRUE(dialog->urlField()->placeholderText().startsWith(QStringLiteral("https://")));
-    EXPECT_EQ(dialog->connectionSwitch()->accessibleName(),
+    EXPECT_EQ(contentField(dialog)->accessibleName(), QStringLiteral("Content"));
+    EXPECT_EQ(urlField(dialog)->accessibleName(), QStringLiteral("URL (Optional)"));
+    EXPECT_TRUE(urlField(dialog)->placeholderText().startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(connectionSwitch(dialog)->accessibleName(),
               QStringLiteral("Create Initial Connection"));
-    EXPECT_EQ(dialog->addFileButton()->text(), QStringLiteral("Add File or Folder"));
-    EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(dialog->clearDatesButton()->accessibleName(), dialog->clearDatesButton()->toolTip());
-    EXPECT_EQ(dialog->dependencySearchField()->placeholderText(),
+    EXPECT_EQ(addFileButton(dialog)->text(), QStringLiteral("Add File or Folder"));
+    EXPECT_NE(findAccessible<QPushButton>(dialog, QStringLiteral("Cancel")), nullptr);
+    EXPECT_EQ(clearDatesButton(dialog)->accessibleName(), clearDatesButton(dialog)->toolTip());
+    EXPECT_EQ(dependencySearchField(dialog)->placeholderText(),
               QStringLiteral("Search dependencies..."));
-    EXPECT_EQ(dialog->dependencyList()->size(), QSize(250, 300));
-    const QModelIndex row = dialog->dependencyModel()->index(0);
+    EXPECT_EQ(dependencyList(dialog)->size(), QSize(250, 300));
+    const QModelIndex row = dependencyList(dialog)->model()->index(0, 0);
     EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Alpha"));
-    for (ColorSwatch *swatch : dialog->swatches())
+    for (ColorSwatch *swatch : swatches(dialog))
         EXPECT_EQ(swatch->accessibleName(), swatch->toolTip());
 }
 

@@ -1,4 +1,4 @@
-#include "dialogs/create_node_modal.h"
+#include "dialogs/node_editor_dialog.h"
 
 #include "dialogs/color_swatch.h"
 #include "dialogs/date_range_picker.h"
@@ -17,7 +17,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
-#include <QtCore/QUrl>
+#include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QBoxLayout>
@@ -35,6 +35,7 @@ namespace nodara {
 
 namespace {
 
+constexpr int kFormWidth = 250;
 constexpr int kSectionSpacing = 12;
 constexpr int kLabelPixelSize = 13;
 constexpr int kFieldPixelSize = 14;
@@ -70,15 +71,14 @@ DateTime localMidnight(QDate date)
         QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch() * 1000, false);
 }
 
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
+struct PaletteColor {
+    QColor color;
+    QString name;
+};
 
-} // namespace
-
-const QList<CreateNodeModal::PaletteColor> &CreateNodeModal::palette()
+// The colours offered, in order. A new node's colour until one is picked, deep purple, is not
+// among them.
+const QList<PaletteColor> &palette()
 {
     static const QList<PaletteColor> colors{
         {Theme::deepPurpleAccent, QStringLiteral("Deep Purple Accent")},
@@ -93,27 +93,33 @@ const QList<CreateNodeModal::PaletteColor> &CreateNodeModal::palette()
     return colors;
 }
 
-CreateNodeModal::CreateNodeModal(QPointF position, const QList<QString> &availableTags,
-                                 const std::optional<NodeModel> &node, const NodeStore &store,
-                                 SaveCallback save, QWidget *parent)
-    : AlertDialog(node ? QStringLiteral("Edit Node") : QStringLiteral("Create Node"), parent),
-      m_position(position), m_node(node), m_store(store), m_save(std::move(save)),
-      m_color(Theme::deepPurple.rgba())
+void repolish(QWidget *widget)
 {
-    initializeFormFields();
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
 
-    m_form = new QWidget;
-    m_form->setFixedWidth(formWidth);
-    auto *form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(kSectionSpacing);
+} // namespace
+
+NodeEditorDialog::NodeEditorDialog(NodeForm form, const QList<QString> &availableTags,
+                                   const NodeStore &store, QWidget *parent)
+    : AlertDialog(form.isEditMode() ? QStringLiteral("Edit Node") : QStringLiteral("Create Node"),
+                  parent),
+      m_form(std::move(form)), m_store(store),
+      m_fields(m_form.initialFields(Theme::deepPurple.rgba()))
+{
+    m_formBox = new QWidget;
+    m_formBox->setFixedWidth(kFormWidth);
+    auto *sections = new QVBoxLayout(m_formBox);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(kSectionSpacing);
 
     m_titleField = lineField(QStringLiteral("Node Title"));
-    form->addWidget(section(QStringLiteral("Node Title"), m_titleField, &m_titleError));
+    sections->addWidget(section(QStringLiteral("Node Title"), m_titleField, &m_titleError));
     m_goalField = lineField(QStringLiteral("Goal (Optional)"),
                             QStringLiteral("What is the purpose of this node?"));
-    form->addWidget(section(QStringLiteral("Goal (Optional)"), m_goalField));
-    form->addWidget(section(QStringLiteral("Timeline / Duration (Optional)"), buildDateBox()));
+    sections->addWidget(section(QStringLiteral("Goal (Optional)"), m_goalField));
+    sections->addWidget(section(QStringLiteral("Timeline / Duration (Optional)"), buildDateBox()));
 
     m_contentField = new QPlainTextEdit;
     m_contentField->setFont(Theme::textFont(kFieldPixelSize));
@@ -124,85 +130,58 @@ CreateNodeModal::CreateNodeModal(QPointF position, const QList<QString> &availab
         kContentLines * QFontMetrics(m_contentField->font()).lineSpacing() +
         int(2 * m_contentField->document()->documentMargin()) + textMargins.top() +
         textMargins.bottom() + 2 * m_contentField->frameWidth());
-    form->addWidget(section(QStringLiteral("Content"), m_contentField, &m_contentError));
+    sections->addWidget(section(QStringLiteral("Content"), m_contentField, &m_contentError));
 
     m_urlField = lineField(QStringLiteral("URL (Optional)"), QStringLiteral("https://example.com"));
     m_urlField->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    form->addWidget(section(QStringLiteral("URL (Optional)"), m_urlField, &m_urlError));
+    sections->addWidget(section(QStringLiteral("URL (Optional)"), m_urlField, &m_urlError));
 
-    form->addWidget(section(QStringLiteral("Tags"), buildTags(availableTags)));
-    form->addWidget(section(QStringLiteral("Color"), buildColors()));
-    form->addWidget(section(QStringLiteral("Link File / Folder (Optional)"), buildFileLinks()));
+    sections->addWidget(section(QStringLiteral("Tags"), buildTags(availableTags)));
+    sections->addWidget(section(QStringLiteral("Color"), buildColors()));
+    sections->addWidget(section(QStringLiteral("Link File / Folder (Optional)"), buildFileLinks()));
     if (!isEditMode())
-        form->addWidget(buildConnectionRow());
-    form->addWidget(buildDependenciesSection());
-    form->addStretch(1);
+        sections->addWidget(buildConnectionRow());
+    sections->addWidget(buildDependenciesSection());
+    sections->addStretch(1);
 
-    m_scroll = addScrollingBody(m_form);
+    m_scroll = addScrollingBody(m_formBox);
 
-    m_cancel = addAction(QStringLiteral("Cancel"));
-    m_submit =
+    QPushButton *cancel = addAction(QStringLiteral("Cancel"));
+    QPushButton *submitButton =
         addAction(isEditMode() ? QStringLiteral("Update Node") : QStringLiteral("Create Node"),
                   QStringLiteral("filled"));
-    connect(m_cancel, &QPushButton::clicked, this, &CreateNodeModal::closeDialog);
-    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    connect(cancel, &QPushButton::clicked, this, &NodeEditorDialog::closeDialog);
+    connect(submitButton, &QPushButton::clicked, this, &NodeEditorDialog::submit);
 
-    // The fields show what initializeFormFields() loaded.
-    if (m_node) {
-        m_titleField->setText(m_node->title());
-        m_goalField->setText(m_node->goal().value_or(QString()));
-        m_contentField->setPlainText(m_node->body());
-        initializeUrlField();
-    }
+    m_titleField->setText(m_fields.title);
+    m_goalField->setText(m_fields.goal);
+    m_contentField->setPlainText(m_fields.content);
+    m_urlField->setText(m_fields.url);
     refreshDateBox();
     refreshSwatches();
     refreshFileLinks();
     refreshDependenciesVisibility();
 
-    connect(&m_store, &NodeStore::stateChanged, this, &CreateNodeModal::refreshCandidates);
+    connect(&m_store, &NodeStore::stateChanged, this, &NodeEditorDialog::refreshCandidates);
     setFocusProxy(m_titleField);
 }
 
-CreateNodeModal *CreateNodeModal::open(QPointF position, const QList<QString> &availableTags,
-                                       const std::optional<NodeModel> &node, const NodeStore &store,
-                                       SaveCallback save)
+NodeEditorDialog *NodeEditorDialog::open(NodeForm form, const QList<QString> &availableTags,
+                                         const NodeStore &store)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    auto *dialog = new CreateNodeModal(position, availableTags, node, store, std::move(save));
+    auto *dialog = new NodeEditorDialog(std::move(form), availableTags, store);
     navigator->showDialog(dialog);
     dialog->m_titleField->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 
-void CreateNodeModal::initializeFormFields()
-{
-    if (!m_node)
-        return;
-    m_tags = m_node->tags();
-    m_fileLinks = m_node->links();
-    m_color = m_node->color();
-    m_startDate = m_node->startDate();
-    m_endDate = m_node->endDate();
-    // The text fields and the URL field are filled once they exist; the dependencies once the
-    // list's model does.
-}
-
-void CreateNodeModal::initializeUrlField()
-{
-    const QList<QString> &links = m_node->links();
-    if (links.isEmpty() || !isValidUrl(links.first()))
-        return;
-    const QString url = links.first();
-    m_urlField->setText(url);
-    m_fileLinks.removeAll(url);
-}
-
-void CreateNodeModal::loadDependencies()
+void NodeEditorDialog::loadDependencies()
 {
     // The first node with each id, in the order of the ids; ids of no node are dropped.
-    const QList<QString> &ids = m_node->dependencies();
+    const QList<QString> &ids = m_fields.dependencies;
     QHash<QString, qsizetype> wanted;
     for (const QString &id : ids)
         wanted.insert(id, -1);
@@ -224,7 +203,7 @@ void CreateNodeModal::loadDependencies()
     m_dependencies->setSelectedNodes(resolved);
 }
 
-QWidget *CreateNodeModal::section(const QString &label, QWidget *field, QLabel **error)
+QWidget *NodeEditorDialog::section(const QString &label, QWidget *field, QLabel **error)
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -243,7 +222,7 @@ QWidget *CreateNodeModal::section(const QString &label, QWidget *field, QLabel *
     return box;
 }
 
-QWidget *CreateNodeModal::buildDateBox()
+QWidget *NodeEditorDialog::buildDateBox()
 {
     m_dateButton = new QPushButton;
     m_dateButton->setProperty("role", QStringLiteral("dateBox"));
@@ -275,12 +254,12 @@ QWidget *CreateNodeModal::buildDateBox()
     m_clearDates->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_clearDates);
 
-    connect(m_dateButton, &QPushButton::clicked, this, &CreateNodeModal::pickDateRange);
-    connect(m_clearDates, &QToolButton::clicked, this, &CreateNodeModal::clearDates);
+    connect(m_dateButton, &QPushButton::clicked, this, &NodeEditorDialog::pickDateRange);
+    connect(m_clearDates, &QToolButton::clicked, this, &NodeEditorDialog::clearDates);
     return m_dateButton;
 }
 
-QWidget *CreateNodeModal::buildTags(const QList<QString> &availableTags)
+QWidget *NodeEditorDialog::buildTags(const QList<QString> &availableTags)
 {
     auto *chips = new QWidget;
     auto *layout = new FlowLayout(kChipSpacing, kChipSpacing, chips);
@@ -288,29 +267,28 @@ QWidget *CreateNodeModal::buildTags(const QList<QString> &availableTags)
         auto *chip = new QPushButton(tag, chips);
         chip->setProperty("role", QStringLiteral("chip"));
         chip->setCheckable(true);
-        chip->setChecked(m_tags.contains(tag));
+        chip->setChecked(m_fields.tags.contains(tag));
         chip->setFont(Theme::textFont(kLabelPixelSize));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::toggled, this, [this, tag](bool selected) {
             if (selected)
-                m_tags.append(tag);
+                m_fields.tags.append(tag);
             else
-                m_tags.removeOne(tag);
+                m_fields.tags.removeOne(tag);
         });
         layout->addWidget(chip);
-        m_tagChips.append(chip);
     }
     return chips;
 }
 
-QWidget *CreateNodeModal::buildColors()
+QWidget *NodeEditorDialog::buildColors()
 {
     auto *swatches = new QWidget;
     auto *layout = new FlowLayout(kSwatchSpacing, kSwatchSpacing, swatches);
     for (const PaletteColor &entry : palette()) {
         auto *swatch = new ColorSwatch(entry.color, entry.name, swatches);
         connect(swatch, &ColorSwatch::clicked, this, [this, swatch] {
-            m_color = swatch->color().rgba();
+            m_fields.color = swatch->color().rgba();
             refreshSwatches();
         });
         layout->addWidget(swatch);
@@ -319,7 +297,7 @@ QWidget *CreateNodeModal::buildColors()
     return swatches;
 }
 
-QWidget *CreateNodeModal::buildFileLinks()
+QWidget *NodeEditorDialog::buildFileLinks()
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -328,17 +306,17 @@ QWidget *CreateNodeModal::buildFileLinks()
     m_fileLinkRows = new QVBoxLayout;
     m_fileLinkRows->setSpacing(2);
     layout->addLayout(m_fileLinkRows);
-    m_addFile = new QPushButton(glyphIcon(MaterialIcon::add, kSmallIconPixelSize, Theme::white),
-                                QStringLiteral("Add File or Folder"));
-    m_addFile->setProperty("role", QStringLiteral("outlined"));
-    m_addFile->setFont(Theme::textFont(kLabelPixelSize, QFont::Medium));
-    m_addFile->setCursor(Qt::PointingHandCursor);
-    connect(m_addFile, &QPushButton::clicked, this, &CreateNodeModal::addFileLink);
-    layout->addWidget(m_addFile);
+    auto *addFile = new QPushButton(glyphIcon(MaterialIcon::add, kSmallIconPixelSize, Theme::white),
+                                    QStringLiteral("Add File or Folder"));
+    addFile->setProperty("role", QStringLiteral("outlined"));
+    addFile->setFont(Theme::textFont(kLabelPixelSize, QFont::Medium));
+    addFile->setCursor(Qt::PointingHandCursor);
+    connect(addFile, &QPushButton::clicked, this, &NodeEditorDialog::addFileLink);
+    layout->addWidget(addFile);
     return box;
 }
 
-QWidget *CreateNodeModal::buildConnectionRow()
+QWidget *NodeEditorDialog::buildConnectionRow()
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -351,11 +329,11 @@ QWidget *CreateNodeModal::buildConnectionRow()
     layout->addWidget(label, 1);
     layout->addWidget(m_connectionSwitch);
     connect(m_connectionSwitch, &ToggleSwitch::toggled, this,
-            &CreateNodeModal::refreshDependenciesVisibility);
+            &NodeEditorDialog::refreshDependenciesVisibility);
     return row;
 }
 
-QWidget *CreateNodeModal::buildDependenciesSection()
+QWidget *NodeEditorDialog::buildDependenciesSection()
 {
     m_dependenciesSection = new QWidget;
     auto *layout = new QVBoxLayout(m_dependenciesSection);
@@ -363,39 +341,38 @@ QWidget *CreateNodeModal::buildDependenciesSection()
     layout->setSpacing(6);
     layout->addWidget(sectionLabel(QStringLiteral("Depends on (Optional)")));
 
-    m_searchField = new QLineEdit;
-    m_searchField->setProperty("role", QStringLiteral("outlined"));
-    m_searchField->setFont(Theme::textFont(kFieldPixelSize));
-    m_searchField->setPlaceholderText(QStringLiteral("Search dependencies..."));
-    m_searchField->setAccessibleName(QStringLiteral("Search dependencies"));
-    addSearchMagnifier(*m_searchField, kDateIconPixelSize, Theme::greyLight);
-    layout->addWidget(m_searchField);
+    auto *search = new QLineEdit;
+    search->setProperty("role", QStringLiteral("outlined"));
+    search->setFont(Theme::textFont(kFieldPixelSize));
+    search->setPlaceholderText(QStringLiteral("Search dependencies..."));
+    search->setAccessibleName(QStringLiteral("Search dependencies"));
+    addSearchMagnifier(*search, kDateIconPixelSize, Theme::greyLight);
+    layout->addWidget(search);
 
     m_dependencies = new DependencyListModel(this);
-    m_dependencies->setNodes(m_store.state().nodes, m_node ? m_node->id() : QString());
-    if (m_node)
+    refreshCandidates();
+    if (isEditMode())
         loadDependencies();
 
-    m_dependencyList = new QListView;
-    m_dependencyList->setAccessibleName(QStringLiteral("Depends on (Optional)"));
-    m_dependencyList->setFixedSize(formWidth, kDependencyListHeight);
+    auto *list = new QListView;
+    list->setAccessibleName(QStringLiteral("Depends on (Optional)"));
+    list->setFixedSize(kFormWidth, kDependencyListHeight);
     // Every row is as high as the first: the view never measures rows it does not show.
-    m_dependencyList->setUniformItemSizes(true);
-    m_dependencyList->setFont(Theme::textFont(kFieldPixelSize));
-    m_dependencyList->setModel(m_dependencies);
-    layout->addWidget(m_dependencyList);
+    list->setUniformItemSizes(true);
+    list->setFont(Theme::textFont(kFieldPixelSize));
+    list->setModel(m_dependencies);
+    layout->addWidget(list);
 
-    connect(m_searchField, &QLineEdit::textChanged, m_dependencies,
-            &DependencyListModel::setFilterText);
+    connect(search, &QLineEdit::textChanged, m_dependencies, &DependencyListModel::setFilterText);
     return m_dependenciesSection;
 }
 
-void CreateNodeModal::refreshCandidates()
+void NodeEditorDialog::refreshCandidates()
 {
-    m_dependencies->setNodes(m_store.state().nodes, m_node ? m_node->id() : QString());
+    m_dependencies->setNodes(m_store.state().nodes, isEditMode() ? m_form.node()->id() : QString());
 }
 
-void CreateNodeModal::refreshDependenciesVisibility()
+void NodeEditorDialog::refreshDependenciesVisibility()
 {
     const bool shown = isEditMode() || m_connectionSwitch->isChecked();
     m_dependenciesSection->setVisible(shown);
@@ -404,23 +381,17 @@ void CreateNodeModal::refreshDependenciesVisibility()
         layout()->invalidate();
 }
 
-std::optional<QString> CreateNodeModal::durationText() const
+void NodeEditorDialog::refreshDateBox()
 {
-    if (!m_startDate || !m_endDate)
-        return std::nullopt;
     NodeModel range;
-    range.setStartDate(m_startDate);
-    range.setEndDate(m_endDate);
-    return range.formattedDuration();
-}
-
-void CreateNodeModal::refreshDateBox()
-{
-    const std::optional<QString> duration = durationText();
+    range.setStartDate(m_fields.startDate);
+    range.setEndDate(m_fields.endDate);
+    // Absent unless both dates are set.
+    const std::optional<QString> duration = range.formattedDuration();
     const bool complete = duration.has_value();
-    const QString text = complete
-                             ? dateText(*m_startDate) + QStringLiteral(" - ") + dateText(*m_endDate)
-                             : QStringLiteral("Select Date Range");
+    const QString text = complete ? dateText(*m_fields.startDate) + QStringLiteral(" - ") +
+                                        dateText(*m_fields.endDate)
+                                  : QStringLiteral("Select Date Range");
     m_dateLabel->setText(text);
     m_dateButton->setAccessibleName(text);
     m_durationLabel->setText(complete ? QStringLiteral("Duration: ") + *duration : QString());
@@ -432,23 +403,13 @@ void CreateNodeModal::refreshDateBox()
     m_dateButton->setMinimumHeight(m_dateButton->layout()->sizeHint().height());
 }
 
-void CreateNodeModal::refreshSwatches()
+void NodeEditorDialog::refreshSwatches()
 {
     for (ColorSwatch *swatch : std::as_const(m_swatches))
-        swatch->setChecked(swatch->color().rgba() == m_color);
+        swatch->setChecked(swatch->color().rgba() == m_fields.color);
 }
 
-QList<FileLinkRow *> CreateNodeModal::fileLinkRows() const
-{
-    QList<FileLinkRow *> rows;
-    for (int i = 0; i < m_fileLinkRows->count(); ++i) {
-        if (auto *row = qobject_cast<FileLinkRow *>(m_fileLinkRows->itemAt(i)->widget()))
-            rows.append(row);
-    }
-    return rows;
-}
-
-void CreateNodeModal::refreshFileLinks()
+void NodeEditorDialog::refreshFileLinks()
 {
     while (QLayoutItem *item = m_fileLinkRows->takeAt(0)) {
         if (QWidget *row = item->widget()) {
@@ -458,10 +419,10 @@ void CreateNodeModal::refreshFileLinks()
         }
         delete item;
     }
-    for (const QString &entry : std::as_const(m_fileLinks)) {
-        auto *row = new FileLinkRow(entry, formWidth);
+    for (const QString &entry : std::as_const(m_fields.fileLinks)) {
+        auto *row = new FileLinkRow(entry, kFormWidth);
         connect(row, &FileLinkRow::removeRequested, this, [this](const QString &link) {
-            m_fileLinks.removeOne(link);
+            m_fields.fileLinks.removeOne(link);
             refreshFileLinks();
         });
         m_fileLinkRows->addWidget(row);
@@ -470,148 +431,117 @@ void CreateNodeModal::refreshFileLinks()
         layout()->invalidate();
 }
 
-void CreateNodeModal::pickDateRange()
+void NodeEditorDialog::pickDateRange()
 {
     QDate start;
     QDate end;
-    if (m_startDate && m_endDate) {
-        start = m_startDate->localDate();
-        end = m_endDate->localDate();
+    if (m_fields.startDate && m_fields.endDate) {
+        start = m_fields.startDate->localDate();
+        end = m_fields.endDate->localDate();
     } else {
         const QDateTime now = QDateTime::currentDateTime();
         start = now.date();
         end = now.addDays(kDefaultRangeDays).date();
     }
     DateRangePicker::open(start, end,
-                          [dialog = QPointer<CreateNodeModal>(this)](QDate from, QDate to) {
+                          [dialog = QPointer<NodeEditorDialog>(this)](QDate from, QDate to) {
                               if (dialog)
                                   dialog->setDateRange(from, to);
                           });
 }
 
-void CreateNodeModal::setDateRange(QDate start, QDate end)
+void NodeEditorDialog::setDateRange(QDate start, QDate end)
 {
-    m_startDate = localMidnight(start);
-    m_endDate = localMidnight(end);
+    m_fields.startDate = localMidnight(start);
+    m_fields.endDate = localMidnight(end);
     refreshDateBox();
 }
 
-void CreateNodeModal::clearDates()
+void NodeEditorDialog::clearDates()
 {
-    m_startDate.reset();
-    m_endDate.reset();
+    m_fields.startDate.reset();
+    m_fields.endDate.reset();
     refreshDateBox();
 }
 
-void CreateNodeModal::addFileLink()
+void NodeEditorDialog::addFileLink()
 {
-    FileOrFolderPicker::open([dialog = QPointer<CreateNodeModal>(this)](const QString &path) {
+    FileOrFolderPicker::open([dialog = QPointer<NodeEditorDialog>(this)](const QString &path) {
         if (!dialog)
             return;
-        dialog->m_fileLinks.append(path);
+        dialog->m_fields.fileLinks.append(path);
         dialog->refreshFileLinks();
     });
 }
 
-bool CreateNodeModal::isValidUrl(const QString &text)
+NodeFormFields NodeEditorDialog::currentFields() const
 {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme();
-    const bool web = scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
-                     scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    return web && !url.host().isEmpty();
+    NodeFormFields fields = m_fields;
+    fields.title = m_titleField->text();
+    fields.goal = m_goalField->text();
+    fields.content = m_contentField->toPlainText();
+    fields.url = m_urlField->text();
+    fields.initialConnection = m_connectionSwitch && m_connectionSwitch->isChecked();
+    fields.dependencies.clear();
+    for (const NodeModel &node : m_dependencies->selectedNodes())
+        fields.dependencies.append(node.id());
+    return fields;
 }
 
-bool CreateNodeModal::validate()
+void NodeEditorDialog::showErrors(const NodeFormErrors &errors)
 {
-    const auto show = [](QLabel *error, bool passes, const QString &message) {
-        error->setText(passes ? QString() : message);
-        error->setVisible(!passes);
-        return passes;
+    const std::pair<QLabel *, const QString *> shown[] = {
+        {m_titleError, &errors.title},
+        {m_contentError, &errors.content},
+        {m_urlError, &errors.url},
     };
-    const QString url = m_urlField->text().trimmed();
-    bool valid = show(m_titleError, !m_titleField->text().trimmed().isEmpty(),
-                      QStringLiteral("Title is required"));
-    valid &= show(m_contentError, !m_contentField->toPlainText().trimmed().isEmpty(),
-                  QStringLiteral("Content is required"));
-    valid &= show(m_urlError, url.isEmpty() || isValidUrl(url),
-                  QStringLiteral("Please enter a valid URL starting with http:// or https://"));
+    for (const auto &[label, text] : shown) {
+        label->setText(*text);
+        label->setVisible(!text->isEmpty());
+    }
     if (layout())
         layout()->invalidate();
-    return valid;
 }
 
-QList<QString> CreateNodeModal::prepareDependencies() const
+void NodeEditorDialog::submit()
 {
-    // Nodes ticked while the switch was on count only while it still is.
-    if (!isEditMode() && !m_connectionSwitch->isChecked())
-        return {};
-    QList<QString> ids;
-    for (const NodeModel &node : m_dependencies->selectedNodes())
-        ids.append(node.id());
-    return ids;
-}
-
-QList<QString> CreateNodeModal::prepareLinks() const
-{
-    QList<QString> links;
-    const QString url = m_urlField->text().trimmed();
-    if (!url.isEmpty())
-        links.append(url);
-    links.append(m_fileLinks);
-    return links;
-}
-
-NodeModel CreateNodeModal::buildNode() const
-{
-    NodeModel node;
-    node.setId(m_node ? m_node->id()
-                      : QString::number(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch()));
-    node.setTitle(m_titleField->text().trimmed());
-    node.setBody(m_contentField->toPlainText().trimmed());
-    node.setPosition(m_node ? m_node->position() : m_position);
-    node.setColor(m_color);
-    node.setDependencies(prepareDependencies());
-    node.setTags(m_tags);
-    node.setLinks(prepareLinks());
-    const QString goal = m_goalField->text().trimmed();
-    node.setGoal(goal.isEmpty() ? std::nullopt : std::optional<QString>(goal));
-    node.setStartDate(m_startDate);
-    node.setEndDate(m_endDate);
-    // The form has no control for the completion mark: an edit keeps the user's "done".
-    node.setCompleted(m_node && m_node->completed());
-    return node;
-}
-
-bool CreateNodeModal::submit()
-{
-    if (!validate())
-        return false;
-    const NodeModel node = buildNode();
-    if (m_save)
-        m_save(node);
+    // A new node's id must be no node's id; the set is built only when one is asked for.
+    std::optional<QSet<QString>> ids;
+    const auto result = m_form.submit(currentFields(), [this, &ids](const QString &id) {
+        if (!ids) {
+            const QList<NodeModel> &nodes = m_store.state().nodes;
+            ids.emplace();
+            ids->reserve(nodes.size());
+            for (const NodeModel &node : nodes)
+                ids->insert(node.id());
+        }
+        return ids->contains(id);
+    });
+    if (const auto *errors = std::get_if<NodeFormErrors>(&result)) {
+        showErrors(*errors);
+        return;
+    }
+    showErrors({});
+    emit saved(std::get<NodeModel>(result));
     closeDialog();
-    return true;
 }
 
-void CreateNodeModal::closeDialog()
+void NodeEditorDialog::closeDialog()
 {
     Navigator::closeDialog(this);
 }
 
-QSize CreateNodeModal::sizeHint() const
+QSize NodeEditorDialog::sizeHint() const
 {
     // As wide as the form with its scroll bar; as high as all of it, as far as the window lets.
     const QMargins margins = layout()->contentsMargins();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int width =
-        qMax(formWidth + scrollBar + margins.left() + margins.right() + 2 * frameWidth(),
+        qMax(kFormWidth + scrollBar + margins.left() + margins.right() + 2 * frameWidth(),
              layout()->sizeHint().width());
-    const int formHeight = m_form->heightForWidth(formWidth);
+    const int formHeight = m_formBox->heightForWidth(kFormWidth);
     int height = layout()->sizeHint().height() - m_scroll->sizeHint().height() +
-                 (formHeight > 0 ? formHeight : m_form->sizeHint().height());
+                 (formHeight > 0 ? formHeight : m_formBox->sizeHint().height());
     if (parentWidget())
         height = qMin(height, parentWidget()->height() - 2 * kWindowMargin);
     return {width, height};
