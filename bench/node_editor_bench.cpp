@@ -4,8 +4,7 @@
 // against lower-casing every title and body again for it, which the kept lower-case texts avoid.
 
 #include "bench_main.h"
-#include "dialogs/create_node_modal.h"
-#include "dialogs/dependency_list_model.h"
+#include "dialogs/node_editor_dialog.h"
 #include "project_generator.h"
 #include "search_keystrokes.h"
 #include "shell/navigator.h"
@@ -21,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -61,9 +61,10 @@ struct Editor {
         return nodes.isEmpty() ? NodeModel() : nodes.last();
     }
 
-    CreateNodeModal *open(const std::optional<NodeModel> &node)
+    NodeEditorDialog *open(const std::optional<NodeModel> &node)
     {
-        return CreateNodeModal::open({100, 100}, tags, node, *nodeStore, [](const NodeModel &) {});
+        return NodeEditorDialog::open(node ? NodeForm(*node) : NodeForm(QPointF(100, 100)), tags,
+                                      *nodeStore);
     }
 
     void closeAll()
@@ -73,6 +74,15 @@ struct Editor {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
+
+// The dialog's control with the accessible name, as a user finds it.
+template <typename T> T *named(QWidget *dialog, const QString &name)
+{
+    const QList<T *> all = dialog->findChildren<T *>();
+    const auto found = std::find_if(all.cbegin(), all.cend(),
+                                    [&name](const T *w) { return w->accessibleName() == name; });
+    return found == all.cend() ? nullptr : *found;
+}
 
 // Kept between benchmarks; emptied before the application goes, which their widgets need.
 std::map<int, std::unique_ptr<Editor>> &editors()
@@ -95,7 +105,7 @@ void openNodeEditor(benchmark::State &state)
     const std::optional<NodeModel> node =
         state.range(0) > 0 ? std::optional<NodeModel>(e.editedNode()) : std::nullopt;
     for (auto _ : state) {
-        CreateNodeModal *dialog = e.open(node);
+        NodeEditorDialog *dialog = e.open(node);
         // The first frame: layout and painting of everything the dialog shows.
         benchmark::DoNotOptimize(dialog->grab().cacheKey());
         state.PauseTiming();
@@ -109,12 +119,13 @@ void openNodeEditor(benchmark::State &state)
 void filterDependencies(benchmark::State &state)
 {
     Editor &e = editor(10000);
-    CreateNodeModal *dialog = e.open(e.editedNode());
-    QListView *list = dialog->dependencyList();
+    NodeEditorDialog *dialog = e.open(e.editedNode());
+    QListView *list = named<QListView>(dialog, QStringLiteral("Depends on (Optional)"));
+    QLineEdit *search = named<QLineEdit>(dialog, QStringLiteral("Search dependencies"));
     const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
     qsizetype next = 0;
     for (auto _ : state) {
-        dialog->dependencySearchField()->setText(texts.at(next));
+        search->setText(texts.at(next));
         next = (next + 1) % texts.size();
         // The list lays out its new rows as it does before the next frame.
         list->doItemsLayout();
