@@ -52,10 +52,12 @@ protected:
 
     EditTagsDialog *open(const Tags &tags)
     {
-        EditTagsDialog *dialog = EditTagsDialog::open(
-            tags, store(), [this](const Tags &published) { m_published.append(published); });
+        EditTagsDialog *dialog = EditTagsDialog::open(tags, store());
         EXPECT_NE(dialog, nullptr);
         EXPECT_EQ(navigator().topDialog(), dialog);
+        if (dialog)
+            QObject::connect(dialog, &EditTagsDialog::tagsUpdated, dialog,
+                             [this](const Tags &published) { m_published.append(published); });
         return dialog;
     }
 

@@ -119,6 +119,23 @@ protected:
         return dialog;
     }
 
+    // The colour dialog's swatches, in the order a screen reader meets them.
+    static QList<ColorSwatch *> swatchesOf(QWidget *dialog)
+    {
+        QList<ColorSwatch *> found;
+        for (const AccessibleElement &element : accessibleElements(dialog)) {
+            if (auto *swatch = qobject_cast<ColorSwatch *>(element.object))
+                found.append(swatch);
+        }
+        return found;
+    }
+    static QPushButton *buttonOf(QWidget *dialog, const QString &name)
+    {
+        QPushButton *found = findAccessible<QPushButton>(dialog, name);
+        EXPECT_TRUE(found) << "no button " << name.toStdString();
+        return found;
+    }
+
     CanvasColorDialog *openColors()
     {
         m_screen->showCanvasColorPicker();
@@ -556,9 +573,10 @@ TEST_F(EditorDialogsTest, TheColourDialogOffersTheTwelveNamedSwatchesInRows)
     CanvasColorDialog *dialog = openColors();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Choose Canvas Color"));
-    ASSERT_EQ(dialog->swatches().size(), qsizetype(std::size(kPalette)));
-    for (qsizetype i = 0; i < dialog->swatches().size(); ++i) {
-        ColorSwatch *swatch = dialog->swatches().at(i);
+    const QList<ColorSwatch *> swatches = swatchesOf(dialog);
+    ASSERT_EQ(swatches.size(), qsizetype(std::size(kPalette)));
+    for (qsizetype i = 0; i < swatches.size(); ++i) {
+        ColorSwatch *swatch = swatches.at(i);
         const QString name = QString::fromUtf8(kPalette[i].name);
         EXPECT_EQ(accessibleName(swatch), name);
         EXPECT_EQ(swatch->color().rgba(), kPalette[i].colour) << kPalette[i].name;
@@ -567,7 +585,6 @@ TEST_F(EditorDialogsTest, TheColourDialogOffersTheTwelveNamedSwatchesInRows)
         EXPECT_FALSE(swatch->isChecked()) << "the current colour is not marked";
     }
     // Left to right, 10 apart, wrapping to a second row 10 below the first.
-    const QList<ColorSwatch *> &swatches = dialog->swatches();
     EXPECT_EQ(swatches.at(1)->x(), swatches.at(0)->geometry().right() + 1 + 10);
     EXPECT_EQ(swatches.at(1)->y(), swatches.at(0)->y());
     const auto wrapped =
@@ -577,8 +594,8 @@ TEST_F(EditorDialogsTest, TheColourDialogOffersTheTwelveNamedSwatchesInRows)
     EXPECT_EQ((*wrapped)->x(), swatches.at(0)->x());
     EXPECT_EQ((*wrapped)->y(), swatches.at(0)->geometry().bottom() + 1 + 10);
 
-    EXPECT_EQ(accessibleName(dialog->resetButton()), QStringLiteral("Reset to Default"));
-    EXPECT_EQ(accessibleName(dialog->cancelButton()), QStringLiteral("Cancel"));
+    EXPECT_TRUE(buttonOf(dialog, QStringLiteral("Reset to Default")));
+    EXPECT_TRUE(buttonOf(dialog, QStringLiteral("Cancel")));
     EXPECT_TRUE(navigator().isScreenInert());
 }
 
@@ -587,7 +604,8 @@ TEST_F(EditorDialogsTest, ANamedSwatchIsARingedCircleWithItsNameBelow)
     open(project());
     CanvasColorDialog *dialog = openColors();
     ASSERT_TRUE(dialog);
-    ColorSwatch *blue = dialog->swatches().constFirst();
+    ColorSwatch *blue = swatchesOf(dialog).value(0);
+    ASSERT_TRUE(blue);
     const QImage image = blue->grab().toImage();
     const int centreX = blue->width() / 2;
     EXPECT_EQ(image.pixel(centreX, 20), 0xFF000D18) << "the circle's fill";
@@ -611,7 +629,7 @@ TEST_F(EditorDialogsTest, BroWhatMakesTheCanvasWhiteForThisEditorOnly)
     MainScreen &screen = open(p);
     CanvasColorDialog *dialog = openColors();
     ASSERT_TRUE(dialog);
-    click(dialog->swatches().constLast());
+    click(swatchesOf(dialog).value(std::size(kPalette) - 1));
 
     EXPECT_FALSE(navigator().isDialogOpen()) << "a choice closes the dialog";
     EXPECT_EQ(screen.canvasColor(), QColor(Qt::white));
@@ -652,7 +670,7 @@ TEST_P(EditorColourActionTest, ClosesWithTheColourItStandsFor)
     // Start from a colour other than the default, so that Reset shows.
     CanvasColorDialog *first = openColors();
     ASSERT_TRUE(first);
-    click(first->swatches().at(2));
+    click(swatchesOf(first).value(2));
     ASSERT_EQ(screen.canvasColor().rgba(), 0xFF110202u);
 
     CanvasColorDialog *dialog = openColors();
@@ -665,12 +683,23 @@ TEST_P(EditorColourActionTest, ClosesWithTheColourItStandsFor)
 INSTANTIATE_TEST_SUITE_P(
     Actions, EditorColourActionTest,
     ::testing::Values(
-        ColourActionCase{"Teal", [](CanvasColorDialog *d) { d->swatches().at(9)->click(); },
+        ColourActionCase{"Teal",
+                         [](CanvasColorDialog *d) {
+                             findAccessible<ColorSwatch>(d, QStringLiteral("Teal"))->click();
+                         },
                          0xFF01110F},
-        ColourActionCase{"Reset", [](CanvasColorDialog *d) { d->resetButton()->click(); },
+        ColourActionCase{"Reset",
+                         [](CanvasColorDialog *d) {
+                             findAccessible<QPushButton>(d, QStringLiteral("Reset to Default"))
+                                 ->click();
+                         },
                          kDefaultCanvas},
-        ColourActionCase{"Cancel", [](CanvasColorDialog *d) { d->cancelButton()->click(); },
-                         0xFF110202},
+        ColourActionCase{
+            "Cancel",
+            [](CanvasColorDialog *d) {
+                findAccessible<QPushButton>(d, QStringLiteral("Cancel"))->click();
+            },
+            0xFF110202},
         ColourActionCase{"Escape",
                          [](CanvasColorDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
                          0xFF110202}),

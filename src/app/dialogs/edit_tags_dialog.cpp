@@ -27,10 +27,8 @@ constexpr int kButtonGap = 12;
 
 } // namespace
 
-EditTagsDialog::EditTagsDialog(const QList<QString> &tags, KeyValueStore &store,
-                               TagsUpdated tagsUpdated, QWidget *parent)
-    : AlertDialog(QStringLiteral("Edit Tags"), parent), m_store(store),
-      m_tagsUpdated(std::move(tagsUpdated)), m_entries(tags)
+EditTagsDialog::EditTagsDialog(const QList<QString> &tags, KeyValueStore &store, QWidget *parent)
+    : AlertDialog(QStringLiteral("Edit Tags"), parent), m_store(store), m_entries(tags)
 {
     m_content = new QWidget;
     m_content->setFixedSize(contentWidth, contentHeight);
@@ -67,13 +65,12 @@ EditTagsDialog::EditTagsDialog(const QList<QString> &tags, KeyValueStore &store,
     connect(m_save, &QPushButton::clicked, this, &EditTagsDialog::save);
 }
 
-EditTagsDialog *EditTagsDialog::open(const QList<QString> &tags, KeyValueStore &store,
-                                     TagsUpdated tagsUpdated)
+EditTagsDialog *EditTagsDialog::open(const QList<QString> &tags, KeyValueStore &store)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    auto *dialog = new EditTagsDialog(tags, store, std::move(tagsUpdated));
+    auto *dialog = new EditTagsDialog(tags, store);
     navigator->showDialog(dialog);
     return dialog;
 }
@@ -177,8 +174,7 @@ void EditTagsDialog::publish()
 {
     const QList<QString> tags = publishedTags();
     m_store.setValue(keys::availableTags, QJsonArray::fromStringList(tags));
-    if (m_tagsUpdated)
-        m_tagsUpdated(tags);
+    emit tagsUpdated(tags);
 }
 
 void EditTagsDialog::save()

@@ -5,8 +5,6 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -18,26 +16,22 @@ namespace nodara {
 class KeyValueStore;
 
 // Edits the list of tags a project offers its nodes, one text field per tag. Every change is
-// published at once: the non-empty tags go to the key-value store under "availableTags" and to
-// the opener's callback. "Save" publishes once more and closes; "Cancel" only closes, so what
+// published at once: the non-empty tags go to the key-value store under "availableTags" and out
+// through tagsUpdated(). "Save" publishes once more and closes; "Cancel" only closes, so what
 // was published stays.
 class EditTagsDialog : public AlertDialog {
     Q_OBJECT
 
 public:
-    using TagsUpdated = std::function<void(const QList<QString> &tags)>;
-
     static constexpr int contentWidth = 250;
     static constexpr int contentHeight = 300;
     static inline const QString fieldLabel = QStringLiteral("Tag");
     static inline const QString deleteLabel = QStringLiteral("Delete tag");
 
-    EditTagsDialog(const QList<QString> &tags, KeyValueStore &store, TagsUpdated tagsUpdated,
-                   QWidget *parent = nullptr);
+    EditTagsDialog(const QList<QString> &tags, KeyValueStore &store, QWidget *parent = nullptr);
 
     // Shows the dialog through the navigator (a click outside closes it); nullptr without one.
-    static EditTagsDialog *open(const QList<QString> &tags, KeyValueStore &store,
-                                TagsUpdated tagsUpdated);
+    static EditTagsDialog *open(const QList<QString> &tags, KeyValueStore &store);
 
     // One entry per row, in order, empty texts included; edited entries are trimmed.
     const QList<QString> &entries() const { return m_entries; }
@@ -60,13 +54,16 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The non-empty tags, on every change.
+    void tagsUpdated(const QList<QString> &tags);
+
 private:
     QWidget *buildRow(const QString &text);
     void onTagEdited(QLineEdit *field);
     void publish();
 
     KeyValueStore &m_store;
-    TagsUpdated m_tagsUpdated;
     QList<QString> m_entries;
     // Row i shows entry i through field i.
     QList<QLineEdit *> m_fields;

@@ -11,8 +11,8 @@
 
 namespace nodara {
 
-CanvasColorDialog::CanvasColorDialog(ColorChosen chosen, QWidget *parent)
-    : AlertDialog(QStringLiteral("Choose Canvas Color"), parent), m_chosen(std::move(chosen))
+CanvasColorDialog::CanvasColorDialog(QWidget *parent)
+    : AlertDialog(QStringLiteral("Choose Canvas Color"), parent)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -25,39 +25,37 @@ CanvasColorDialog::CanvasColorDialog(ColorChosen chosen, QWidget *parent)
         ColorSwatch *swatch = ColorSwatch::named(entry.color, entry.name, swatchDiameter, swatches);
         connect(swatch, &ColorSwatch::clicked, this, [this, color = entry.color] { choose(color); });
         flow->addWidget(swatch);
-        m_swatches.append(swatch);
     }
     column->addWidget(swatches);
     column->addSpacing(resetGap);
 
-    m_reset = new QPushButton(QStringLiteral("Reset to Default"));
-    m_reset->setProperty("role", QStringLiteral("filled"));
-    m_reset->setCursor(Qt::PointingHandCursor);
-    connect(m_reset, &QPushButton::clicked, this, [this] { choose(Theme::defaultCanvas); });
-    column->addWidget(m_reset, 0, Qt::AlignLeft);
+    auto *reset = new QPushButton(QStringLiteral("Reset to Default"));
+    reset->setProperty("role", QStringLiteral("filled"));
+    reset->setCursor(Qt::PointingHandCursor);
+    connect(reset, &QPushButton::clicked, this, [this] { choose(Theme::defaultCanvas); });
+    column->addWidget(reset, 0, Qt::AlignLeft);
     column->addStretch(1);
 
     // The content keeps its height; a narrow window scrolls what no longer fits.
     addScrollingBody(content)->setFixedHeight(contentHeight);
 
-    m_cancel = addAction(QStringLiteral("Cancel"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
+    QPushButton *cancel = addAction(QStringLiteral("Cancel"));
+    connect(cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
 }
 
-CanvasColorDialog *CanvasColorDialog::open(ColorChosen chosen)
+CanvasColorDialog *CanvasColorDialog::open()
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    auto *dialog = new CanvasColorDialog(std::move(chosen));
+    auto *dialog = new CanvasColorDialog;
     navigator->showDialog(dialog);
     return dialog;
 }
 
 void CanvasColorDialog::choose(const QColor &color)
 {
-    if (m_chosen)
-        m_chosen(color);
+    emit colorChosen(color);
     Navigator::closeDialog(this);
 }
 

@@ -47,11 +47,9 @@ QString speedText(double speed)
 } // namespace
 
 CanvasSettingsDialog::CanvasSettingsDialog(const DisplaySettings &settings,
-                                           EditorDocument &document, DisplayChanged displayChanged,
-                                           QWidget *parent)
+                                           EditorDocument &document, QWidget *parent)
     : AlertDialog(QStringLiteral("Canvas Settings"), parent), m_settings(settings),
-      m_document(document), m_displayChanged(std::move(displayChanged)),
-      m_session(document.startSession())
+      m_document(document), m_session(document.startSession())
 {
     m_form = new QWidget;
     auto *form = new QVBoxLayout(m_form);
@@ -86,13 +84,12 @@ CanvasSettingsDialog::CanvasSettingsDialog(const DisplaySettings &settings,
 }
 
 CanvasSettingsDialog *CanvasSettingsDialog::open(const DisplaySettings &settings,
-                                                 EditorDocument &document,
-                                                 DisplayChanged displayChanged)
+                                                 EditorDocument &document)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    auto *dialog = new CanvasSettingsDialog(settings, document, std::move(displayChanged));
+    auto *dialog = new CanvasSettingsDialog(settings, document);
     navigator->showDialog(dialog);
     return dialog;
 }
@@ -142,8 +139,7 @@ ToggleSwitch *CanvasSettingsDialog::addSwitchRow(const QString &label, bool on,
     m_form->layout()->addWidget(row);
     connect(toggle, &ToggleSwitch::toggled, this, [this, setting](bool checked) {
         m_settings.*setting = checked;
-        if (m_displayChanged)
-            m_displayChanged(m_settings);
+        emit displayChanged(m_settings);
     });
     return toggle;
 }
@@ -186,8 +182,7 @@ void CanvasSettingsDialog::onSpeedMoved(int position)
     }
     m_settings.animationSpeed = speedAt(step);
     m_speedLabel->setText(speedText(m_settings.animationSpeed));
-    if (m_displayChanged)
-        m_displayChanged(m_settings);
+    emit displayChanged(m_settings);
 }
 
 QLineEdit *CanvasSettingsDialog::addSizeField(const QString &label, const QString &help,

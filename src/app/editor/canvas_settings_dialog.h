@@ -4,7 +4,6 @@
 
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -19,8 +18,8 @@ class ToggleSwitch;
 
 // "Canvas Settings": the editor's grid, animation, blur and animation speed, and the canvas's
 // size. Every control takes effect at once and nothing is undone on closing: the display
-// settings go to the opener's callback, the size to the document, all size changes of one
-// opening as one undo step. Save checks both sizes and closes only when they may be used.
+// settings are reported by displayChanged(), the size goes to the document, all size changes of
+// one opening as one undo step. Save checks both sizes and closes only when they may be used.
 class CanvasSettingsDialog : public AlertDialog {
     Q_OBJECT
 
@@ -33,7 +32,6 @@ public:
         // Seconds per cycle of the connection markers.
         double animationSpeed = 3.0;
     };
-    using DisplayChanged = std::function<void(const DisplaySettings &settings)>;
 
     static constexpr double minSpeed = 0.5;
     static constexpr double maxSpeed = 100;
@@ -45,11 +43,10 @@ public:
         QStringLiteral("Canvas size must be at most 1000000px");
 
     CanvasSettingsDialog(const DisplaySettings &settings, EditorDocument &document,
-                         DisplayChanged displayChanged, QWidget *parent = nullptr);
+                         QWidget *parent = nullptr);
 
     // Shows the dialog through the navigator (a click outside closes it); nullptr without one.
-    static CanvasSettingsDialog *open(const DisplaySettings &settings, EditorDocument &document,
-                                      DisplayChanged displayChanged);
+    static CanvasSettingsDialog *open(const DisplaySettings &settings, EditorDocument &document);
 
     // The speed at slider step `step` (0 to speedSteps).
     static double speedAt(int step);
@@ -76,6 +73,10 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The display settings, on every change of one of them.
+    void displayChanged(const CanvasSettingsDialog::DisplaySettings &settings);
+
 private:
     ToggleSwitch *addSwitchRow(const QString &label, bool on, bool DisplaySettings::*setting);
     QLineEdit *addSizeField(const QString &label, const QString &help, double side);
@@ -86,7 +87,6 @@ private:
 
     DisplaySettings m_settings;
     EditorDocument &m_document;
-    DisplayChanged m_displayChanged;
     // All size changes of this opening merge into one undo step.
     int m_session = 0;
 

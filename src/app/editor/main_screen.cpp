@@ -573,40 +573,38 @@ void MainScreen::addOrEditTag()
 {
     // Every change the editor publishes reaches the document; one opening is one undo step.
     const int session = m_document->startSession();
-    const QPointer<EditorDocument> document(m_document);
-    EditTagsDialog::open(m_document->tags(), AppContext::instance().keyValueStore(),
-                         [document, session](const QList<QString> &tags) {
-                             if (document)
-                                 document->setTags(tags, session);
-                         });
+    EditTagsDialog *dialog =
+        EditTagsDialog::open(m_document->tags(), AppContext::instance().keyValueStore());
+    if (dialog)
+        connect(
+            dialog, &EditTagsDialog::tagsUpdated, this,
+            [this, session](const QList<QString> &tags) { m_document->setTags(tags, session); });
 }
 
 void MainScreen::showCanvasColorPicker()
 {
-    const QPointer<MainScreen> self(this);
-    CanvasColorDialog::open([self](const QColor &color) {
-        if (!self)
-            return;
-        self->m_canvasColor = color;
-        self->rebuild();
-    });
+    CanvasColorDialog *dialog = CanvasColorDialog::open();
+    if (dialog)
+        connect(dialog, &CanvasColorDialog::colorChosen, this, [this](const QColor &color) {
+            m_canvasColor = color;
+            rebuild();
+        });
 }
 
 void MainScreen::showCanvasSettingsDialog()
 {
     const CanvasSettingsDialog::DisplaySettings settings{m_showGrid, m_animation, m_blurEffect,
                                                          m_animationSpeed};
-    const QPointer<MainScreen> self(this);
-    CanvasSettingsDialog::open(settings, *m_document,
-                               [self](const CanvasSettingsDialog::DisplaySettings &changed) {
-                                   if (!self)
-                                       return;
-                                   self->m_showGrid = changed.showGrid;
-                                   self->m_animation = changed.animation;
-                                   self->m_blurEffect = changed.blurEffect;
-                                   self->m_animationSpeed = changed.animationSpeed;
-                                   self->rebuild();
-                               });
+    CanvasSettingsDialog *dialog = CanvasSettingsDialog::open(settings, *m_document);
+    if (dialog)
+        connect(dialog, &CanvasSettingsDialog::displayChanged, this,
+                [this](const CanvasSettingsDialog::DisplaySettings &changed) {
+                    m_showGrid = changed.showGrid;
+                    m_animation = changed.animation;
+                    m_blurEffect = changed.blurEffect;
+                    m_animationSpeed = changed.animationSpeed;
+                    rebuild();
+                });
 }
 
 void MainScreen::toggleMiniMap()
