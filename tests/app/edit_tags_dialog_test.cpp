@@ -3,6 +3,7 @@
 #include "shell/navigator.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
+#include "support/app/accessible_tree.h"
 #include "support/app/app_test.h"
 
 #include <QtCore/QJsonArray>
@@ -42,6 +43,23 @@ QStringList texts(const QList<QLineEdit *> &fields)
     return result;
 }
 
+// The dialog's controls as a screen reader finds them: the rows' fields and delete buttons in
+// order, the buttons by their names.
+QList<QLineEdit *> tagFields(QWidget *dialog)
+{
+    return shownAccessible<QLineEdit>(dialog, EditTagsDialog::fieldLabel);
+}
+QList<QToolButton *> deleteButtons(QWidget *dialog)
+{
+    return shownAccessible<QToolButton>(dialog, EditTagsDialog::deleteLabel);
+}
+QPushButton *button(QWidget *dialog, const char *name)
+{
+    QPushButton *found = findAccessible<QPushButton>(dialog, QString::fromUtf8(name));
+    EXPECT_TRUE(found) << "no button " << name;
+    return found;
+}
+
 class EditTagsDialogTest : public AppTest {
 protected:
     void SetUp() override
@@ -70,17 +88,18 @@ TEST_F(EditTagsDialogTest, ShowsOneNamedFieldAndDeleteButtonPerTag)
 {
     EditTagsDialog *dialog = open({QStringLiteral("alpha"), QStringLiteral("beta")});
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Edit Tags"));
-    EXPECT_EQ(dialog->content()->size(), QSize(250, 300));
-    EXPECT_EQ(texts(dialog->tagFields()), (QStringList{QStringLiteral("alpha"),
+    // The list and its button keep a fixed box.
+    EXPECT_EQ(button(dialog, "Add Tag")->parentWidget()->size(), QSize(250, 300));
+    EXPECT_EQ(texts(tagFields(dialog)), (QStringList{QStringLiteral("alpha"),
                                                        QStringLiteral("beta")}));
-    ASSERT_EQ(dialog->deleteButtons().size(), 2);
-    for (QLineEdit *field : dialog->tagFields()) {
+    ASSERT_EQ(deleteButtons(dialog).size(), 2);
+    for (QLineEdit *field : tagFields(dialog)) {
         EXPECT_EQ(accessibleName(field), QStringLiteral("Tag"));
         EXPECT_EQ(field->property("role").toString(), QStringLiteral("outlined"));
         EXPECT_TRUE(field->isVisible());
         EXPECT_TRUE(field->isEnabled());
     }
-    for (QToolButton *remove : dialog->deleteButtons()) {
+    for (QToolButton *remove : deleteButtons(dialog)) {
         EXPECT_EQ(remove->toolTip(), QStringLiteral("Delete tag"));
         EXPECT_EQ(accessibleName(remove), remove->toolTip());
         EXPECT_FALSE(remove->icon().isNull());
@@ -89,10 +108,10 @@ TEST_F(EditTagsDialogTest, ShowsOneNamedFieldAndDeleteButtonPerTag)
     for (const QLabel *label : dialog->findChildren<QLabel *>())
         tagLabels += label->text() == QStringLiteral("Tag") ? 1 : 0;
     EXPECT_EQ(tagLabels, 2);
-    EXPECT_EQ(accessibleName(dialog->addTagButton()), QStringLiteral("Add Tag"));
-    EXPECT_FALSE(dialog->addTagButton()->icon().isNull());
-    EXPECT_EQ(accessibleName(dialog->cancelButton()), QStringLiteral("Cancel"));
-    EXPECT_EQ(accessibleName(dialog->saveButton()), QStringLiteral("Save"));
+    EXPECT_EQ(accessibleName(button(dialog, "Add Tag")), QStringLiteral("Add Tag"));
+    EXPECT_FALSE(button(dialog, "Add Tag")->icon().isNull());
+    EXPECT_EQ(accessibleName(button(dialog, "Cancel")), QStringLiteral("Cancel"));
+    EXPECT_EQ(accessibleName(button(dialog, "Save")), QStringLiteral("Save"));
     EXPECT_TRUE(navigator().isScreenInert());
 }
 
@@ -142,7 +161,7 @@ TEST_P(EditTagsGestureTest, PublishesTheNonEmptyEntriesToTheStoreAndTheOpener)
     }
     EXPECT_EQ(navigator().isDialogOpen(), !c.closed);
     if (!c.closed) {
-        EXPECT_EQ(texts(dialog->tagFields()), c.fields);
+        EXPECT_EQ(texts(tagFields(dialog)), c.fields);
     }
 }
 
@@ -152,50 +171,50 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, EditTagsGestureTest,
     ::testing::Values(
         GestureCase{"CancelUntouched", kAB,
-                    [](EditTagsDialog *d) { d->cancelButton()->click(); }, std::nullopt, {}, true},
+                    [](EditTagsDialog *d) { button(d, "Cancel")->click(); }, std::nullopt, {}, true},
         // The new row is empty: the list published is the one given.
         GestureCase{"AddThenCancel", kAB,
                     [](EditTagsDialog *d) {
-                        d->addTagButton()->click();
-                        d->cancelButton()->click();
+                        button(d, "Add Tag")->click();
+                        button(d, "Cancel")->click();
                     },
                     kAB, {}, true},
         GestureCase{"AddLeavesAnEmptyRow", kAB,
-                    [](EditTagsDialog *d) { d->addTagButton()->click(); }, kAB,
+                    [](EditTagsDialog *d) { button(d, "Add Tag")->click(); }, kAB,
                     {QStringLiteral("a"), QStringLiteral("b"), QString()}, false},
         GestureCase{"SpacesTrimmedButKeptInTheField", kAB,
                     [](EditTagsDialog *d) {
-                        d->addTagButton()->click();
-                        typeInto(d->tagFields().constLast(), QStringLiteral("  urgent  "));
+                        button(d, "Add Tag")->click();
+                        typeInto(tagFields(d).constLast(), QStringLiteral("  urgent  "));
                     },
                     Tags{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("urgent")},
                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("  urgent  ")},
                     false},
         GestureCase{"RemovingTheOnlyRow", {QStringLiteral("solo")},
-                    [](EditTagsDialog *d) { d->deleteButtons().constFirst()->click(); }, Tags{},
+                    [](EditTagsDialog *d) { deleteButtons(d).constFirst()->click(); }, Tags{},
                     {}, false},
         GestureCase{"DuplicatesKept", kAB,
                     [](EditTagsDialog *d) {
-                        d->addTagButton()->click();
-                        typeInto(d->tagFields().constLast(), QStringLiteral("a"));
+                        button(d, "Add Tag")->click();
+                        typeInto(tagFields(d).constLast(), QStringLiteral("a"));
                     },
                     Tags{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")},
                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}, false},
         GestureCase{"ClearedEntryStaysARowButIsNotPublished", kAB,
-                    [](EditTagsDialog *d) { typeInto(d->tagFields().constFirst(), QString()); },
+                    [](EditTagsDialog *d) { typeInto(tagFields(d).constFirst(), QString()); },
                     Tags{QStringLiteral("b")}, {QString(), QStringLiteral("b")}, false},
         GestureCase{"SaveUntouchedPublishesOnceAndCloses", kAB,
-                    [](EditTagsDialog *d) { d->saveButton()->click(); }, kAB, {}, true},
+                    [](EditTagsDialog *d) { button(d, "Save")->click(); }, kAB, {}, true},
         // Entries given by the opener are used as they are until edited.
         GestureCase{"GivenEntriesUntrimmedUntilEdited",
                     {QStringLiteral(" a "), QString(), QStringLiteral("b")},
-                    [](EditTagsDialog *d) { d->addTagButton()->click(); },
+                    [](EditTagsDialog *d) { button(d, "Add Tag")->click(); },
                     Tags{QStringLiteral(" a "), QStringLiteral("b")},
                     {QStringLiteral(" a "), QString(), QStringLiteral("b"), QString()}, false},
         // A move of the cursor alone counts as an edit.
         GestureCase{"CursorMoveTrimsAGivenEntry",
                     {QStringLiteral(" a "), QStringLiteral("b")},
-                    [](EditTagsDialog *d) { d->tagFields().constFirst()->setCursorPosition(0); },
+                    [](EditTagsDialog *d) { tagFields(d).constFirst()->setCursorPosition(0); },
                     Tags{QStringLiteral("a"), QStringLiteral("b")},
                     {QStringLiteral(" a "), QStringLiteral("b")}, false}),
     [](const ::testing::TestParamInfo<GestureCase> &info) { return std::string(info.param.name); });
@@ -204,21 +223,21 @@ TEST_F(EditTagsDialogTest, RowsAndEntriesStayInStepAfterARemoval)
 {
     EditTagsDialog *dialog =
         open({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    QLineEdit *third = dialog->tagFields().at(2);
-    QTest::mouseClick(dialog->deleteButtons().at(1), Qt::LeftButton);
+    QLineEdit *third = tagFields(dialog).at(2);
+    QTest::mouseClick(deleteButtons(dialog).at(1), Qt::LeftButton);
     EXPECT_EQ(m_published.constLast(), (Tags{QStringLiteral("a"), QStringLiteral("c")}));
-    ASSERT_EQ(dialog->tagFields().size(), 2);
-    EXPECT_EQ(dialog->tagFields().at(1), third);
-    EXPECT_EQ(dialog->deleteButtons().size(), 2);
+    ASSERT_EQ(tagFields(dialog).size(), 2);
+    EXPECT_EQ(tagFields(dialog).at(1), third);
+    EXPECT_EQ(deleteButtons(dialog).size(), 2);
 
     // The field that was third now edits the second entry.
     typeInto(third, QStringLiteral("cc"));
     EXPECT_EQ(m_published.constLast(), (Tags{QStringLiteral("a"), QStringLiteral("cc")}));
-    EXPECT_EQ(dialog->entries(), (Tags{QStringLiteral("a"), QStringLiteral("cc")}));
+    EXPECT_EQ(texts(tagFields(dialog)), (QStringList{QStringLiteral("a"), QStringLiteral("cc")}));
 
-    QTest::mouseClick(dialog->deleteButtons().at(0), Qt::LeftButton);
+    QTest::mouseClick(deleteButtons(dialog).at(0), Qt::LeftButton);
     EXPECT_EQ(m_published.constLast(), Tags{QStringLiteral("cc")});
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
     EXPECT_FALSE(navigator().isDialogOpen());
     EXPECT_EQ(m_published.constLast(), Tags{QStringLiteral("cc")});
     EXPECT_EQ(stored(), std::optional<QJsonValue>(QJsonArray{QStringLiteral("cc")}));
@@ -231,8 +250,8 @@ TEST_F(EditTagsDialogTest, AnAddedRowIsScrolledIntoViewAndTakesTheTyping)
     for (int i = 0; i < 12; ++i)
         many.append(QStringLiteral("tag %1").arg(i));
     EditTagsDialog *dialog = open(many);
-    QTest::mouseClick(dialog->addTagButton(), Qt::LeftButton);
-    QLineEdit *added = dialog->tagFields().constLast();
+    QTest::mouseClick(button(dialog, "Add Tag"), Qt::LeftButton);
+    QLineEdit *added = tagFields(dialog).constLast();
     EXPECT_TRUE(waitFor([&] { return added->visibleRegion().boundingRect() == added->rect(); }));
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog->window()));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("launch"));

@@ -740,10 +740,10 @@ TEST_F(EditorDialogsTest, ARemovedTagLeavesTheNodeEditorsChoiceAndStaysOnItsNode
     MainScreen &screen = open(project());
     EditTagsDialog *dialog = openTags();
     ASSERT_TRUE(dialog);
-    click(dialog->deleteButtons().at(0));
+    click(shownAccessible<QToolButton>(dialog, EditTagsDialog::deleteLabel).value(0));
     EXPECT_EQ(screen.document()->tags(), (QList<QString>{QStringLiteral("beta"),
                                                          QStringLiteral("gamma")}));
-    click(dialog->cancelButton());
+    click(buttonOf(dialog, QStringLiteral("Cancel")));
     EXPECT_EQ(screen.document()->tags().size(), 2) << "Cancel keeps what was published";
 
     screen.editNode(screen.document()->nodes().constFirst());
@@ -771,10 +771,13 @@ TEST_F(EditorDialogsTest, OneOpeningOfTheTagEditorIsOneUndoStepAndSaveWritesTheT
 
     EditTagsDialog *dialog = openTags();
     ASSERT_TRUE(dialog);
-    click(dialog->addTagButton());
-    retype(dialog->tagFields().constLast(), QStringLiteral("delta"));
-    retype(dialog->tagFields().at(1), QStringLiteral("beta 2"));
-    click(dialog->saveButton());
+    click(buttonOf(dialog, QStringLiteral("Add Tag")));
+    const auto fields = [dialog] {
+        return shownAccessible<QLineEdit>(dialog, EditTagsDialog::fieldLabel);
+    };
+    retype(fields().constLast(), QStringLiteral("delta"));
+    retype(fields().at(1), QStringLiteral("beta 2"));
+    click(buttonOf(dialog, QStringLiteral("Save")));
     EXPECT_FALSE(navigator().isDialogOpen());
     const QList<QString> edited{QStringLiteral("alpha"), QStringLiteral("beta 2"),
                                 QStringLiteral("gamma"), QStringLiteral("delta")};
@@ -800,8 +803,8 @@ TEST_F(EditorDialogsTest, TagsLeftUnsavedStayOutOfTheStoredProject)
     MainScreen &screen = open(p);
     EditTagsDialog *dialog = openTags();
     ASSERT_TRUE(dialog);
-    click(dialog->deleteButtons().at(2));
-    click(dialog->saveButton());
+    click(shownAccessible<QToolButton>(dialog, EditTagsDialog::deleteLabel).value(2));
+    click(buttonOf(dialog, QStringLiteral("Save")));
     ASSERT_EQ(screen.document()->tags().size(), 2);
 
     screen.exitWithoutSaving();

@@ -126,9 +126,8 @@ QList<ColorSwatch *> swatches(QWidget *d)
 QList<FileLinkRow *> fileLinkRows(QWidget *d)
 {
     QList<FileLinkRow *> rows;
-    for (QToolButton *remove : findAllAccessible<QToolButton>(d, QStringLiteral("Remove"))) {
-        auto *row = qobject_cast<FileLinkRow *>(remove->parentWidget());
-        if (row && !row->isHidden())
+    for (QToolButton *remove : shownAccessible<QToolButton>(d, QStringLiteral("Remove"))) {
+        if (auto *row = qobject_cast<FileLinkRow *>(remove->parentWidget()))
             rows.append(row);
     }
     return rows;

@@ -51,18 +51,18 @@ EditTagsDialog::EditTagsDialog(const QList<QString> &tags, KeyValueStore &store,
     for (const QString &tag : tags)
         buildRow(tag);
 
-    m_addTag = new QPushButton(glyphIcon(MaterialIcon::add, kIconPixelSize, Theme::white),
-                               QStringLiteral("Add Tag"));
-    m_addTag->setProperty("role", QStringLiteral("raised"));
-    m_addTag->setCursor(Qt::PointingHandCursor);
-    connect(m_addTag, &QPushButton::clicked, this, &EditTagsDialog::addTag);
-    column->addWidget(m_addTag, 0, Qt::AlignLeft);
+    auto *addButton = new QPushButton(glyphIcon(MaterialIcon::add, kIconPixelSize, Theme::white),
+                                      QStringLiteral("Add Tag"));
+    addButton->setProperty("role", QStringLiteral("raised"));
+    addButton->setCursor(Qt::PointingHandCursor);
+    connect(addButton, &QPushButton::clicked, this, &EditTagsDialog::addTag);
+    column->addWidget(addButton, 0, Qt::AlignLeft);
     addBody(m_content);
 
-    m_cancel = addAction(QStringLiteral("Cancel"));
-    m_save = addAction(QStringLiteral("Save"), QStringLiteral("filled"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
-    connect(m_save, &QPushButton::clicked, this, &EditTagsDialog::save);
+    QPushButton *cancel = addAction(QStringLiteral("Cancel"));
+    QPushButton *saveButton = addAction(QStringLiteral("Save"), QStringLiteral("filled"));
+    connect(cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
+    connect(saveButton, &QPushButton::clicked, this, &EditTagsDialog::save);
 }
 
 EditTagsDialog *EditTagsDialog::open(const QList<QString> &tags, KeyValueStore &store)
@@ -116,14 +116,6 @@ QWidget *EditTagsDialog::buildRow(const QString &text)
     m_rows.append(row);
     m_fields.append(field);
     return row;
-}
-
-QList<QToolButton *> EditTagsDialog::deleteButtons() const
-{
-    QList<QToolButton *> buttons;
-    for (const QWidget *row : m_rows)
-        buttons.append(row->findChild<QToolButton *>());
-    return buttons;
 }
 
 QList<QString> EditTagsDialog::publishedTags() const

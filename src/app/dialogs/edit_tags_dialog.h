@@ -6,9 +6,7 @@
 #include <QtCore/QString>
 
 class QLineEdit;
-class QPushButton;
 class QScrollArea;
-class QToolButton;
 class QVBoxLayout;
 
 namespace nodara {
@@ -33,25 +31,6 @@ public:
     // Shows the dialog through the navigator (a click outside closes it); nullptr without one.
     static EditTagsDialog *open(const QList<QString> &tags, KeyValueStore &store);
 
-    // One entry per row, in order, empty texts included; edited entries are trimmed.
-    const QList<QString> &entries() const { return m_entries; }
-    // The non-empty entries: what a change publishes.
-    QList<QString> publishedTags() const;
-    // The list and the "Add Tag" button, contentWidth x contentHeight.
-    QWidget *content() const { return m_content; }
-    const QList<QLineEdit *> &tagFields() const { return m_fields; }
-    QList<QToolButton *> deleteButtons() const;
-    QPushButton *addTagButton() const { return m_addTag; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
-
-    // "Add Tag": a new empty row at the end.
-    void addTag();
-    // The delete button of row `row`.
-    void removeTag(int row);
-    // "Save": publishes and closes.
-    void save();
-
     QSize sizeHint() const override;
 
 signals:
@@ -59,22 +38,29 @@ signals:
     void tagsUpdated(const QList<QString> &tags);
 
 private:
+    // The non-empty entries: what a change publishes.
+    QList<QString> publishedTags() const;
+    // "Add Tag": a new empty row at the end.
+    void addTag();
+    // The delete button of row `row`.
+    void removeTag(int row);
+    // "Save": publishes and closes.
+    void save();
     QWidget *buildRow(const QString &text);
     void onTagEdited(QLineEdit *field);
     void publish();
 
     KeyValueStore &m_store;
+    // One entry per row, in order, empty texts included; edited entries are trimmed.
     QList<QString> m_entries;
     // Row i shows entry i through field i.
     QList<QLineEdit *> m_fields;
     QList<QWidget *> m_rows;
 
+    // The list and the "Add Tag" button, contentWidth x contentHeight.
     QWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_rowLayout = nullptr;
-    QPushButton *m_addTag = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
 };
 
 } // namespace nodara

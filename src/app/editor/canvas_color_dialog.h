@@ -28,7 +28,6 @@ signals:
 
 private:
     void choose(const QColor &color);
-
 };
 
 } // namespace nodara

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QAccessible>
+#include <QtWidgets/QWidget>
 
 namespace nodara::test {
 
@@ -39,13 +40,25 @@ template <typename T> T *findAccessible(QObject *root, const QString &name)
     }
     return nullptr;
 }
-// Every such element's object, in tree order, each once.
-template <typename T> QList<T *> findAllAccessible(QObject *root, const QString &name)
+// Whether the widget, or a parent of it below `root`, was hidden on purpose. A widget just added
+// to a shown parent, which the event loop has yet to show, was not.
+inline bool hiddenOnPurpose(const QWidget *widget, const QWidget *root)
+{
+    for (const QWidget *w = widget; w && w != root; w = w->parentWidget()) {
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return true;
+    }
+    return false;
+}
+
+// Every such control under `root` not hidden on purpose, in tree order, each once: rows of a
+// list that is being rebuilt count only while they are part of it.
+template <typename T> QList<T *> shownAccessible(QWidget *root, const QString &name)
 {
     QList<T *> found;
     for (const AccessibleElement &element : accessibleElements(root)) {
         T *object = element.name == name ? qobject_cast<T *>(element.object) : nullptr;
-        if (object && !found.contains(object))
+        if (object && !hiddenOnPurpose(object, root) && !found.contains(object))
             found.append(object);
     }
     return found;
