@@ -136,6 +136,32 @@ protected:
         return found;
     }
 
+    // The settings dialog's controls, by the names their labels give them.
+    static ToggleSwitch *switchOf(QWidget *dialog, const QString &name)
+    {
+        ToggleSwitch *found = findAccessible<ToggleSwitch>(dialog, name);
+        EXPECT_TRUE(found) << "no switch " << name.toStdString();
+        return found;
+    }
+    static QSlider *speedSlider(QWidget *dialog)
+    {
+        return findAccessible<QSlider>(dialog, QStringLiteral("Animation Speed"));
+    }
+    static QLineEdit *widthField(QWidget *dialog)
+    {
+        return findAccessible<QLineEdit>(dialog, QStringLiteral("Canvas Width"));
+    }
+    static QLineEdit *heightField(QWidget *dialog)
+    {
+        return findAccessible<QLineEdit>(dialog, QStringLiteral("Canvas Height"));
+    }
+    // The speed the dialog writes beside its slider.
+    static bool showsSpeed(QWidget *dialog, const QString &text)
+    {
+        const QLabel *label = findAccessible<QLabel>(dialog, text);
+        return label && label->isVisible();
+    }
+
     CanvasColorDialog *openColors()
     {
         m_screen->showCanvasColorPicker();
@@ -204,17 +230,17 @@ TEST_F(EditorDialogsTest, SettingsOpenWithTheEditorsValuesOverAnInertScreen)
     ASSERT_TRUE(dialog);
 
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Canvas Settings"));
-    EXPECT_TRUE(dialog->showGridSwitch()->isChecked());
-    EXPECT_FALSE(dialog->animationSwitch()->isChecked());
-    EXPECT_FALSE(dialog->blurEffectSwitch()->isChecked());
-    EXPECT_EQ(dialog->speedLabel()->text(), QStringLiteral("3.0"));
+    EXPECT_TRUE(switchOf(dialog, QStringLiteral("Show Grid"))->isChecked());
+    EXPECT_FALSE(switchOf(dialog, QStringLiteral("Animation"))->isChecked());
+    EXPECT_FALSE(switchOf(dialog, QStringLiteral("Blur Effect"))->isChecked());
+    EXPECT_TRUE(showsSpeed(dialog, QStringLiteral("3.0")));
     // 3.0 lies between the first two steps and shows there until the slider moves.
-    EXPECT_GT(dialog->speedSlider()->value(), dialog->speedSlider()->minimum());
-    EXPECT_LT(dialog->speedSlider()->value(),
-              dialog->speedSlider()->minimum() +
-                  (dialog->speedSlider()->maximum() - dialog->speedSlider()->minimum()) / 10);
-    EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("5000.0"));
-    EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("3000.25"));
+    EXPECT_GT(speedSlider(dialog)->value(), speedSlider(dialog)->minimum());
+    EXPECT_LT(speedSlider(dialog)->value(),
+              speedSlider(dialog)->minimum() +
+                  (speedSlider(dialog)->maximum() - speedSlider(dialog)->minimum()) / 10);
+    EXPECT_EQ(widthField(dialog)->text(), QStringLiteral("5000.0"));
+    EXPECT_EQ(heightField(dialog)->text(), QStringLiteral("3000.25"));
 
     EXPECT_TRUE(navigator().isScreenInert());
     EXPECT_FALSE(screen.isEnabled());
@@ -229,16 +255,17 @@ TEST_F(EditorDialogsTest, EverySettingsControlIsNamedByItsLabel)
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
     const QList<std::pair<QWidget *, QString>> controls{
-        {dialog->showGridSwitch(), QStringLiteral("Show Grid")},
-        {dialog->animationSwitch(), QStringLiteral("Animation")},
-        {dialog->blurEffectSwitch(), QStringLiteral("Blur Effect")},
-        {dialog->speedSlider(), QStringLiteral("Animation Speed")},
-        {dialog->widthField(), QStringLiteral("Canvas Width")},
-        {dialog->heightField(), QStringLiteral("Canvas Height")},
-        {dialog->cancelButton(), QStringLiteral("Cancel")},
-        {dialog->saveButton(), QStringLiteral("Save")},
+        {switchOf(dialog, QStringLiteral("Show Grid")), QStringLiteral("Show Grid")},
+        {switchOf(dialog, QStringLiteral("Animation")), QStringLiteral("Animation")},
+        {switchOf(dialog, QStringLiteral("Blur Effect")), QStringLiteral("Blur Effect")},
+        {speedSlider(dialog), QStringLiteral("Animation Speed")},
+        {widthField(dialog), QStringLiteral("Canvas Width")},
+        {heightField(dialog), QStringLiteral("Canvas Height")},
+        {buttonOf(dialog, QStringLiteral("Cancel")), QStringLiteral("Cancel")},
+        {buttonOf(dialog, QStringLiteral("Save")), QStringLiteral("Save")},
     };
     for (const auto &[control, name] : controls) {
+        ASSERT_TRUE(control) << name.toStdString();
         EXPECT_EQ(accessibleName(control), name);
         EXPECT_TRUE(control->isVisible()) << name.toStdString();
     }
@@ -256,7 +283,8 @@ TEST_F(EditorDialogsTest, EverySettingsControlIsNamedByItsLabel)
 
 struct SwitchCase {
     const char *name;
-    ToggleSwitch *(CanvasSettingsDialog::*control)() const;
+    // The switch's label, its accessible name.
+    const char *control;
     bool (MainScreen::*setting)() const;
 };
 
@@ -276,14 +304,14 @@ TEST_P(EditorSettingsSwitchTest, FlipsTheEditorsSettingAtOnceAndOutsideTheHistor
     ASSERT_TRUE(dialog);
     const bool before = (screen.*c.setting)();
 
-    click((dialog->*c.control)());
+    click(switchOf(dialog, QString::fromUtf8(c.control)));
     EXPECT_EQ((screen.*c.setting)(), !before);
     EXPECT_EQ(navigator().topDialog(), dialog) << "the dialog stays open";
-    click((dialog->*c.control)());
+    click(switchOf(dialog, QString::fromUtf8(c.control)));
     EXPECT_EQ((screen.*c.setting)(), before);
 
-    click((dialog->*c.control)());
-    click(dialog->cancelButton());
+    click(switchOf(dialog, QString::fromUtf8(c.control)));
+    click(buttonOf(dialog, QStringLiteral("Cancel")));
     EXPECT_FALSE(navigator().isDialogOpen());
     EXPECT_EQ((screen.*c.setting)(), !before) << "Cancel undoes nothing";
     EXPECT_EQ(screen.document()->history().count(), 0);
@@ -291,12 +319,9 @@ TEST_P(EditorSettingsSwitchTest, FlipsTheEditorsSettingAtOnceAndOutsideTheHistor
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, EditorSettingsSwitchTest,
-    ::testing::Values(SwitchCase{"ShowGrid", &CanvasSettingsDialog::showGridSwitch,
-                                 &MainScreen::showGrid},
-                      SwitchCase{"Animation", &CanvasSettingsDialog::animationSwitch,
-                                 &MainScreen::animation},
-                      SwitchCase{"BlurEffect", &CanvasSettingsDialog::blurEffectSwitch,
-                                 &MainScreen::blurEffect}),
+    ::testing::Values(SwitchCase{"ShowGrid", "Show Grid", &MainScreen::showGrid},
+                      SwitchCase{"Animation", "Animation", &MainScreen::animation},
+                      SwitchCase{"BlurEffect", "Blur Effect", &MainScreen::blurEffect}),
     [](const ::testing::TestParamInfo<SwitchCase> &info) { return testName(info.param.name); });
 
 TEST_F(EditorDialogsTest, ShowGridOffHidesTheGridBeforeTheDialogCloses)
@@ -307,7 +332,7 @@ TEST_F(EditorDialogsTest, ShowGridOffHidesTheGridBeforeTheDialogCloses)
 
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
-    click(dialog->showGridSwitch());
+    click(switchOf(dialog, QStringLiteral("Show Grid")));
     ASSERT_EQ(navigator().topDialog(), dialog);
     const QImage bare = canvasCorner();
     EXPECT_EQ(colours(bare), QSet<QRgb>{kDefaultCanvas});
@@ -318,7 +343,7 @@ TEST_F(EditorDialogsTest, TheSpeedSliderMovesInTenEqualStepsAndLabelsWithOneDeci
     MainScreen &screen = open(project());
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
-    QSlider *slider = dialog->speedSlider();
+    QSlider *slider = speedSlider(dialog);
     slider->setFocus();
 
     // From 3.0 one step up lands on the second step, 10.45.
@@ -326,13 +351,13 @@ TEST_F(EditorDialogsTest, TheSpeedSliderMovesInTenEqualStepsAndLabelsWithOneDeci
     EXPECT_NEAR(screen.animationSpeed(), 10.45, 1e-9);
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_NEAR(screen.animationSpeed(), 20.4, 1e-9);
-    EXPECT_EQ(dialog->speedLabel()->text(), QStringLiteral("20.4"));
+    EXPECT_TRUE(showsSpeed(dialog, QStringLiteral("20.4")));
     QTest::keyClick(slider, Qt::Key_End);
     EXPECT_DOUBLE_EQ(screen.animationSpeed(), 100);
-    EXPECT_EQ(dialog->speedLabel()->text(), QStringLiteral("100.0"));
+    EXPECT_TRUE(showsSpeed(dialog, QStringLiteral("100.0")));
     QTest::keyClick(slider, Qt::Key_Home);
     EXPECT_DOUBLE_EQ(screen.animationSpeed(), 0.5);
-    EXPECT_EQ(dialog->speedLabel()->text(), QStringLiteral("0.5"));
+    EXPECT_TRUE(showsSpeed(dialog, QStringLiteral("0.5")));
 
     // A drag between two steps lands on the nearer one.
     const int range = slider->maximum() - slider->minimum();
@@ -347,15 +372,15 @@ TEST_F(EditorDialogsTest, TheDialogStartsFromTheEditorsCurrentDisplaySettings)
     MainScreen &screen = open(project());
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
-    click(dialog->animationSwitch());
-    dialog->speedSlider()->setValue(dialog->speedSlider()->maximum());
-    click(dialog->cancelButton());
+    click(switchOf(dialog, QStringLiteral("Animation")));
+    speedSlider(dialog)->setValue(speedSlider(dialog)->maximum());
+    click(buttonOf(dialog, QStringLiteral("Cancel")));
 
     CanvasSettingsDialog *again = openSettings();
     ASSERT_TRUE(again);
-    EXPECT_TRUE(again->animationSwitch()->isChecked());
-    EXPECT_EQ(again->speedLabel()->text(), QStringLiteral("100.0"));
-    EXPECT_EQ(again->speedSlider()->value(), again->speedSlider()->maximum());
+    EXPECT_TRUE(switchOf(again, QStringLiteral("Animation"))->isChecked());
+    EXPECT_TRUE(showsSpeed(again, QStringLiteral("100.0")));
+    EXPECT_EQ(speedSlider(again)->value(), speedSlider(again)->maximum());
     EXPECT_TRUE(screen.animation());
 }
 
@@ -381,7 +406,7 @@ TEST_P(EditorLiveSizeTest, AUsableWidthResizesTheCanvasAtOnce)
     MainScreen &screen = open(project());
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
-    dialog->widthField()->setText(c.width);
+    widthField(dialog)->setText(c.width);
     EXPECT_EQ(canvasSize().width(), c.expectedWidth);
     EXPECT_EQ(canvasSize().height(), 3000);
     EXPECT_EQ(navigator().topDialog(), dialog);
@@ -408,9 +433,9 @@ TEST_F(EditorDialogsTest, TypedWidthStaysAfterCancel)
     open(project());
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
-    retype(dialog->widthField(), QStringLiteral("800"));
+    retype(widthField(dialog), QStringLiteral("800"));
     EXPECT_EQ(canvasSize().width(), 800);
-    click(dialog->cancelButton());
+    click(buttonOf(dialog, QStringLiteral("Cancel")));
     EXPECT_FALSE(navigator().isDialogOpen());
     EXPECT_EQ(canvasSize(), QSizeF(800, 3000));
     EXPECT_EQ(m_screen->canvasArea()->controller()->canvasSize(), QSizeF(800, 3000));
@@ -441,12 +466,12 @@ TEST_P(EditorSaveSizeTest, SaveUsesBothFieldsOrSaysWhyNot)
     ASSERT_TRUE(dialog);
     // Set without the per-keystroke updates, so that only Save decides.
     {
-        const QSignalBlocker width(dialog->widthField());
-        const QSignalBlocker height(dialog->heightField());
-        dialog->widthField()->setText(c.width);
-        dialog->heightField()->setText(c.height);
+        const QSignalBlocker width(widthField(dialog));
+        const QSignalBlocker height(heightField(dialog));
+        widthField(dialog)->setText(c.width);
+        heightField(dialog)->setText(c.height);
     }
-    click(dialog->saveButton());
+    click(buttonOf(dialog, QStringLiteral("Save")));
 
     if (c.banner.isEmpty()) {
         EXPECT_FALSE(navigator().isDialogOpen());
@@ -495,8 +520,8 @@ TEST_F(EditorDialogsTest, TypedTooSmallWidthAndSaveKeepTheWidth)
     open(project());
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
-    retype(dialog->widthField(), QStringLiteral("450"));
-    click(dialog->saveButton());
+    retype(widthField(dialog), QStringLiteral("450"));
+    click(buttonOf(dialog, QStringLiteral("Save")));
     EXPECT_EQ(navigator().topDialog(), dialog);
     EXPECT_EQ(m_banners, QStringList{kTooSmall});
     EXPECT_EQ(canvasSize(), QSizeF(5000, 3000));
@@ -508,10 +533,10 @@ TEST_F(EditorDialogsTest, OneOpeningOfTheSettingsIsOneUndoStep)
     CanvasSettingsDialog *dialog = openSettings();
     ASSERT_TRUE(dialog);
     // Typed key by key: 5 and 50 are refused, 500 and 5000 and 800 go through.
-    retype(dialog->widthField(), QStringLiteral("5000"));
-    retype(dialog->widthField(), QStringLiteral("800"));
-    retype(dialog->heightField(), QStringLiteral("900"));
-    click(dialog->saveButton());
+    retype(widthField(dialog), QStringLiteral("5000"));
+    retype(widthField(dialog), QStringLiteral("800"));
+    retype(heightField(dialog), QStringLiteral("900"));
+    click(buttonOf(dialog, QStringLiteral("Save")));
     ASSERT_FALSE(navigator().isDialogOpen());
     EXPECT_EQ(canvasSize(), QSizeF(800, 900));
     EXPECT_EQ(screen.document()->history().count(), 1);
@@ -520,9 +545,9 @@ TEST_F(EditorDialogsTest, OneOpeningOfTheSettingsIsOneUndoStep)
     // A second opening is a step of its own.
     dialog = openSettings();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("800.0"));
-    retype(dialog->widthField(), QStringLiteral("1200"));
-    click(dialog->cancelButton());
+    EXPECT_EQ(widthField(dialog)->text(), QStringLiteral("800.0"));
+    retype(widthField(dialog), QStringLiteral("1200"));
+    click(buttonOf(dialog, QStringLiteral("Cancel")));
     EXPECT_EQ(screen.document()->history().count(), 2);
 
     screen.document()->history().undo();
@@ -638,9 +663,9 @@ TEST_F(EditorDialogsTest, BroWhatMakesTheCanvasWhiteForThisEditorOnly)
         // Hide the grid: the corner then shows the bare background.
         CanvasSettingsDialog *settings = openSettings();
         ASSERT_TRUE(settings);
-        click(settings->showGridSwitch());
+        click(switchOf(settings, QStringLiteral("Show Grid")));
         EXPECT_EQ(colours(canvasCorner()), QSet<QRgb>{0xFFFFFFFF});
-        click(settings->cancelButton());
+        click(buttonOf(settings, QStringLiteral("Cancel")));
     }
     EXPECT_EQ(screen.document()->history().count(), 0) << "the colour is not the project's";
 

@@ -56,12 +56,9 @@ CanvasSettingsDialog::CanvasSettingsDialog(const DisplaySettings &settings,
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(rowGap);
 
-    m_showGrid = addSwitchRow(QStringLiteral("Show Grid"), settings.showGrid,
-                              &DisplaySettings::showGrid);
-    m_animation = addSwitchRow(QStringLiteral("Animation"), settings.animation,
-                               &DisplaySettings::animation);
-    m_blurEffect = addSwitchRow(QStringLiteral("Blur Effect"), settings.blurEffect,
-                                &DisplaySettings::blurEffect);
+    addSwitchRow(QStringLiteral("Show Grid"), settings.showGrid, &DisplaySettings::showGrid);
+    addSwitchRow(QStringLiteral("Animation"), settings.animation, &DisplaySettings::animation);
+    addSwitchRow(QStringLiteral("Blur Effect"), settings.blurEffect, &DisplaySettings::blurEffect);
     addSpeedRow();
     const QSizeF size = document.canvasSize();
     m_widthField = addSizeField(QStringLiteral("Canvas Width"),
@@ -77,10 +74,10 @@ CanvasSettingsDialog::CanvasSettingsDialog(const DisplaySettings &settings,
     // A window too low for the form scrolls it.
     m_scroll = addScrollingBody(m_form);
 
-    m_cancel = addAction(QStringLiteral("Cancel"));
-    m_save = addAction(QStringLiteral("Save"), QStringLiteral("filled"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    QPushButton *cancel = addAction(QStringLiteral("Cancel"));
+    QPushButton *saveButton = addAction(QStringLiteral("Save"), QStringLiteral("filled"));
+    connect(cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
 }
 
 CanvasSettingsDialog *CanvasSettingsDialog::open(const DisplaySettings &settings,
@@ -123,8 +120,8 @@ std::optional<double> CanvasSettingsDialog::parseSide(const QString &text)
     return std::nullopt;
 }
 
-ToggleSwitch *CanvasSettingsDialog::addSwitchRow(const QString &label, bool on,
-                                                 bool DisplaySettings::*setting)
+void CanvasSettingsDialog::addSwitchRow(const QString &label, bool on,
+                                        bool DisplaySettings::*setting)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -141,7 +138,6 @@ ToggleSwitch *CanvasSettingsDialog::addSwitchRow(const QString &label, bool on,
         m_settings.*setting = checked;
         emit displayChanged(m_settings);
     });
-    return toggle;
 }
 
 void CanvasSettingsDialog::addSpeedRow()

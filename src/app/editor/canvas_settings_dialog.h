@@ -14,7 +14,6 @@ class QSlider;
 namespace nodara {
 
 class EditorDocument;
-class ToggleSwitch;
 
 // "Canvas Settings": the editor's grid, animation, blur and animation speed, and the canvas's
 // size. Every control takes effect at once and nothing is undone on closing: the display
@@ -56,21 +55,6 @@ public:
     // A size field's number, or nothing when its text is no number.
     static std::optional<double> parseSide(const QString &text);
 
-    const DisplaySettings &settings() const { return m_settings; }
-    ToggleSwitch *showGridSwitch() const { return m_showGrid; }
-    ToggleSwitch *animationSwitch() const { return m_animation; }
-    ToggleSwitch *blurEffectSwitch() const { return m_blurEffect; }
-    QSlider *speedSlider() const { return m_speedSlider; }
-    QLabel *speedLabel() const { return m_speedLabel; }
-    QLineEdit *widthField() const { return m_widthField; }
-    QLineEdit *heightField() const { return m_heightField; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
-
-    // "Save": sets the canvas size and closes, or says why not and stays. Returns whether it
-    // closed.
-    bool save();
-
     QSize sizeHint() const override;
 
 signals:
@@ -78,7 +62,10 @@ signals:
     void displayChanged(const CanvasSettingsDialog::DisplaySettings &settings);
 
 private:
-    ToggleSwitch *addSwitchRow(const QString &label, bool on, bool DisplaySettings::*setting);
+    // "Save": sets the canvas size and closes, or says why not and stays. Returns whether it
+    // closed.
+    bool save();
+    void addSwitchRow(const QString &label, bool on, bool DisplaySettings::*setting);
     QLineEdit *addSizeField(const QString &label, const QString &help, double side);
     void addSpeedRow();
     void onSpeedMoved(int position);
@@ -92,15 +79,10 @@ private:
 
     QWidget *m_form = nullptr;
     QScrollArea *m_scroll = nullptr;
-    ToggleSwitch *m_showGrid = nullptr;
-    ToggleSwitch *m_animation = nullptr;
-    ToggleSwitch *m_blurEffect = nullptr;
     QSlider *m_speedSlider = nullptr;
     QLabel *m_speedLabel = nullptr;
     QLineEdit *m_widthField = nullptr;
     QLineEdit *m_heightField = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
 };
 
 } // namespace nodara
