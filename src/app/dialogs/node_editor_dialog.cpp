@@ -78,7 +78,7 @@ struct PaletteColor {
 
 // The colours offered, in order. A new node's colour until one is picked, deep purple, is not
 // among them.
-const QList<PaletteColor> &palette()
+const QList<PaletteColor> &nodeColors()
 {
     static const QList<PaletteColor> colors{
         {Theme::deepPurpleAccent, QStringLiteral("Deep Purple Accent")},
@@ -285,7 +285,7 @@ QWidget *NodeEditorDialog::buildColors()
 {
     auto *swatches = new QWidget;
     auto *layout = new FlowLayout(kSwatchSpacing, kSwatchSpacing, swatches);
-    for (const PaletteColor &entry : palette()) {
+    for (const PaletteColor &entry : nodeColors()) {
         auto *swatch = new ColorSwatch(entry.color, entry.name, swatches);
         connect(swatch, &ColorSwatch::clicked, this, [this, swatch] {
             m_fields.color = swatch->color().rgba();

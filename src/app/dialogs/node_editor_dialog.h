@@ -11,7 +11,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
