@@ -770,7 +770,8 @@ TEST_F(EditorDialogsTest, TagsLeftUnsavedStayOutOfTheStoredProject)
     click(dialog->saveButton());
     ASSERT_EQ(screen.document()->tags().size(), 2);
 
-    screen.exitWithoutSaving();
+    screen.handleExit();
+    topDialogAction(navigator(), QStringLiteral("Exit without Saving"))->click();
     const QList<ProjectModel> library = projectsProvider();
     ASSERT_EQ(library.size(), 1);
     EXPECT_EQ(library.constFirst().tags, p.tags);

@@ -4,6 +4,7 @@
 #include "shell/glyph_icon.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
@@ -92,6 +93,15 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     auto *fixed = new QHBoxLayout(always);
     fixed->setContentsMargins(actionMargin, actionMargin, actionMargin, actionMargin);
     fixed->setSpacing(2 * actionMargin);
+    // Undo and Redo sit close together, as the icon-only actions do.
+    auto *history = new QHBoxLayout;
+    history->setSpacing(0);
+    m_undo = buildIconButton(MaterialIcon::undo, QStringLiteral("Undo"), {});
+    m_redo = buildIconButton(MaterialIcon::redo, QStringLiteral("Redo"), {});
+    history->addWidget(m_undo);
+    history->addWidget(m_redo);
+    setHistoryActions(nullptr, nullptr);
+    fixed->addLayout(history);
     fixed->addWidget(m_save);
     fixed->addWidget(m_exit);
     row->addWidget(m_wideActions, 0, Qt::AlignVCenter);
@@ -169,6 +179,25 @@ QToolButton *TopBar::buildIconButton(MaterialIcon glyph, const QString &tooltip,
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QToolButton::clicked, this, guarded(action));
     return button;
+}
+
+void TopBar::setHistoryActions(QAction *undo, QAction *redo)
+{
+    bindHistoryButton(m_undo, undo);
+    bindHistoryButton(m_redo, redo);
+}
+
+void TopBar::bindHistoryButton(QToolButton *button, QAction *action)
+{
+    const auto follow = [button, action] {
+        button->setEnabled(action && action->isEnabled());
+        button->setToolTip(action ? action->toolTip() : button->accessibleName());
+    };
+    follow();
+    if (!action)
+        return;
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, follow);
 }
 
 void TopBar::setUnsaved(bool unsaved)
