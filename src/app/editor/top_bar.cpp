@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kLabelPixelSize = 14;
 const QColor kSwitcherBorder(255, 255, 255, 31);
+// The Material glyphs of the history's buttons.
+constexpr MaterialIcon kUndoGlyph = MaterialIcon(0xe166);
+constexpr MaterialIcon kRedoGlyph = MaterialIcon(0xe15a);
 
 std::function<void()> guarded(const std::function<void()> &action)
 {
@@ -96,8 +99,8 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     // Undo and Redo sit close together, as the icon-only actions do.
     auto *history = new QHBoxLayout;
     history->setSpacing(0);
-    m_undo = buildIconButton(MaterialIcon::undo, QStringLiteral("Undo"), {});
-    m_redo = buildIconButton(MaterialIcon::redo, QStringLiteral("Redo"), {});
+    m_undo = buildIconButton(kUndoGlyph, QStringLiteral("Undo"), {});
+    m_redo = buildIconButton(kRedoGlyph, QStringLiteral("Redo"), {});
     history->addWidget(m_undo);
     history->addWidget(m_redo);
     setHistoryActions(nullptr, nullptr);

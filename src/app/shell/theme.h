@@ -32,8 +32,6 @@ enum class MaterialIcon : char16_t {
     arrowDropDown = 0xe5c5,
     // The editor's top bar
     save = 0xe161,
-    undo = 0xe166,
-    redo = 0xe15a,
     exitToApp = 0xe879,
     nearMe = 0xe569,
     panTool = 0xe925,
