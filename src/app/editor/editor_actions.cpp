@@ -37,56 +37,65 @@ QKeySequence ctrl(Qt::Key k)
     return key(Qt::ControlModifier, k);
 }
 
+// One command: its action's text, its keys, and whether a held key repeats it. A held key makes
+// one node, one save, one export, one tool switch.
+struct CommandSpec {
+    EditorActions::Command command;
+    const char *text;
+    QList<QKeySequence> keys;
+    bool autoRepeat;
+};
+
+const QList<CommandSpec> &commandSpecs()
+{
+    using Command = EditorActions::Command;
+    static const QList<CommandSpec> specs{
+        // The history's actions take their texts from the history.
+        {Command::undo, "", {ctrl(Qt::Key_Z)}, true},
+        {Command::redo,
+         "",
+         {key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z), ctrl(Qt::Key_Y)},
+         true},
+        {Command::deleteSelection,
+         "Delete",
+         {key(Qt::NoModifier, Qt::Key_Delete), key(Qt::NoModifier, Qt::Key_Backspace)},
+         true},
+        {Command::selectAll, "Select All", {ctrl(Qt::Key_A)}, true},
+        {Command::clearSelection, "Clear Selection", {key(Qt::NoModifier, Qt::Key_Escape)}, true},
+        {Command::copy, "Copy", {ctrl(Qt::Key_C)}, true},
+        {Command::paste, "Paste", {ctrl(Qt::Key_V)}, true},
+        {Command::duplicate, "Duplicate", {ctrl(Qt::Key_D)}, true},
+        {Command::newNode, "New Node", {ctrl(Qt::Key_N)}, false},
+        {Command::save, "Save", {ctrl(Qt::Key_S)}, false},
+        {Command::exportMap, "Export", {ctrl(Qt::Key_E)}, false},
+        // Plus is a shifted key on many layouts; X11 reports Ctrl+Shift+= as Ctrl++, other
+        // platforms keep the Shift.
+        {Command::zoomIn,
+         "Zoom In",
+         {ctrl(Qt::Key_Equal), ctrl(Qt::Key_Plus),
+          key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Plus)},
+         true},
+        {Command::zoomOut, "Zoom Out", {ctrl(Qt::Key_Minus)}, true},
+        {Command::fit, "Fit", {ctrl(Qt::Key_0)}, true},
+        {Command::selectTool, "Select Tool", {key(Qt::NoModifier, Qt::Key_V)}, false},
+        {Command::handTool, "Hand Tool", {key(Qt::NoModifier, Qt::Key_H)}, false},
+    };
+    return specs;
+}
+
 } // namespace
 
 QList<EditorActions::Command> EditorActions::commands()
 {
-    return {Command::undo,           Command::redo, Command::deleteSelection, Command::selectAll,
-            Command::clearSelection, Command::copy, Command::paste,           Command::duplicate,
-            Command::newNode,        Command::save, Command::exportMap,       Command::zoomIn,
-            Command::zoomOut,        Command::fit,  Command::selectTool,      Command::handTool};
+    QList<Command> all;
+    for (const CommandSpec &spec : commandSpecs())
+        all.append(spec.command);
+    return all;
 }
 
 QList<QKeySequence> EditorActions::keys(Command command)
 {
-    switch (command) {
-    case Command::undo:
-        return {ctrl(Qt::Key_Z)};
-    case Command::redo:
-        return {key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z), ctrl(Qt::Key_Y)};
-    case Command::deleteSelection:
-        return {key(Qt::NoModifier, Qt::Key_Delete), key(Qt::NoModifier, Qt::Key_Backspace)};
-    case Command::selectAll:
-        return {ctrl(Qt::Key_A)};
-    case Command::clearSelection:
-        return {key(Qt::NoModifier, Qt::Key_Escape)};
-    case Command::copy:
-        return {ctrl(Qt::Key_C)};
-    case Command::paste:
-        return {ctrl(Qt::Key_V)};
-    case Command::duplicate:
-        return {ctrl(Qt::Key_D)};
-    case Command::newNode:
-        return {ctrl(Qt::Key_N)};
-    case Command::save:
-        return {ctrl(Qt::Key_S)};
-    case Command::exportMap:
-        return {ctrl(Qt::Key_E)};
-    case Command::zoomIn:
-        // Plus is a shifted key on many layouts; X11 reports Ctrl+Shift+= as Ctrl++, other
-        // platforms keep the Shift.
-        return {ctrl(Qt::Key_Equal), ctrl(Qt::Key_Plus),
-                key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Plus)};
-    case Command::zoomOut:
-        return {ctrl(Qt::Key_Minus)};
-    case Command::fit:
-        return {ctrl(Qt::Key_0)};
-    case Command::selectTool:
-        return {key(Qt::NoModifier, Qt::Key_V)};
-    case Command::handTool:
-        return {key(Qt::NoModifier, Qt::Key_H)};
-    }
-    return {};
+    return commandSpecs().at(qsizetype(command)).keys;
 }
 
 EditorActions::EditorActions(EditorDocument &document, CanvasController &canvas,
@@ -96,69 +105,13 @@ EditorActions::EditorActions(EditorDocument &document, CanvasController &canvas,
 {
     // Not exclusive: the group only switches every action off while a dialog is open.
     m_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (const Command command : commands()) {
-        QAction *action = nullptr;
-        switch (command) {
-        case Command::undo:
-            action = document.history().createUndoAction(this);
-            break;
-        case Command::redo:
-            action = document.history().createRedoAction(this);
-            break;
-        case Command::deleteSelection:
-            action = add(QStringLiteral("Delete"), true);
-            // No question asked: undo brings them back.
-            connect(action, &QAction::triggered, this,
-                    [this] { m_document.deleteNodes(m_canvas.selectedIds()); });
-            break;
-        case Command::selectAll:
-            action = add(QStringLiteral("Select All"), true);
-            connect(action, &QAction::triggered, this, [this] { m_canvas.selectAll(); });
-            break;
-        case Command::clearSelection:
-            action = add(QStringLiteral("Clear Selection"), true);
-            connect(action, &QAction::triggered, this, [this] { m_canvas.clearSelection(); });
-            break;
-        case Command::copy:
-            action = add(QStringLiteral("Copy"), true);
-            connect(action, &QAction::triggered, this, &EditorActions::copySelection);
-            break;
-        case Command::paste:
-            action = add(QStringLiteral("Paste"), true);
-            connect(action, &QAction::triggered, this, &EditorActions::pasteNodes);
-            break;
-        case Command::duplicate:
-            action = add(QStringLiteral("Duplicate"), true);
-            connect(action, &QAction::triggered, this, &EditorActions::duplicateSelection);
-            break;
-        // What the screen does; it connects them. A held key makes one node, one save, one
-        // export, one tool switch.
-        case Command::newNode:
-            action = add(QStringLiteral("New Node"), false);
-            break;
-        case Command::save:
-            action = add(QStringLiteral("Save"), false);
-            break;
-        case Command::exportMap:
-            action = add(QStringLiteral("Export"), false);
-            break;
-        case Command::zoomIn:
-            action = add(QStringLiteral("Zoom In"), true);
-            break;
-        case Command::zoomOut:
-            action = add(QStringLiteral("Zoom Out"), true);
-            break;
-        case Command::fit:
-            action = add(QStringLiteral("Fit"), true);
-            break;
-        case Command::selectTool:
-            action = add(QStringLiteral("Select Tool"), false);
-            break;
-        case Command::handTool:
-            action = add(QStringLiteral("Hand Tool"), false);
-            break;
-        }
-        action->setShortcuts(keys(command));
+    for (const CommandSpec &spec : commandSpecs()) {
+        QAction *action = spec.command == Command::undo ? document.history().createUndoAction(this)
+                          : spec.command == Command::redo
+                              ? document.history().createRedoAction(this)
+                              : new QAction(QString::fromLatin1(spec.text), this);
+        action->setShortcuts(spec.keys);
+        action->setAutoRepeat(spec.autoRepeat);
         // Only while the keyboard is on the editor screen, not on another screen in a
         // transition.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -166,15 +119,20 @@ EditorActions::EditorActions(EditorDocument &document, CanvasController &canvas,
         scope->addAction(action);
         m_actions.append(action);
     }
+    // The commands on the document and the selection; the screen connects the others.
+    connect(action(Command::deleteSelection), &QAction::triggered, this,
+            // No question asked: undo brings them back.
+            [this] { m_document.deleteNodes(m_canvas.selectedIds()); });
+    connect(action(Command::selectAll), &QAction::triggered, this,
+            [this] { m_canvas.selectAll(); });
+    connect(action(Command::clearSelection), &QAction::triggered, this,
+            [this] { m_canvas.clearSelection(); });
+    connect(action(Command::copy), &QAction::triggered, this, &EditorActions::copySelection);
+    connect(action(Command::paste), &QAction::triggered, this, &EditorActions::pasteNodes);
+    connect(action(Command::duplicate), &QAction::triggered, this,
+            &EditorActions::duplicateSelection);
     scope->installEventFilter(this);
     followDialogs();
-}
-
-QAction *EditorActions::add(const QString &text, bool autoRepeat)
-{
-    auto *action = new QAction(text, this);
-    action->setAutoRepeat(autoRepeat);
-    return action;
 }
 
 QAction *EditorActions::action(Command command) const

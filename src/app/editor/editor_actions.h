@@ -28,6 +28,7 @@ class EditorActions : public QObject {
     Q_OBJECT
 
 public:
+    // In the order of commands().
     enum class Command {
         undo,
         redo,
@@ -72,7 +73,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *add(const QString &text, bool autoRepeat);
     void followDialogs();
     void copySelection();
     void pasteNodes();
