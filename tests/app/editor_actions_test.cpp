@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -333,6 +334,15 @@ TEST_F(EditorActionsTest, ALayerOverTheScreenPassesTheEditorsKeysOn)
 
 // ---- The Undo and Redo buttons of the editor's top bar
 
+// Tooltip and enabled state of both buttons.
+struct State {
+    QString undo;
+    bool canUndo;
+    QString redo;
+    bool canRedo;
+    friend bool operator==(const State &, const State &) = default;
+};
+
 class HistoryButtonsTest : public AppTest {
 protected:
     MainScreen &open()
@@ -358,14 +368,6 @@ protected:
         }
         return found;
     }
-    // Tooltip and enabled state of both buttons.
-    struct State {
-        QString undo;
-        bool canUndo;
-        QString redo;
-        bool canRedo;
-        friend bool operator==(const State &, const State &) = default;
-    };
     State state() const
     {
         QToolButton *undo = button(QStringLiteral("Undo"));
@@ -378,7 +380,7 @@ protected:
     QPointer<MainScreen> m_screen;
 };
 
-void PrintTo(const HistoryButtonsTest::State &s, std::ostream *out)
+void PrintTo(const State &s, std::ostream *out)
 {
     *out << '"' << s.undo.toStdString() << "\" " << (s.canUndo ? "enabled" : "disabled") << ", \""
          << s.redo.toStdString() << "\" " << (s.canRedo ? "enabled" : "disabled");

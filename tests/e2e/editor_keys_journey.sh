@@ -2,9 +2,9 @@
 # End-to-end journey through the editor's keys and its Undo and Redo buttons on the real xcb
 # platform. On a fresh home Nodara is started with a map of three nodes; after the onboarding
 # the user presses each key of the README's key table and clicks Undo and Redo in the top bar:
-# Ctrl+A and Escape select and clear (the selection's colour on the canvas), V, H and held Space
-# switch the tools (the switcher's lit button), the zoom keys resize the cards, copy, paste,
-# duplicate, Delete and Backspace change the side bar's count (read off the screenshots), the
+# Fit and the zoom keys resize the cards, Ctrl+A and Escape select and clear (the side bar
+# outlines the selection), V, H and held Space switch the tools (the switcher's lit button),
+# copy, paste, duplicate, Delete and Backspace change the side bar's count (read off the screenshots), the
 # Undo and Redo buttons and keys walk the history (the buttons' glyphs grey at its ends), Ctrl+S
 # saves (checked with nodara-file), Ctrl+E exports through Qt's file dialog and Ctrl+N opens the
 # node editor, which Escape closes.
@@ -54,19 +54,46 @@ key() {
     log "pressed $*"
 }
 
-# --- 1. Select all, clear ---------------------------------------------------------------------
-# The canvas area, in client coordinates: right of the side bar and its handle, under the bar.
-canvas_has() { screenshot && box_in 250 75 $((width - 250)) $((height - 75)) "$1" >/dev/null; }
-canvas_lacks() { ! canvas_has "$1"; }
-canvas_lacks "$SELECTED" || { keep 3-selected; fail "a card is selected before any key (see 3-selected.png)"; }
+# --- 1. Fit, then the zoom keys: the cards of the first view are too small to measure ---------
+card_width() { screenshot && box_in 250 75 $((width - 250)) $((height - 75)) "$PURPLE" | cut -d' ' -f3; }
+# zoomed KEYS... CMP: the key makes the purple card wider (-gt), narrower (-lt) or another
+# width (-ne).
+zoomed() {
+    local before after cmp=${*: -1}
+    before=$(card_width) || fail "no purple card to measure"
+    key "${@:1:$#-1}"
+    grown() { after=$(card_width) && [ "$after" "$cmp" "$before" ]; }
+    wait_until 5 grown || { keep "zoom-$1"; fail "$1 left the card $before wide (see zoom-$1.png)"; }
+    log "$1: card $before -> $after pixels wide"
+}
+key ctrl+0
+fitted() { local w; w=$(card_width) && [ "$w" -ge 60 ]; }
+wait_until 5 fitted || { keep 2-fit; fail "Ctrl+0 did not bring the cards into view at a size (see 2-fit.png)"; }
+keep 2-fit
+zoomed ctrl+equal -gt
+zoomed ctrl+minus -lt
+zoomed ctrl+plus -gt
+zoomed ctrl+KP_Add -gt
+zoomed ctrl+KP_Subtract -lt
+
+# --- 2. Select all, clear ---------------------------------------------------------------------
+# The side bar outlines the cards of the selection; a card's timeline text is cyan too, but
+# narrow.
+selection_shown() {
+    local box
+    screenshot && box=$(box_in 10 180 235 $((height - 300)) "$SELECTED") &&
+        [ "$(cut -d' ' -f3 <<<"$box")" -ge 150 ]
+}
+no_selection() { ! selection_shown; }
+no_selection || { keep 3-selected; fail "a card is selected before any key (see 3-selected.png)"; }
 key ctrl+a
-wait_until 5 canvas_has "$SELECTED" || { keep 3-selected; fail "Ctrl+A selected nothing (see 3-selected.png)"; }
+wait_until 5 selection_shown || { keep 3-selected; fail "Ctrl+A selected nothing (see 3-selected.png)"; }
 keep 3-selected
 key Escape
-wait_until 5 canvas_lacks "$SELECTED" || { keep 4-cleared; fail "Escape left the selection (see 4-cleared.png)"; }
+wait_until 5 no_selection || { keep 4-cleared; fail "Escape left the selection (see 4-cleared.png)"; }
 keep 4-cleared
 
-# --- 2. The tools: V, H, held Space -------------------------------------------------------------
+# --- 3. The tools: V, H, held Space -------------------------------------------------------------
 # The lit tool button's left edge, in the switcher right of the title.
 lit_tool() { screenshot && box_in 100 0 400 70 "$SELECTED" | cut -d' ' -f1; }
 select_x=$(lit_tool) || { keep 5-tools; fail "no lit tool button (see 5-tools.png)"; }
@@ -82,27 +109,6 @@ keep 7-space-held
 xdotool keyup space
 wait_until 5 tool_is -eq || { keep 8-space; fail "releasing Space did not bring the select tool back (see 8-space.png)"; }
 log "V, H and held Space switch the tools"
-
-# --- 3. Zoom keys -------------------------------------------------------------------------------
-card_width() { screenshot && box_in 250 75 $((width - 250)) $((height - 75)) "$PURPLE" | cut -d' ' -f3; }
-# zoomed KEYS... CMP: the key makes the purple card wider (-gt), narrower (-lt) or another
-# width (-ne).
-zoomed() {
-    local before after cmp=${*: -1}
-    before=$(card_width) || fail "no purple card to measure"
-    key "${@:1:$#-1}"
-    grown() { after=$(card_width) && [ "$after" "$cmp" "$before" ]; }
-    wait_until 5 grown || { keep "zoom-$1"; fail "$1 left the card $before wide (see zoom-$1.png)"; }
-    log "$1: card $before -> $after pixels wide"
-}
-zoomed ctrl+equal -gt
-zoomed ctrl+minus -lt
-zoomed ctrl+plus -gt
-zoomed ctrl+KP_Add -gt
-zoomed ctrl+KP_Subtract -lt
-zoomed ctrl+0 -ne
-screenshot
-keep 9-fit
 
 # --- 4. Copy, paste, duplicate, delete ------------------------------------------------------------
 away

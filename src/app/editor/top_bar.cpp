@@ -22,6 +22,16 @@ const QColor kSwitcherBorder(255, 255, 255, 31);
 constexpr MaterialIcon kUndoGlyph = MaterialIcon(0xe166);
 constexpr MaterialIcon kRedoGlyph = MaterialIcon(0xe15a);
 
+// A history button's glyph, dimmed while there is nothing to undo or redo: the style's own
+// disabled look of a white glyph is hardly dimmer.
+QIcon historyIcon(MaterialIcon glyph, int size)
+{
+    QIcon icon = glyphIcon(glyph, size, Theme::white);
+    icon.addPixmap(glyphIcon(glyph, size, Theme::white30).pixmap(QSize(size, size)),
+                   QIcon::Disabled);
+    return icon;
+}
+
 std::function<void()> guarded(const std::function<void()> &action)
 {
     return [action] {
@@ -101,6 +111,8 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     history->setSpacing(0);
     m_undo = buildIconButton(kUndoGlyph, QStringLiteral("Undo"), {});
     m_redo = buildIconButton(kRedoGlyph, QStringLiteral("Redo"), {});
+    m_undo->setIcon(historyIcon(kUndoGlyph, compactIconSize));
+    m_redo->setIcon(historyIcon(kRedoGlyph, compactIconSize));
     history->addWidget(m_undo);
     history->addWidget(m_redo);
     setHistoryActions(nullptr, nullptr);
