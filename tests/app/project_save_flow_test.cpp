@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
+#include "store/key_value_store.h"
 #include "store/node_store.h"
 #include "store/recovery_copies.h"
 

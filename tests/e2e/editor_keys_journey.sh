@@ -124,8 +124,9 @@ expect_count 0 13-backspace "Ctrl+A, Backspace"
 # --- 5. The Undo and Redo buttons ---------------------------------------------------------------
 # Between the last labelled action ("Node") and Save, both panel-coloured, lie Undo and Redo:
 # white glyphs while they can act, grey at the ends of the history.
-panel_spans=$(colour_spans "$shot" $((cx + width / 2)) $((cy + 15)) $((width / 2)) 40 "$PANEL" columns 4) ||
-    fail "no buttons in the top bar's right half"
+# The labelled buttons: panel-coloured runs at least 30 wide (an icon's edge blends into less).
+panel_spans=$(colour_spans "$shot" $((cx + width / 2)) $((cy + 15)) $((width / 2)) 40 "$PANEL" columns 4 |
+    awk '$2 - $1 >= 30') || fail "no buttons in the top bar's right half"
 save_left=$(tail -n2 <<<"$panel_spans" | head -n1 | cut -d' ' -f1)
 node_right=$(tail -n3 <<<"$panel_spans" | head -n1 | cut -d' ' -f2)
 [ $((save_left - node_right)) -gt 40 ] || fail "no room for Undo and Redo between Node and Save ($node_right to $save_left)"
