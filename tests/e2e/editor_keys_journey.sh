@@ -6,7 +6,7 @@
 # outlines the selection), V, H and held Space switch the tools (the switcher's lit button),
 # copy, paste, duplicate, Delete and Backspace change the side bar's count (read off the screenshots), the
 # Undo and Redo buttons and keys walk the history (the buttons' glyphs grey at its ends), Ctrl+S
-# saves (checked with nodara-file), Ctrl+E exports through Qt's file dialog and Ctrl+N opens the
+# saves (checked with nodara-file), Ctrl+E exports a picture through Qt's file dialog and Ctrl+N opens the
 # node editor, which Escape closes.
 #
 # Usage: editor_keys_journey.sh PATH/TO/Nodara PATH/TO/nodara-file ARTIFACT_FOLDER SAMPLE.nodx
@@ -18,7 +18,7 @@ source "$(dirname "$0")/lib.sh"
 nodara=$(realpath -m "$1")
 nodara_file=$(realpath -m "$2")
 sample=$(realpath -m "$4")
-begin_run "$3" "$nodara" "$nodara_file" -- openbox xdotool xwininfo xprop import convert tesseract
+begin_run "$3" "$nodara" "$nodara_file" -- openbox xdotool xwininfo xprop import convert identify tesseract
 [ -f "$sample" ] || fail "no sample project at $sample"
 
 readonly SELECTED=00E5FF # a selected card's border, and the lit tool button
@@ -182,11 +182,13 @@ log "Ctrl+S saved: $verdict"
 
 key ctrl+e
 wait_for_file_dialog "Export Project" 24-export-dialog
-xdotool type --delay 15 "$work/keys.md"
+# The dialog's first type, a PNG picture, decides the format.
+xdotool type --delay 15 "$work/keys.png"
 xdotool key Return
-wait_until 20 test -s "$work/keys.md" || fail "Ctrl+E wrote no $work/keys.md"
-grep -q "Plan the launch" "$work/keys.md" || fail "the export lacks \"Plan the launch\": $(head -c 300 "$work/keys.md")"
-cp "$work/keys.md" "$artifacts/"
+wait_until 30 test -s "$work/keys.png" || fail "Ctrl+E wrote no $work/keys.png"
+picture_ok() { identify "$work/keys.png" >/dev/null 2>&1; }
+wait_until 10 picture_ok || fail "the export is no picture"
+cp "$work/keys.png" "$artifacts/"
 log "Ctrl+E exported the map"
 
 wait_until 10 editor_shown || { keep 25-editor; fail "the editor is not back after the export (see 25-editor.png)"; }
