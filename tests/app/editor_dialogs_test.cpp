@@ -832,7 +832,8 @@ TEST_F(EditorDialogsTest, TagsLeftUnsavedStayOutOfTheStoredProject)
     click(buttonOf(dialog, QStringLiteral("Save")));
     ASSERT_EQ(screen.document()->tags().size(), 2);
 
-    screen.exitWithoutSaving();
+    screen.handleExit();
+    topDialogAction(navigator(), QStringLiteral("Exit without Saving"))->click();
     const QList<ProjectModel> library = projectsProvider();
     ASSERT_EQ(library.size(), 1);
     EXPECT_EQ(library.constFirst().tags, p.tags);

@@ -27,6 +27,7 @@
 
 using namespace nodara;
 using namespace nodara::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -399,6 +400,105 @@ protected:
     Content m_loaded;
 };
 
+// Each step is named as the Undo and Redo buttons show it ("Undo Move"), whatever it touched.
+TEST_F(EditorDocumentCommandsTest, EveryCommandNamesItsStep)
+{
+    const QString a = QStringLiteral("a");
+    const QByteArray copied = NodeClipboard::copy({doc().nodes().at(0)}).json;
+    const CommentBoxModel box = doc().commentBoxes().first();
+    const auto boxWith = [&box](const std::function<void(CommentBoxModel &)> &change) {
+        CommentBoxModel changed = box;
+        change(changed);
+        return changed;
+    };
+    struct Case {
+        const char *text;
+        std::function<void(EditorDocument &)> run;
+    };
+    const Case cases[] = {
+        {"Move",
+         [&](EditorDocument &d) {
+             d.moveNode(a, {40, 40});
+         }},
+        {"Move",
+         [&](EditorDocument &d) {
+             d.moveNodes({{a, {40, 40}}, {u"d"_s, {90, 90}}});
+         }},
+        {"Delete", [&](EditorDocument &d) { d.deleteNode(a); }},
+        {"Delete",
+         [&](EditorDocument &d) {
+             d.deleteNodes({a, u"c"_s});
+         }},
+        {"Create Node",
+         [](EditorDocument &d) {
+             d.addNode(makeNode(u"x"_s, {1, 2}));
+         }},
+        {"Create Node",
+         [](EditorDocument &d) {
+             d.addNodes({makeNode(u"x"_s, {1, 2}), makeNode(u"y"_s, {3, 4})});
+         }},
+        {"Edit Node",
+         [](EditorDocument &d) {
+             NodeModel edited = d.nodes().at(0);
+             edited.setTitle(u"renamed"_s);
+             d.replaceNode(edited);
+         }},
+        {"Complete", [&](EditorDocument &d) { d.setNodeCompleted(a, true); }},
+        {"Reopen",
+         [&](EditorDocument &d) {
+             d.setNodeCompleted(a, true);
+             d.setNodeCompleted(a, false);
+         }},
+        {"Connect", [](EditorDocument &d) { d.addDependency(u"d"_s, u"c"_s); }},
+        {"Paste",
+         [&](EditorDocument &d) {
+             d.pasteNodes(copied, {500, 500});
+         }},
+        {"Duplicate", [&](EditorDocument &d) { d.duplicateNodes({a}); }},
+        {"Add Comment",
+         [](EditorDocument &d) {
+             d.addCommentBox({700, 700});
+         }},
+        {"Edit Comment",
+         [&](EditorDocument &d) {
+             d.updateCommentBox(boxWith([](CommentBoxModel &b) { b.text = u"second"_s; }));
+         }},
+        // Typing that makes the box grow is still writing.
+        {"Edit Comment",
+         [&](EditorDocument &d) {
+             d.updateCommentBox(boxWith([](CommentBoxModel &b) {
+                 b.text += u"\nmore"_s;
+                 b.size.rheight() += 20;
+             }));
+         }},
+        {"Move Comment",
+         [&](EditorDocument &d) {
+             d.updateCommentBox(boxWith([](CommentBoxModel &b) { b.position += QPointF(5, 0); }));
+         }},
+        {"Resize Comment",
+         [&](EditorDocument &d) {
+             d.updateCommentBox(boxWith([](CommentBoxModel &b) { b.size.rwidth() += 30; }));
+         }},
+        {"Delete Comment", [&](EditorDocument &d) { d.deleteCommentBox(box.id); }},
+        {"Canvas Size",
+         [](EditorDocument &d) {
+             d.setCanvasSize({6000, 6000});
+         }},
+        {"Tags", [](EditorDocument &d) { d.setTags({u"plan"_s}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        c.run(doc());
+        EXPECT_EQ(doc().history().undoText(), QString::fromLatin1(c.text));
+        doc().history().undo();
+        EXPECT_EQ(doc().history().redoText(), QString::fromLatin1(c.text));
+        while (doc().history().canUndo())
+            doc().history().undo();
+        doc().history().clear();
+        ASSERT_TRUE(Content::of(doc()) == m_loaded);
+    }
+}
+
 TEST_F(EditorDocumentCommandsTest, DeletingASelectionIsOneStepAndUndoPutsEachNodeBackInPlace)
 {
     QSignalSpy changed(&doc(), &EditorDocument::nodesChanged);
@@ -406,7 +506,7 @@ TEST_F(EditorDocumentCommandsTest, DeletingASelectionIsOneStepAndUndoPutsEachNod
         {QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("none"), QStringLiteral("d")});
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(doc().history().undoText(), QStringLiteral("Delete 3 nodes"));
+    EXPECT_EQ(doc().history().undoText(), QStringLiteral("Delete"));
     // Dependencies on the deleted nodes stay.
     EXPECT_EQ(doc().nodes().at(1).dependencies(), QList<QString>{QStringLiteral("a")});
     expectUndoAndRedo(1);
@@ -475,7 +575,7 @@ TEST_F(EditorDocumentCommandsTest, PastingAddsFreshNodesAtThePointInOneStep)
     // Clamped into the canvas, the dependency on the copied "a" following its copy.
     EXPECT_EQ(doc().nodes().at(5).position(), QPointF(4800, 2000));
     EXPECT_EQ(doc().nodes().at(6).dependencies(), QList<QString>{pasted.first()});
-    EXPECT_EQ(doc().history().undoText(), QStringLiteral("Paste 2 nodes"));
+    EXPECT_EQ(doc().history().undoText(), QStringLiteral("Paste"));
     expectUndoAndRedo(1);
 
     EXPECT_TRUE(doc().pasteNodes("garbage", {0, 0}).isEmpty());

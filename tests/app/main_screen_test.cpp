@@ -899,7 +899,8 @@ TEST_F(MainScreenTest, SaveAndExitAfterAFailureStillLeaves)
     MainScreen &screen = open(p);
     WarningLog warnings;
 
-    screen.saveAndExit();
+    screen.handleExit();
+    QTest::mouseClick(exitDialogButton(QStringLiteral("Save and Exit")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return current<HomeScreen>() != nullptr; }));
     ASSERT_EQ(warnings.lines().size(), 1);
     EXPECT_TRUE(warnings.lines().first().startsWith(QStringLiteral("Failed to save project: ")));

@@ -55,9 +55,14 @@ void applyChanges(QList<Record> &list, const QList<ListChange<Record>> &changes,
     }
 }
 
-QString countedText(const QString &one, const QString &many, qsizetype count)
+// What a change of a comment box did, for the history: the text, else the size, else the place.
+QString commentBoxChangeText(const CommentBoxModel &before, const CommentBoxModel &after)
 {
-    return count == 1 ? one : many.arg(count);
+    if (before.text != after.text)
+        return QStringLiteral("Edit Comment");
+    if (before.size.width() != after.size.width() || before.size.height() != after.size.height())
+        return QStringLiteral("Resize Comment");
+    return QStringLiteral("Move Comment");
 }
 
 } // namespace
@@ -104,9 +109,8 @@ public:
     };
 
     MoveNodesCommand(EditorDocument &document, QList<Move> moves, bool writeScratchCopy)
-        : DocumentCommand(document, countedText(QStringLiteral("Move node"),
-                                                QStringLiteral("Move %1 nodes"), moves.size())),
-          m_moves(std::move(moves)), m_writeScratchCopy(writeScratchCopy)
+        : DocumentCommand(document, QStringLiteral("Move")), m_moves(std::move(moves)),
+          m_writeScratchCopy(writeScratchCopy)
     {
     }
 
@@ -314,7 +318,7 @@ void EditorDocument::deleteNode(const QString &id)
     for (const qsizetype i : indicesOf(id))
         changes.append({i, list.at(i), std::nullopt});
     if (!changes.isEmpty())
-        m_history.push(new NodeListCommand(*this, QStringLiteral("Delete node"), changes));
+        m_history.push(new NodeListCommand(*this, QStringLiteral("Delete"), changes));
 }
 
 void EditorDocument::deleteNodes(const QList<QString> &ids)
@@ -327,11 +331,7 @@ void EditorDocument::deleteNodes(const QList<QString> &ids)
     const QList<NodeModel> &list = nodes();
     for (const qsizetype i : std::as_const(found))
         changes.append({i, list.at(i), std::nullopt});
-    m_history.push(
-        new NodeListCommand(*this,
-                            countedText(QStringLiteral("Delete node"),
-                                        QStringLiteral("Delete %1 nodes"), changes.size()),
-                            changes));
+    m_history.push(new NodeListCommand(*this, QStringLiteral("Delete"), changes));
 }
 
 void EditorDocument::setNodeCompleted(const QString &id, bool completed)
@@ -345,8 +345,7 @@ void EditorDocument::setNodeCompleted(const QString &id, bool completed)
     if (changes.isEmpty())
         return;
     m_history.push(new NodeListCommand(
-        *this, completed ? QStringLiteral("Complete node") : QStringLiteral("Reopen node"),
-        changes));
+        *this, completed ? QStringLiteral("Complete") : QStringLiteral("Reopen"), changes));
 }
 
 void EditorDocument::addNode(const NodeModel &node)
@@ -356,11 +355,10 @@ void EditorDocument::addNode(const NodeModel &node)
 
 void EditorDocument::addNodes(const QList<NodeModel> &nodes)
 {
-    pushAddedNodes(nodes, QStringLiteral("Create node"), QStringLiteral("Create %1 nodes"));
+    pushAddedNodes(nodes, QStringLiteral("Create Node"));
 }
 
-void EditorDocument::pushAddedNodes(const QList<NodeModel> &added, const QString &one,
-                                    const QString &many)
+void EditorDocument::pushAddedNodes(const QList<NodeModel> &added, const QString &text)
 {
     if (added.isEmpty())
         return;
@@ -369,7 +367,7 @@ void EditorDocument::pushAddedNodes(const QList<NodeModel> &added, const QString
     changes.reserve(added.size());
     for (qsizetype i = 0; i < added.size(); ++i)
         changes.append({start + i, std::nullopt, added.at(i)});
-    m_history.push(new NodeListCommand(*this, countedText(one, many, added.size()), changes));
+    m_history.push(new NodeListCommand(*this, text, changes));
 }
 
 bool EditorDocument::addDependency(const QString &prerequisiteId, const QString &dependentId)
@@ -384,7 +382,7 @@ bool EditorDocument::addDependency(const QString &prerequisiteId, const QString 
         return false;
     NodeModel connected = current;
     connected.setDependencies(current.dependencies() + QList<QString>{prerequisiteId});
-    m_history.push(new NodeListCommand(*this, QStringLiteral("Connect nodes"),
+    m_history.push(new NodeListCommand(*this, QStringLiteral("Connect"),
                                        {{found.first(), current, connected}}));
     return true;
 }
@@ -393,7 +391,7 @@ QList<QString> EditorDocument::pasteNodes(QByteArrayView json, QPointF target)
 {
     const QList<NodeModel> pasted = NodeClipboard::paste(
         json, target, m_canvasSize, [this](const QString &id) { return hasNode(id); });
-    pushAddedNodes(pasted, QStringLiteral("Paste node"), QStringLiteral("Paste %1 nodes"));
+    pushAddedNodes(pasted, QStringLiteral("Paste"));
     QList<QString> ids;
     for (const NodeModel &node : pasted)
         ids.append(node.id());
@@ -409,7 +407,7 @@ QList<QString> EditorDocument::duplicateNodes(const QList<QString> &ids)
         originals.append(nodes().at(i));
     const QList<NodeModel> copies = NodeClipboard::duplicate(
         originals, m_canvasSize, [this](const QString &id) { return hasNode(id); });
-    pushAddedNodes(copies, QStringLiteral("Duplicate node"), QStringLiteral("Duplicate %1 nodes"));
+    pushAddedNodes(copies, QStringLiteral("Duplicate"));
     QList<QString> copyIds;
     for (const NodeModel &node : copies)
         copyIds.append(node.id());
@@ -428,7 +426,7 @@ void EditorDocument::replaceNode(const NodeModel &node)
         return;
     const NodeModel &current = nodes().at(found.first());
     if (!(current == node))
-        m_history.push(new NodeListCommand(*this, QStringLiteral("Edit node"),
+        m_history.push(new NodeListCommand(*this, QStringLiteral("Edit Node"),
                                            {{found.first(), current, node}}));
 }
 
@@ -440,7 +438,7 @@ QString EditorDocument::addCommentBox(QPointF position)
         return std::any_of(m_commentBoxes.cbegin(), m_commentBoxes.cend(),
                            [&id](const CommentBoxModel &b) { return b.id == id; });
     });
-    m_history.push(new CommentBoxCommand(*this, QStringLiteral("Add comment"),
+    m_history.push(new CommentBoxCommand(*this, QStringLiteral("Add Comment"),
                                          {m_commentBoxes.size(), std::nullopt, box}));
     return box.id;
 }
@@ -451,7 +449,8 @@ void EditorDocument::updateCommentBox(const CommentBoxModel &box, int session)
         if (m_commentBoxes.at(i).id != box.id)
             continue;
         if (!(m_commentBoxes.at(i) == box))
-            m_history.push(new CommentBoxCommand(*this, QStringLiteral("Edit comment"),
+            m_history.push(new CommentBoxCommand(*this,
+                                                 commentBoxChangeText(m_commentBoxes.at(i), box),
                                                  {i, m_commentBoxes.at(i), box}, session));
         return;
     }
@@ -461,7 +460,7 @@ void EditorDocument::deleteCommentBox(const QString &id)
 {
     for (qsizetype i = 0; i < m_commentBoxes.size(); ++i) {
         if (m_commentBoxes.at(i).id == id) {
-            m_history.push(new CommentBoxCommand(*this, QStringLiteral("Delete comment"),
+            m_history.push(new CommentBoxCommand(*this, QStringLiteral("Delete Comment"),
                                                  {i, m_commentBoxes.at(i), std::nullopt}));
             return;
         }
@@ -472,7 +471,7 @@ void EditorDocument::setCanvasSize(QSizeF size, int session)
 {
     if (sameSize(size, m_canvasSize))
         return;
-    m_history.push(new CanvasSizeCommand(*this, QStringLiteral("Resize canvas"), kCanvasSizeEdit,
+    m_history.push(new CanvasSizeCommand(*this, QStringLiteral("Canvas Size"), kCanvasSizeEdit,
                                          session, m_canvasSize, size));
 }
 
@@ -481,7 +480,7 @@ void EditorDocument::setTags(const QList<QString> &tags, int session)
     if (tags == m_tags)
         return;
     m_history.push(
-        new TagsCommand(*this, QStringLiteral("Edit tags"), kTagsEdit, session, m_tags, tags));
+        new TagsCommand(*this, QStringLiteral("Tags"), kTagsEdit, session, m_tags, tags));
 }
 
 void EditorDocument::changeNodes(const std::function<void(QList<NodeModel> &)> &change,

@@ -105,7 +105,7 @@ signals:
 private:
     friend class DocumentCommand;
 
-    void pushAddedNodes(const QList<NodeModel> &added, const QString &one, const QString &many);
+    void pushAddedNodes(const QList<NodeModel> &added, const QString &text);
     bool hasNode(const QString &id) const;
     void pushMoves(const QList<QPair<QString, QPointF>> &positions, bool writeScratchCopy);
     void changeNodes(const std::function<void(QList<NodeModel> &)> &change, bool reordered,

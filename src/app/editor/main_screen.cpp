@@ -9,22 +9,18 @@
 #include "editor/canvas_color_dialog.h"
 #include "editor/canvas_settings_dialog.h"
 #include "editor/context_menu_overlay.h"
+#include "editor/editor_actions.h"
 #include "editor/editor_document.h"
 #include "editor/mini_map_panel.h"
-#include "editor/node_clipboard_io.h"
+#include "editor/project_save_flow.h"
+#include "editor/recovery_copy_scheduler.h"
 #include "editor/saving_layer.h"
 #include "editor/side_bar.h"
 #include "editor/top_bar.h"
 #include "editor/zoom_controls.h"
 #include "export/map_export_flow.h"
-#include "model/project_file.h"
-#include "platform/file_chooser.h"
 #include "rules/canvas_geometry.h"
-#include "rules/project_naming.h"
 #include "rules/viewport_transform.h"
-#include "shell/alert_dialog.h"
-#include "shell/banner.h"
-#include "shell/delays.h"
 #include "shell/frame_watcher.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
@@ -32,115 +28,19 @@
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
-#include "store/project_store.h"
-#include "store/recovery_copies.h"
-#include "store/recovery_copy_writer.h"
 #include "store/store_keys.h"
 
-#include <QtGui/QClipboard>
+#include <QtGui/QAction>
 #include <QtGui/QCursor>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QTextEdit>
 
 #include <algorithm>
-#include <exception>
 
 namespace nodara {
 
 namespace {
-
-// Keys typed into a text field belong to the field, even when it leaves them unhandled.
-bool isTextInput(const QWidget *widget)
-{
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
-            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
-            return true;
-        if (const auto *combo = qobject_cast<const QComboBox *>(w); combo && combo->isEditable())
-            return true;
-    }
-    return false;
-}
-
-// The editor's command keys. Each acts on a key press while no text field has the keyboard.
-enum class CommandKey {
-    none,
-    undo,
-    redo,
-    deleteSelection,
-    newNode,
-    save,
-    exportMap,
-    selectAll,
-    copy,
-    paste,
-    duplicate,
-    zoomIn,
-    zoomOut,
-    fit
-};
-
-CommandKey commandKey(const QKeyEvent &event)
-{
-    const Qt::KeyboardModifiers modifiers =
-        event.modifiers() &
-        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    const int key = event.key();
-    if (modifiers == Qt::NoModifier)
-        return key == Qt::Key_Delete || key == Qt::Key_Backspace ? CommandKey::deleteSelection
-                                                                 : CommandKey::none;
-    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        // Plus is a shifted key on many layouts.
-        return key == Qt::Key_Z      ? CommandKey::redo
-               : key == Qt::Key_Plus ? CommandKey::zoomIn
-                                     : CommandKey::none;
-    }
-    if (modifiers != Qt::ControlModifier)
-        return CommandKey::none;
-    switch (key) {
-    case Qt::Key_Z:
-        return CommandKey::undo;
-    case Qt::Key_Y:
-        return CommandKey::redo;
-    case Qt::Key_N:
-        return CommandKey::newNode;
-    case Qt::Key_S:
-        return CommandKey::save;
-    case Qt::Key_E:
-        return CommandKey::exportMap;
-    case Qt::Key_A:
-        return CommandKey::selectAll;
-    case Qt::Key_C:
-        return CommandKey::copy;
-    case Qt::Key_V:
-        return CommandKey::paste;
-    case Qt::Key_D:
-        return CommandKey::duplicate;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        return CommandKey::zoomIn;
-    case Qt::Key_Minus:
-        return CommandKey::zoomOut;
-    case Qt::Key_0:
-        return CommandKey::fit;
-    default:
-        return CommandKey::none;
-    }
-}
-
-bool isDialogOpen()
-{
-    const Navigator *navigator = Navigator::instance();
-    return navigator && navigator->isDialogOpen();
-}
 
 void warn(const QString &line)
 {
@@ -159,6 +59,10 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
       m_document(new EditorDocument(nodeStoreProvider(), project.commentBoxes, this)),
       m_opening(opening)
 {
+    const auto record = [this] { return m_document->applyTo(m_project); };
+    m_saveFlow = new ProjectSaveFlow(*m_document, record, this);
+    m_recovery = new RecoveryCopyScheduler(*m_document, record, this);
+
     setObjectName(QStringLiteral("MainScreen"));
     Theme::fillBackground(this, Theme::background);
     // The screen is the one focus node of the editor: its keys switch the tools.
@@ -227,9 +131,12 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     for (const auto changed : {&EditorDocument::nodesChanged, &EditorDocument::commentBoxesChanged,
                                &EditorDocument::canvasSizeChanged, &EditorDocument::tagsChanged})
         connect(m_document, changed, this, &MainScreen::rebuild);
-    connect(m_document, &EditorDocument::modifiedChanged, this, &MainScreen::showModified);
-    connect(&m_document->history(), &QUndoStack::indexChanged, this,
-            &MainScreen::scheduleRecoveryCopy);
+    connect(m_document, &EditorDocument::modifiedChanged, m_topBar, &TopBar::setUnsaved);
+    m_actions = new EditorActions(
+        *m_document, *m_canvasArea->controller(), [this] { return pastePoint(); }, this);
+    m_topBar->setHistoryActions(m_actions->action(EditorActions::Command::undo),
+                                m_actions->action(EditorActions::Command::redo));
+    connectActions();
 
     m_firstFrame = new FrameWatcher(this, this);
     m_firstFrame->setNextFrameCallback([this] { initializeProject(); });
@@ -243,12 +150,45 @@ MainScreen::~MainScreen()
     // the project's stored view with the identity.
     if (m_initialized)
         saveViewport();
+    // The history reports its clearing while the document is destroyed: the recovery copy
+    // must not take that for a save, and must not read the record being destroyed.
+    delete m_recovery;
 }
 
 void MainScreen::setToolMode(CanvasToolMode mode)
 {
     m_toolMode = mode;
     rebuild();
+}
+
+void MainScreen::connectActions()
+{
+    using Command = EditorActions::Command;
+    const auto on = [this](Command command, auto slot) {
+        connect(m_actions->action(command), &QAction::triggered, this, slot);
+    };
+    on(Command::newNode, [this] { createNodeAt(newNodePoint()); });
+    on(Command::save, &MainScreen::saveProject);
+    on(Command::exportMap, &MainScreen::exportMap);
+    on(Command::zoomIn, &MainScreen::zoomIn);
+    on(Command::zoomOut, &MainScreen::zoomOut);
+    on(Command::fit, &MainScreen::fitView);
+    on(Command::selectTool, [this] { setToolMode(CanvasToolMode::select); });
+    on(Command::handTool, [this] { setToolMode(CanvasToolMode::pan); });
+
+    connect(m_saveFlow, &ProjectSaveFlow::savingChanged, this, &MainScreen::setSaving);
+    connect(m_saveFlow, &ProjectSaveFlow::saveEnded, this, &MainScreen::saveEnded);
+    // The file holds the edits: the view goes with it, and the recovery copy must be newer
+    // than the file when later edits wait.
+    connect(m_saveFlow, &ProjectSaveFlow::fileWritten, this, &MainScreen::saveViewport);
+    connect(m_saveFlow, &ProjectSaveFlow::fileWritten, m_recovery,
+            &RecoveryCopyScheduler::schedule);
+    connect(m_saveFlow, &ProjectSaveFlow::changesDropped, m_recovery, &RecoveryCopyScheduler::drop);
+    connect(m_saveFlow, &ProjectSaveFlow::leaveRequested, this, [this] {
+        if (m_initialized)
+            saveViewport();
+        leaveToDashboard();
+    });
 }
 
 void MainScreen::rebuild()
@@ -298,6 +238,7 @@ void MainScreen::initializeProject()
     }
 
     m_initialized = true;
+    m_recovery->start();
     rebuild();
     emit projectInitialized();
 }
@@ -312,105 +253,16 @@ void MainScreen::saveViewport()
 
 void MainScreen::saveProject()
 {
-    startSave({});
+    m_saveFlow->save();
 }
 
-void MainScreen::startSave(std::function<void(bool saved)> ended)
+bool MainScreen::isSaving() const
 {
-    if (ended)
-        m_onSaveEnded.append(std::move(ended));
-    if (m_saving)
-        return;
-    setSaving(true);
-    Delays::after(savePauseMs, this, [this] { saveAfterPause(); });
-}
-
-void MainScreen::saveAfterPause()
-{
-    // The content is the one current after the pause.
-    ProjectModel record = m_document->applyTo(m_project);
-    record.lastModified = DateTime::currentLocal();
-    const int savedIndex = m_document->history().index();
-
-    QPointer<MainScreen> self(this);
-    if (record.filePath && !record.filePath->isEmpty()) {
-        writeSaved(self, record, savedIndex);
-        return;
-    }
-    const FileDialogs::FileType type{QString::fromLatin1(ProjectFile::typeLabel),
-                                     {QString::fromLatin1(ProjectFile::extension)}};
-    const bool asked = FileChooser::chooseSaveLocation(
-        QStringLiteral("Save Project"), {type}, suggestedFileName(record.name),
-        [self, record, savedIndex](std::optional<QString> path) mutable {
-            // Cancelled: nothing is written and nothing is said.
-            if (!path || path->isEmpty()) {
-                endSave(self, false);
-                return;
-            }
-            record.filePath = *path;
-            writeSaved(self, record, savedIndex);
-        });
-    if (!asked) {
-        const QString error = QStringLiteral("no file dialog is available");
-        warn(QStringLiteral("Failed to save project: ") + error);
-        showBanner(this, QStringLiteral("Save failed: ") + error, saveFailedBannerMs,
-                   BannerIcon{MaterialIcon::error});
-        endSave(self, false);
-    }
-}
-
-void MainScreen::writeSaved(QPointer<MainScreen> screen, const ProjectModel &record, int savedIndex)
-{
-    std::optional<QString> error;
-    try {
-        error = ProjectFile::write(*record.filePath, record);
-        if (!error) {
-            // A project the library does not hold (the tutorial) leaves it unchanged.
-            projectStoreProvider().updateProject(record);
-            if (screen) {
-                // Edits made while the file dialog was open are not in the file.
-                if (screen->m_document->history().index() == savedIndex)
-                    screen->m_document->markSaved();
-                else
-                    screen->scheduleRecoveryCopy(); // the copy must be newer than the file
-                screen->saveViewport();
-            }
-        }
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (error) {
-        warn(QStringLiteral("Failed to save project: ") + *error);
-        if (screen) {
-            showBanner(screen, QStringLiteral("Save failed: ") + *error, saveFailedBannerMs,
-                       BannerIcon{MaterialIcon::error});
-        }
-    } else if (screen) {
-        showBanner(screen, QStringLiteral("Project saved successfully!"), savedBannerMs,
-                   BannerIcon{MaterialIcon::checkCircle});
-    }
-    endSave(screen, !error);
-}
-
-void MainScreen::endSave(QPointer<MainScreen> screen, bool saved)
-{
-    if (!screen)
-        return;
-    screen->setSaving(false);
-    if (Navigator *navigator = Navigator::instance(); navigator && navigator->isDialogOpen())
-        navigator->closeTopDialog();
-    const QList<std::function<void(bool)>> ended = std::exchange(screen->m_onSaveEnded, {});
-    emit screen->saveEnded();
-    for (const auto &action : ended) {
-        if (!screen)
-            return;
-        action(saved);
-    }
+    return m_saveFlow->isSaving();
 }
 
 void MainScreen::setSaving(bool saving)
 {
-    m_saving = saving;
     m_savingLayer->setGeometry(rect());
     m_savingLayer->setVisible(saving);
     if (saving)
@@ -428,136 +280,17 @@ void MainScreen::exportMap()
 
 void MainScreen::handleExit()
 {
-    showExitQuestion([this] { exitWithoutSaving(); }, [this] { saveAndExit(); });
-}
-
-void MainScreen::showExitQuestion(std::function<void()> exitWithoutSaving,
-                                  std::function<void()> saveAndExit)
-{
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return;
-    auto *dialog = new AlertDialog(QStringLiteral("Save your work?"));
-    dialog->setObjectName(QStringLiteral("ExitDialog"));
-    dialog->addBodyText(QStringLiteral("Do you want to save your work before exiting?"));
-    QPushButton *exitButton = dialog->addAction(QStringLiteral("Exit without Saving"));
-    QPushButton *saveButton =
-        dialog->addAction(QStringLiteral("Save and Exit"), QStringLiteral("filled"));
-    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
-    connect(exitButton, &QPushButton::clicked, this, std::move(exitWithoutSaving));
-    connect(saveButton, &QPushButton::clicked, this, std::move(saveAndExit));
-    connect(cancel, &QPushButton::clicked, this, [] {
-        if (Navigator *navigator = Navigator::instance())
-            navigator->closeTopDialog();
-    });
-    navigator->showDialog(dialog);
-}
-
-void MainScreen::exitWithoutSaving()
-{
-    if (Navigator *navigator = Navigator::instance())
-        navigator->closeTopDialog();
-    dropRecoveryCopy();
-    leaveToDashboard();
-}
-
-void MainScreen::saveAndExit()
-{
-    if (Navigator *navigator = Navigator::instance())
-        navigator->closeTopDialog();
-    startSave([this](bool) {
-        saveViewport();
-        leaveToDashboard();
-    });
-    // Said at once, before the save has even started writing.
-    showBanner(this, QStringLiteral("Project saved successfully!"), saveAndExitBannerMs,
-               BannerIcon{MaterialIcon::checkCircle});
+    m_saveFlow->askBeforeLeaving();
 }
 
 void MainScreen::askBeforeClosingWindow(std::function<void()> quit)
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return;
-    // A second close while the question shows asks once more, with these answers.
-    if (const QWidget *top = navigator->topDialog();
-        top && top->objectName() == QLatin1String("ExitDialog"))
-        navigator->closeTopDialog();
-    const QPointer<MainScreen> self(this);
-    showExitQuestion(
-        [self, quit] {
-            if (!self)
-                return;
-            if (Navigator *navigator = Navigator::instance())
-                navigator->closeTopDialog();
-            self->dropRecoveryCopy();
-            quit();
-        },
-        [self, quit] {
-            if (!self)
-                return;
-            if (Navigator *navigator = Navigator::instance())
-                navigator->closeTopDialog();
-            // Unlike leaving for the dashboard, the window stays when the save did not happen.
-            self->startSave([quit](bool saved) {
-                if (saved)
-                    quit();
-            });
-        });
-}
-
-void MainScreen::scheduleRecoveryCopy()
-{
-    if (!m_initialized || m_recoveryDue || m_recoveryDropped || !m_document->isModified())
-        return;
-    m_recoveryDue = true;
-    // Edits within the delay go into the same write: at most one per delay, the latest state.
-    Delays::after(recoveryCopyDelayMs, this, [this] {
-        m_recoveryDue = false;
-        writeRecoveryCopy();
-    });
-}
-
-void MainScreen::writeRecoveryCopy()
-{
-    if (m_recoveryDropped || !m_document->isModified())
-        return;
-    // The record shares its lists with the document: the worker serialises it, not this thread.
-    if (RecoveryCopyWriter *writer = recoveryWriter())
-        writer->write(m_document->applyTo(m_project));
+    m_saveFlow->askBeforeClosingWindow(std::move(quit));
 }
 
 void MainScreen::writeRecoveryCopyNow()
 {
-    if (!m_initialized || m_recoveryDropped || !m_document->isModified())
-        return;
-    if (RecoveryCopyWriter *writer = recoveryWriter()) {
-        if (const std::optional<QString> error = writer->writeNow(m_document->applyTo(m_project)))
-            warn(QStringLiteral("Failed to write the recovery copy: ") + *error);
-    }
-}
-
-void MainScreen::dropRecoveryCopy()
-{
-    m_recoveryDropped = true;
-    removeRecoveryCopy();
-}
-
-void MainScreen::removeRecoveryCopy()
-{
-    if (RecoveryCopyWriter *writer = recoveryWriter())
-        writer->remove();
-}
-
-RecoveryCopyWriter *MainScreen::recoveryWriter()
-{
-    if (!AppContext::hasInstance() || !m_project.filePath || m_project.filePath->isEmpty())
-        return nullptr;
-    const QString path = RecoveryCopies(AppContext::instance().keyValueStore().folder())
-                             .copyPath(m_project.id, *m_project.filePath);
-    if (!m_recovery || m_recovery->copyPath() != path)
-        m_recovery = std::make_unique<RecoveryCopyWriter>(path);
-    return m_recovery.get();
+    m_recovery->writeNow();
 }
 
 void MainScreen::leaveToDashboard()
@@ -680,7 +413,8 @@ void MainScreen::handleSecondaryTap(QPoint rootPosition)
         },
         rootPosition,
         [self](QKeyEvent *event) {
-            return self && self->handleKey(event, event->type() == QEvent::KeyPress);
+            return self && (self->m_actions->trigger(event) ||
+                            self->handleSpace(event, event->type() == QEvent::KeyPress));
         });
 }
 
@@ -744,150 +478,24 @@ void MainScreen::editNode(const NodeModel &node)
                 [this](const NodeModel &edited) { m_document->replaceNode(edited); });
 }
 
-void MainScreen::showModified(bool modified)
+bool MainScreen::handleSpace(QKeyEvent *event, bool down)
 {
-    m_topBar->setUnsaved(modified);
-    // Saved, or undone back to the saved state: the file holds everything again.
-    if (!modified && m_initialized)
-        removeRecoveryCopy();
-}
-
-bool MainScreen::handleKey(QKeyEvent *event, bool down)
-{
-    if (isTextInput(QApplication::focusWidget())) {
-        // Escape leaves the field; every other key is the field's (text fields keep their own
-        // undo).
-        if (down && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-            setFocus(Qt::ShortcutFocusReason);
-            return true;
-        }
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat() ||
+        EditorActions::isTextInput(QApplication::focusWidget()))
         return false;
-    }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (down)
-            handleEscape();
-        return true;
-    }
-    if (commandKey(*event) != CommandKey::none)
-        return !down || handleCommandKey(event);
-    if (event->isAutoRepeat())
-        return false;
-    switch (event->key()) {
-    case Qt::Key_V:
-        if (!down)
-            return false;
-        setToolMode(CanvasToolMode::select);
-        return true;
-    case Qt::Key_H:
-        if (!down)
-            return false;
-        setToolMode(CanvasToolMode::pan);
-        return true;
-    case Qt::Key_Space:
-        if (down) {
-            if (!m_heldToolMode) {
-                m_heldToolMode = m_toolMode;
-                setToolMode(CanvasToolMode::pan);
-            }
-            return true;
-        }
-        if (!m_heldToolMode)
-            return false;
-        {
-            const CanvasToolMode restored = *m_heldToolMode;
-            m_heldToolMode.reset();
-            setToolMode(restored);
+    if (down) {
+        if (!m_heldToolMode) {
+            m_heldToolMode = m_toolMode;
+            setToolMode(CanvasToolMode::pan);
         }
         return true;
-    default:
+    }
+    if (!m_heldToolMode)
         return false;
-    }
-}
-
-bool MainScreen::handleCommandKey(QKeyEvent *event)
-{
-    // A modal dialog owns the keyboard: the canvas behind it does not change.
-    if (isDialogOpen())
-        return true;
-    CanvasController *canvas = m_canvasArea->controller();
-    switch (commandKey(*event)) {
-    case CommandKey::undo:
-        m_document->history().undo();
-        return true;
-    case CommandKey::redo:
-        m_document->history().redo();
-        return true;
-    case CommandKey::newNode:
-        if (!event->isAutoRepeat())
-            createNodeAt(newNodePoint());
-        return true;
-    case CommandKey::save:
-        if (!event->isAutoRepeat())
-            saveProject();
-        return true;
-    case CommandKey::exportMap:
-        if (!event->isAutoRepeat())
-            exportMap();
-        return true;
-    case CommandKey::selectAll:
-        canvas->selectAll();
-        return true;
-    case CommandKey::deleteSelection:
-        // No question asked: undo brings them back.
-        m_document->deleteNodes(canvas->selectedIds());
-        return true;
-    case CommandKey::copy:
-        copySelection();
-        return true;
-    case CommandKey::paste:
-        pasteNodes();
-        return true;
-    case CommandKey::duplicate:
-        duplicateSelection();
-        return true;
-    case CommandKey::zoomIn:
-        zoomIn();
-        return true;
-    case CommandKey::zoomOut:
-        zoomOut();
-        return true;
-    case CommandKey::fit:
-        fitView();
-        return true;
-    case CommandKey::none:
-        return false;
-    }
-    return false;
-}
-
-void MainScreen::copySelection()
-{
-    QList<NodeModel> copied;
-    const CanvasController *canvas = m_canvasArea->controller();
-    for (const QString &id : canvas->selectedIds()) {
-        if (const NodeModel *node = canvas->nodeById(id))
-            copied.append(*node);
-    }
-    if (!copied.isEmpty())
-        NodeClipboardIo::put(*QGuiApplication::clipboard(), copied);
-}
-
-void MainScreen::pasteNodes()
-{
-    const QByteArray json = NodeClipboardIo::read(*QGuiApplication::clipboard());
-    if (json.isEmpty())
-        return;
-    const QList<QString> pasted = m_document->pasteNodes(json, pastePoint());
-    if (!pasted.isEmpty())
-        m_canvasArea->controller()->setSelection(pasted);
-}
-
-void MainScreen::duplicateSelection()
-{
-    const QList<QString> copies =
-        m_document->duplicateNodes(m_canvasArea->controller()->selectedIds());
-    if (!copies.isEmpty())
-        m_canvasArea->controller()->setSelection(copies);
+    const CanvasToolMode restored = *m_heldToolMode;
+    m_heldToolMode.reset();
+    setToolMode(restored);
+    return true;
 }
 
 QPointF MainScreen::pastePoint() const
@@ -898,22 +506,9 @@ QPointF MainScreen::pastePoint() const
     return newNodePoint();
 }
 
-void MainScreen::handleEscape()
-{
-    if (ContextMenuOverlay::current()) {
-        ContextMenuOverlay::hide();
-        return;
-    }
-    if (Navigator *navigator = Navigator::instance(); navigator && navigator->isDialogOpen()) {
-        navigator->closeTopDialog();
-        return;
-    }
-    m_canvasArea->controller()->clearSelection();
-}
-
 void MainScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKey(event, true))
+    if (handleSpace(event, true))
         event->accept();
     else
         QWidget::keyPressEvent(event);
@@ -921,7 +516,7 @@ void MainScreen::keyPressEvent(QKeyEvent *event)
 
 void MainScreen::keyReleaseEvent(QKeyEvent *event)
 {
-    if (handleKey(event, false))
+    if (handleSpace(event, false))
         event->accept();
     else
         QWidget::keyReleaseEvent(event);

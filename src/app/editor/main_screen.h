@@ -15,17 +15,18 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace nodara {
 
 class CanvasArea;
+class EditorActions;
 class NodeDetailView;
 class EditorDocument;
-class RecoveryCopyWriter;
 class FrameWatcher;
 class MiniMapPanel;
+class ProjectSaveFlow;
+class RecoveryCopyScheduler;
 class SavingLayer;
 class SideBar;
 class TopBar;
@@ -39,13 +40,7 @@ class MainScreen : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int savePauseMs = 3000;
-    static constexpr int savedBannerMs = 2000;
-    static constexpr int saveFailedBannerMs = 3000;
-    static constexpr int saveAndExitBannerMs = 1000;
     static constexpr int exitTransitionMs = 500;
-    // The longest an edit waits before the recovery copy holds it.
-    static constexpr int recoveryCopyDelayMs = 1000;
     static constexpr double defaultAnimationSpeed = 3.0;
     // How far a duplicate lies from its original, canvas units.
     static constexpr double duplicateOffset = 30;
@@ -65,6 +60,10 @@ public:
     const ProjectModel &project() const { return m_project; }
     // The one edit path of the open project.
     EditorDocument *document() const { return m_document; }
+    // The editor's commands with their keys.
+    EditorActions *actions() const { return m_actions; }
+    // Saving, and the exit question.
+    ProjectSaveFlow *saveFlow() const { return m_saveFlow; }
 
     CanvasToolMode toolMode() const { return m_toolMode; }
     // The tool mode to return to when the held Space key is released.
@@ -84,7 +83,7 @@ public:
     QColor canvasColor() const { return m_canvasColor; }
 
     // A save is running: the saving layer covers the screen and further saves return at once.
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
     // initializeProject has run.
     bool isProjectInitialized() const { return m_initialized; }
 
@@ -109,11 +108,8 @@ public:
     void exportMap();
     // Asks whether to save before leaving for the dashboard.
     void handleExit();
-    void exitWithoutSaving();
-    void saveAndExit();
-    // The window is closing while the document has unsaved changes: asks "Save your work?".
-    // `quit` runs after "Exit without Saving", or after "Save and Exit" once the save
-    // succeeded; a failed or cancelled save and "Cancel" keep the editor open.
+    // The window is closing while the document has unsaved changes: asks "Save your work?"
+    // (see ProjectSaveFlow).
     void askBeforeClosingWindow(std::function<void()> quit);
     // Writes the recovery copy at once on this thread, when there are unsaved changes (the
     // session is ending and may not wait for a worker).
@@ -159,37 +155,16 @@ protected:
 
 private:
     void rebuild();
-    void showModified(bool modified);
-    // `ended` runs when the save ends, told whether it saved.
-    void startSave(std::function<void(bool saved)> ended);
-    void saveAfterPause();
-    // Writes `record` to its file and the library; the screen may be gone by then.
-    static void writeSaved(QPointer<MainScreen> screen, const ProjectModel &record, int savedIndex);
-    static void endSave(QPointer<MainScreen> screen, bool saved);
-    // The exit question with its three answers; "Cancel" only closes it.
-    void showExitQuestion(std::function<void()> exitWithoutSaving,
-                          std::function<void()> saveAndExit);
-    // The recovery copy: written within recoveryCopyDelayMs of an edit while the document has
-    // unsaved changes, removed once it has none or the user drops them.
-    void scheduleRecoveryCopy();
-    void writeRecoveryCopy();
-    // The user dropped the unsaved changes: the copy goes and no more are written.
-    void dropRecoveryCopy();
-    void removeRecoveryCopy();
-    // The writer of the record's copy, or nullptr while the project has no file.
-    RecoveryCopyWriter *recoveryWriter();
+    // Connects the commands the screen carries out to their actions.
+    void connectActions();
     void setSaving(bool saving);
     void leaveToDashboard();
-    bool handleKey(QKeyEvent *event, bool down);
+    // Held Space: the hand tool while it is down. An action cannot say "while held", so its
+    // press and release are handled here. Returns whether the event was the editor's.
+    bool handleSpace(QKeyEvent *event, bool down);
     // The shown detail view takes the new state of its node, or closes when it is gone.
     void followShownNode();
-    // The editor's command keys (undo, delete, clipboard, ...); `event` is a key press.
-    bool handleCommandKey(QKeyEvent *event);
-    void handleEscape();
     void zoomBy(double factor);
-    void copySelection();
-    void pasteNodes();
-    void duplicateSelection();
     // Where pasted nodes go: the pointer over the canvas, else the view's centre.
     QPointF pastePoint() const;
 
@@ -204,16 +179,12 @@ private:
     double m_animationSpeed = defaultAnimationSpeed;
     bool m_showMiniMap = true;
     QColor m_canvasColor = Theme::defaultCanvas;
-    bool m_saving = false;
     bool m_initialized = false;
     bool m_leaving = false;
-    // Run when the running save ends (Save and Exit's departure).
-    QList<std::function<void(bool saved)>> m_onSaveEnded;
     const Opening m_opening = Opening::saved;
-    std::unique_ptr<RecoveryCopyWriter> m_recovery;
-    bool m_recoveryDue = false;
-    // The user dropped the unsaved changes: no copy is written any more.
-    bool m_recoveryDropped = false;
+    EditorActions *m_actions = nullptr;
+    ProjectSaveFlow *m_saveFlow = nullptr;
+    RecoveryCopyScheduler *m_recovery = nullptr;
 
     ViewportHolder *m_viewport = nullptr;
     FrameWatcher *m_firstFrame = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/glyph_icon.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
@@ -17,6 +18,19 @@ namespace {
 
 constexpr int kLabelPixelSize = 14;
 const QColor kSwitcherBorder(255, 255, 255, 31);
+// The Material glyphs of the history's buttons.
+constexpr MaterialIcon kUndoGlyph = MaterialIcon(0xe166);
+constexpr MaterialIcon kRedoGlyph = MaterialIcon(0xe15a);
+
+// A history button's glyph, dimmed while there is nothing to undo or redo: the style's own
+// disabled look of a white glyph is hardly dimmer.
+QIcon historyIcon(MaterialIcon glyph, int size)
+{
+    QIcon icon = glyphIcon(glyph, size, Theme::white);
+    icon.addPixmap(glyphIcon(glyph, size, Theme::white30).pixmap(QSize(size, size)),
+                   QIcon::Disabled);
+    return icon;
+}
 
 std::function<void()> guarded(const std::function<void()> &action)
 {
@@ -92,6 +106,17 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     auto *fixed = new QHBoxLayout(always);
     fixed->setContentsMargins(actionMargin, actionMargin, actionMargin, actionMargin);
     fixed->setSpacing(2 * actionMargin);
+    // Undo and Redo sit close together, as the icon-only actions do.
+    auto *history = new QHBoxLayout;
+    history->setSpacing(0);
+    m_undo = buildIconButton(kUndoGlyph, QStringLiteral("Undo"), {});
+    m_redo = buildIconButton(kRedoGlyph, QStringLiteral("Redo"), {});
+    m_undo->setIcon(historyIcon(kUndoGlyph, compactIconSize));
+    m_redo->setIcon(historyIcon(kRedoGlyph, compactIconSize));
+    history->addWidget(m_undo);
+    history->addWidget(m_redo);
+    setHistoryActions(nullptr, nullptr);
+    fixed->addLayout(history);
     fixed->addWidget(m_save);
     fixed->addWidget(m_exit);
     row->addWidget(m_wideActions, 0, Qt::AlignVCenter);
@@ -169,6 +194,25 @@ QToolButton *TopBar::buildIconButton(MaterialIcon glyph, const QString &tooltip,
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QToolButton::clicked, this, guarded(action));
     return button;
+}
+
+void TopBar::setHistoryActions(QAction *undo, QAction *redo)
+{
+    bindHistoryButton(m_undo, undo);
+    bindHistoryButton(m_redo, redo);
+}
+
+void TopBar::bindHistoryButton(QToolButton *button, QAction *action)
+{
+    const auto follow = [button, action] {
+        button->setEnabled(action && action->isEnabled());
+        button->setToolTip(action ? action->toolTip() : button->accessibleName());
+    };
+    follow();
+    if (!action)
+        return;
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, follow);
 }
 
 void TopBar::setUnsaved(bool unsaved)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -77,6 +78,11 @@ public:
     QList<QToolButton *> iconActionButtons() const { return m_iconOnly; }
     QPushButton *saveButton() const { return m_save; }
 
+    // Binds the Undo and Redo buttons, left of Save, to the history's actions: the buttons run
+    // them, are disabled with them and tell in their tooltips what they would do ("Undo
+    // Move"). Unbound, they are disabled.
+    void setHistoryActions(QAction *undo, QAction *redo);
+
     // Marks the Save button while the project has changes since its last save: a small dot,
     // and "Unsaved changes" as its tooltip and accessible description.
     void setUnsaved(bool unsaved);
@@ -104,6 +110,7 @@ private:
                                    const std::function<void()> &action);
     QToolButton *buildIconButton(MaterialIcon glyph, const QString &tooltip,
                                  const std::function<void()> &action);
+    static void bindHistoryButton(QToolButton *button, QAction *action);
     void changeToolMode(CanvasToolMode mode);
     void placeUnsavedDot();
 
@@ -119,6 +126,10 @@ private:
     QWidget *m_compactActions = nullptr;
     QList<QPushButton *> m_labelled;
     QList<QToolButton *> m_iconOnly;
+    // Named "Undo" and "Redo" whatever their tooltips say, so that a screen reader finds them
+    // whatever the history holds.
+    QToolButton *m_undo = nullptr;
+    QToolButton *m_redo = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_exit = nullptr;
     QWidget *m_unsavedDot = nullptr;
