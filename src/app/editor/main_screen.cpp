@@ -1,6 +1,7 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
+#include "canvas/node_selection.h"
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "dialogs/create_node_modal.h"
@@ -165,6 +166,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     setFocusPolicy(Qt::StrongFocus);
 
     m_viewport = new ViewportHolder(this);
+    m_selection = new NodeSelection(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -185,8 +187,8 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_canvasArea = new CanvasArea(m_viewport, this);
-    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_canvasArea->controller(), this);
+    m_canvasArea = new CanvasArea(m_viewport, m_selection, this);
+    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_selection, this);
     row->addWidget(m_sideBar);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
@@ -842,7 +844,7 @@ bool MainScreen::handleCommandKey(QKeyEvent *event)
         return true;
     case CommandKey::deleteSelection:
         // No question asked: undo brings them back.
-        m_document->deleteNodes(canvas->selectedIds());
+        m_document->deleteNodes(m_selection->ids());
         return true;
     case CommandKey::copy:
         copySelection();
@@ -872,7 +874,7 @@ void MainScreen::copySelection()
 {
     QList<NodeModel> copied;
     const CanvasController *canvas = m_canvasArea->controller();
-    for (const QString &id : canvas->selectedIds()) {
+    for (const QString &id : m_selection->ids()) {
         if (const NodeModel *node = canvas->nodeById(id))
             copied.append(*node);
     }
@@ -892,8 +894,7 @@ void MainScreen::pasteNodes()
 
 void MainScreen::duplicateSelection()
 {
-    const QList<QString> copies =
-        m_document->duplicateNodes(m_canvasArea->controller()->selectedIds());
+    const QList<QString> copies = m_document->duplicateNodes(m_selection->ids());
     if (!copies.isEmpty())
         m_canvasArea->controller()->setSelection(copies);
 }
@@ -916,7 +917,7 @@ void MainScreen::handleEscape()
         navigator->closeTopDialog();
         return;
     }
-    m_canvasArea->controller()->clearSelection();
+    m_selection->clear();
 }
 
 void MainScreen::keyPressEvent(QKeyEvent *event)

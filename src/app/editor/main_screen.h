@@ -26,6 +26,7 @@ class EditorDocument;
 class RecoveryCopyWriter;
 class FrameWatcher;
 class MiniMapPanel;
+class NodeSelection;
 class SavingLayer;
 class SideBar;
 class TopBar;
@@ -216,6 +217,8 @@ private:
     bool m_recoveryDropped = false;
 
     ViewportHolder *m_viewport = nullptr;
+    // The selected nodes, shared by the canvas, the side bar and the commands.
+    NodeSelection *m_selection = nullptr;
     FrameWatcher *m_firstFrame = nullptr;
     TopBar *m_topBar = nullptr;
     SideBar *m_sideBar = nullptr;
