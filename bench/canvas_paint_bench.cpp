@@ -11,6 +11,7 @@
 
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "canvas/paint_thread.h"
 #include "canvas/viewport_holder.h"
 #include "rules/canvas_geometry.h"
@@ -67,12 +68,13 @@ const char *label(View view)
 struct Scene {
     ProjectModel project;
     std::unique_ptr<ViewportHolder> viewport;
+    NodeSelection selection;
     std::unique_ptr<CanvasArea> area;
 
     explicit Scene(int nodeCount, int commentBoxes = -1)
         : project(ProjectGenerator().project(nodeCount)),
           viewport(std::make_unique<ViewportHolder>()),
-          area(std::make_unique<CanvasArea>(viewport.get()))
+          area(std::make_unique<CanvasArea>(viewport.get(), &selection))
     {
         // A chosen number of boxes replaces the generator's few.
         if (commentBoxes >= 0)

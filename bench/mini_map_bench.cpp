@@ -13,6 +13,7 @@
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/paint_thread.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "canvas/mini_map_painter.h"
 #include "editor/frosted_panel.h"
@@ -42,6 +43,7 @@ constexpr int kNodes = 100000;
 struct Scene {
     ProjectModel project;
     ViewportHolder viewport;
+    NodeSelection selection;
     std::unique_ptr<CanvasArea> area;
     MiniMapPanel *map = nullptr;
     ZoomControls *zoom = nullptr;
@@ -49,7 +51,7 @@ struct Scene {
 
     Scene() : project(ProjectGenerator().project(kNodes)), frame(kFrame, QImage::Format_RGB32)
     {
-        area = std::make_unique<CanvasArea>(&viewport);
+        area = std::make_unique<CanvasArea>(&viewport, &selection);
         area->resize(kFrame);
         area->setNodes(project.nodes);
         map = new MiniMapPanel(area.get());

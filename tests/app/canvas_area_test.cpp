@@ -1,4 +1,5 @@
 #include "canvas/canvas_area.h"
+#include "canvas/node_selection.h"
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
@@ -101,11 +102,11 @@ TEST_F(CanvasAreaTest, DraggingPastTheCanvasEdgeStopsAtTheEdge)
 TEST_F(CanvasAreaTest, MarqueeSelectsTheNodesItOverlaps)
 {
     drag({50, 50}, {{100, 100}, {350, 300}});
-    EXPECT_EQ(m_area->controller()->selectedIds(), QList<QString>{QStringLiteral("a")});
+    EXPECT_EQ(m_area->controller()->selection()->ids(), QList<QString>{QStringLiteral("a")});
 
     // A click on empty canvas clears it.
     drag({1000, 50}, {});
-    EXPECT_TRUE(m_area->controller()->selectedIds().isEmpty());
+    EXPECT_TRUE(m_area->controller()->selection()->ids().isEmpty());
 }
 
 // A gesture on the canvas is one step of the editor's history: undone with Ctrl+Z and redone

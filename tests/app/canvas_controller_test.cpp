@@ -1,5 +1,6 @@
 #include "canvas/canvas_controller.h"
 
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "rules/canvas_geometry.h"
 
@@ -89,10 +90,11 @@ protected:
     // Selects by drawing a marquee from `from` to `to` in select mode.
     void marquee(QPointF from, QPointF to) { dragWithPointer(from, to); }
 
-    QList<QString> selected() const { return m_controller.selectedIds(); }
+    QList<QString> selected() const { return m_selection.ids(); }
 
     ViewportHolder m_viewport;
-    CanvasController m_controller{&m_viewport};
+    NodeSelection m_selection;
+    CanvasController m_controller{&m_viewport, &m_selection};
     QList<NodeModel> m_nodes;
     Qt::MouseButtons m_buttons;
     NodePositions m_moved;
@@ -247,6 +249,23 @@ TEST_F(NodeDrag, AGroupMovesTogetherClampsEachNodeAndReportsOnce)
     moveTo({1010, 1040});
     EXPECT_TRUE(m_controller.marqueeRect().has_value());
     release({1010, 1040});
+}
+
+TEST_F(NodeDrag, APressWithoutTheLastReleaseGivesTheDragUp)
+{
+    marquee({900, 900}, {2300, 1200});
+    ASSERT_EQ(selected(), (QList<QString>{id("a"), id("b")}));
+    press({1050, 1050});
+    moveTo({1100, 1050});
+    ASSERT_EQ(shown("b"), QPointF(2050, 1000));
+    // The release never came (the pointer was taken away); the next press starts afresh.
+    press({3000, 3000});
+    EXPECT_FALSE(m_controller.isDraggingNode());
+    EXPECT_EQ(shown("a"), QPointF(1000, 1000));
+    EXPECT_EQ(shown("b"), QPointF(2000, 1000));
+    release({3000, 3000});
+    EXPECT_TRUE(m_moved.isEmpty());
+    EXPECT_TRUE(m_groupMoves.isEmpty());
 }
 
 TEST_F(NodeDrag, AnUnselectedNodeMovesAlone)
@@ -682,7 +701,7 @@ TEST_F(CanvasGestures, SelectAllAndSetSelectionFollowTheList)
     EXPECT_EQ(selected(), (QList<QString>{id("a"), id("b"), id("c")}));
     m_controller.setSelection({id("c"), id("missing"), id("a")});
     EXPECT_EQ(selected(), (QList<QString>{id("c"), id("a")}));
-    m_controller.clearSelection();
+    m_selection.clear();
     EXPECT_TRUE(selected().isEmpty());
 }
 

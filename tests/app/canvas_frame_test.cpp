@@ -6,6 +6,7 @@
 #include "canvas/canvas_controller.h"
 #include "canvas/connection_curve.h"
 #include "canvas/connection_painter.h"
+#include "canvas/node_selection.h"
 #include "canvas/node_widget.h"
 #include "canvas/overview_rasterizer.h"
 #include "canvas/paint_thread.h"
@@ -350,7 +351,8 @@ protected:
     }
 
     ViewportHolder m_viewport;
-    CanvasArea m_area{&m_viewport};
+    NodeSelection m_selection;
+    CanvasArea m_area{&m_viewport, &m_selection};
 };
 
 // Pans copy the kept base layer; what shows is what painting the whole frame shows.
@@ -711,7 +713,8 @@ void expectFrostedUnderPanel(CanvasArea &area, QSize view)
 TEST(CanvasFrost, BlursTheFrameUnderAFrostedPanelOnly)
 {
     ViewportHolder viewport;
-    CanvasArea area(&viewport);
+    NodeSelection selection;
+    CanvasArea area(&viewport, &selection);
     const QSize view(400, 320);
     area.resize(view);
     area.setCanvasSize({2000, 2000});

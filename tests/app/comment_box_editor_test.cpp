@@ -3,6 +3,7 @@
 #include "canvas/canvas_controller.h"
 #include "canvas/comment_box_editor.h"
 #include "canvas/comment_box_view.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "rules/viewport_transform.h"
 
@@ -96,7 +97,8 @@ protected:
     }
 
     ViewportHolder m_viewport;
-    CanvasArea m_area{&m_viewport};
+    NodeSelection m_selection;
+    CanvasArea m_area{&m_viewport, &m_selection};
     int m_reports = 0;
 };
 

@@ -2,6 +2,7 @@
 // and typing, fed with synthetic pointer events; and one flow through the editor's document.
 #include "canvas/canvas_controller.h"
 #include "canvas/comment_box_view.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "rules/viewport_transform.h"
@@ -110,7 +111,8 @@ protected:
     CommentBoxModel box(int index = 0) const { return m_controller.commentBoxes().at(index); }
 
     ViewportHolder m_viewport;
-    CanvasController m_controller{&m_viewport};
+    NodeSelection m_selection;
+    CanvasController m_controller{&m_viewport, &m_selection};
     QList<Change> m_changes;
     QList<QString> m_removed;
 };
@@ -364,16 +366,16 @@ TEST_F(CommentBoxGestures, APressOnABoxStartsNoMarqueeAndKeepsTheSelection)
     m_controller.setNodes({makeNode("n", {100, 600})});
     // Select the node with a marquee first.
     drag({50, 550}, {{300, 250}});
-    ASSERT_EQ(m_controller.selectedIds(), QList<QString>{QStringLiteral("n")});
+    ASSERT_EQ(m_selection.ids(), QList<QString>{QStringLiteral("n")});
     m_controller.setCommentBoxes({makeBox("c", {1000, 1000})});
-    QSignalSpy selection(&m_controller, &CanvasController::selectionChanged);
+    QSignalSpy selection(&m_selection, &NodeSelection::changed);
     const QPointF at = toView(textPoint(box()));
     m_controller.pointerDown({at, Qt::LeftButton, 0});
     m_controller.pointerMove({at + QPointF(60, 60), Qt::LeftButton, 0});
     EXPECT_FALSE(m_controller.marqueeRect());
     m_controller.pointerUp({at + QPointF(60, 60), Qt::NoButton, 0});
     click(textPoint(box()));
-    EXPECT_EQ(m_controller.selectedIds(), QList<QString>{QStringLiteral("n")});
+    EXPECT_EQ(m_selection.ids(), QList<QString>{QStringLiteral("n")});
     EXPECT_EQ(selection.size(), 0);
 }
 
@@ -505,7 +507,8 @@ protected:
     std::unique_ptr<NodeStore> m_nodes;
     std::unique_ptr<EditorDocument> m_document;
     ViewportHolder m_viewport;
-    CanvasController m_controller{&m_viewport};
+    NodeSelection m_selection;
+    CanvasController m_controller{&m_viewport, &m_selection};
 };
 
 // One drag, one resize, one stay in the editor: one step of the history each.

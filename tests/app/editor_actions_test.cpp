@@ -5,6 +5,7 @@
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/comment_box_editor.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_actions.h"
 #include "editor/editor_document.h"
@@ -113,10 +114,11 @@ protected:
         m_screen->setFocusPolicy(Qt::StrongFocus);
         nav.replaceAll(m_screen);
         auto *viewport = new ViewportHolder(m_screen);
-        m_canvas = new CanvasController(viewport, m_screen);
+        m_selection = new NodeSelection(m_screen);
+        m_canvas = new CanvasController(viewport, m_selection, m_screen);
         m_canvas->setNodes(m_document->nodes());
         m_actions = new EditorActions(
-            *m_document, *m_canvas, [] { return QPointF(500, 500); }, m_screen);
+            *m_document, *m_selection, *m_canvas, [] { return QPointF(500, 500); }, m_screen);
         for (const Command command : EditorActions::commands()) {
             m_triggered.append(
                 std::make_shared<QSignalSpy>(m_actions->action(command), &QAction::triggered));
@@ -158,6 +160,7 @@ protected:
     std::unique_ptr<NodeStore> m_nodes;
     std::unique_ptr<EditorDocument> m_document;
     QWidget *m_screen = nullptr;
+    NodeSelection *m_selection = nullptr;
     CanvasController *m_canvas = nullptr;
     EditorActions *m_actions = nullptr;
     QList<std::shared_ptr<QSignalSpy>> m_triggered;
@@ -259,9 +262,9 @@ TEST_F(EditorActionsTest, EscapeLeavesAFieldBeforeItClearsTheSelection)
     m_canvas->setSelection({QStringLiteral("a")});
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(m_screen->hasFocus());
-    EXPECT_EQ(m_canvas->selectedIds().size(), 1);
+    EXPECT_EQ(m_selection->ids().size(), 1);
     QTest::keyClick(m_screen, Qt::Key_Escape);
-    EXPECT_TRUE(m_canvas->selectedIds().isEmpty());
+    EXPECT_TRUE(m_selection->ids().isEmpty());
 }
 
 TEST_F(EditorActionsTest, AnOpenDialogOrSheetDisablesEveryAction)

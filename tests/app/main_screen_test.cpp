@@ -2,6 +2,7 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
+#include "canvas/node_selection.h"
 #include "dialogs/node_detail_view.h"
 #include "dialogs/node_editor_dialog.h"
 #include "editor/context_menu_overlay.h"
@@ -1042,12 +1043,12 @@ TEST_F(MainScreenContextMenuTest, OneMenuAtATimeClosedByAClickOutsideThatReaches
     EXPECT_FALSE(first);
     ContextMenuOverlay *menu = ContextMenuOverlay::current();
     ASSERT_TRUE(menu);
-    const QList<QString> before = screen.canvasArea()->controller()->selectedIds();
+    const QList<QString> before = screen.canvasArea()->controller()->selection()->ids();
     screen.canvasArea()->controller()->selectAll();
     // The press lands on the layer, not on the canvas: the selection stays, the menu goes.
     QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(300, 600));
     EXPECT_EQ(ContextMenuOverlay::current(), nullptr);
-    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds().size(), 2);
+    EXPECT_EQ(screen.canvasArea()->controller()->selection()->ids().size(), 2);
     EXPECT_TRUE(screen.document()->commentBoxes().isEmpty());
     Q_UNUSED(before);
 }
@@ -1118,7 +1119,7 @@ TEST_P(MainScreenCommandKeyTest, ActsOnTheSelectionAsOneStep)
     for (const auto &[key, modifiers] : c.keys)
         QTest::keyClick(&screen, key, modifiers);
     EXPECT_EQ(screen.document()->nodes().size(), c.nodesAfter);
-    EXPECT_EQ(canvas->selectedIds().size(), c.selectedAfter);
+    EXPECT_EQ(canvas->selection()->ids().size(), c.selectedAfter);
     EXPECT_EQ(screen.document()->history().count() - before, c.historySteps);
     // Each step undoes whole: back to the two nodes.
     for (int i = 0; i < c.historySteps; ++i)
@@ -1164,10 +1165,10 @@ TEST_F(MainScreenTest, CommandKeysLeaveATextFieldAloneButEscapeLeavesIt)
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(screen.document()->nodes().size(), 2);
-    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds().size(), 1);
+    EXPECT_EQ(screen.canvasArea()->controller()->selection()->ids().size(), 1);
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(field->hasFocus());
-    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds().size(), 1)
+    EXPECT_EQ(screen.canvasArea()->controller()->selection()->ids().size(), 1)
         << "the first Escape only leaves the field";
 }
 

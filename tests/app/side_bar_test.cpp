@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/duration_drop_down.h"
 #include "editor/editor_document.h"
@@ -354,7 +355,7 @@ TEST_F(SideBarTest, CardsOfTheCanvasSelectionAreHighlighted)
     bar().statusOption(StatusFilter::active)->click();
     QTest::keyClicks(bar().searchField(), u"c"_s);
     EXPECT_EQ(highlighted(), QList<bool>{true});
-    canvas->clearSelection();
+    canvas->selection()->clear();
     EXPECT_EQ(highlighted(), QList<bool>{false});
 }
 
@@ -370,7 +371,7 @@ TEST_F(SideBarTest, ClickingACardShowsItsNodeAtTheNavigationPointAndSelectsIt)
     EXPECT_EQ(view, ViewportTransform::fromScaleAndTranslation(1, -400, -500))
         << "a pure translation";
     EXPECT_EQ(view.mapToView(QPointF(1000, 700)), QPointF(600, 200));
-    EXPECT_EQ(screen.canvasArea()->controller()->selectedIds(), QList<QString>{u"id-far"_s});
+    EXPECT_EQ(screen.canvasArea()->controller()->selection()->ids(), QList<QString>{u"id-far"_s});
     EXPECT_EQ(highlighted(), (QList<bool>{false, true}));
 }
 

@@ -1,6 +1,7 @@
 // The editor's zoom controls, Fit, the zoom keys and the minimap, on a real MainScreen.
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
@@ -346,16 +347,16 @@ TEST_F(ZoomAndMiniMapTest, ClicksOnThePanelsDoNotReachTheCanvas)
     CanvasController *canvas = screen.canvasArea()->controller();
     setView(1, 0, 0);
     canvas->selectAll();
-    ASSERT_EQ(canvas->selectedIds().size(), 2);
+    ASSERT_EQ(canvas->selection()->ids().size(), 2);
     for (QWidget *panel : {static_cast<QWidget *>(screen.miniMap()),
                            static_cast<QWidget *>(screen.zoomControls())})
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(screen.miniMap(), Qt::LeftButton, {}, QPoint(80, 80));
-    EXPECT_EQ(canvas->selectedIds().size(), 2);
+    EXPECT_EQ(canvas->selection()->ids().size(), 2);
     EXPECT_EQ(view(), ViewportTransform::fromScaleAndTranslation(1, 0, 0));
     // The same click on bare canvas clears the selection.
     QTest::mouseClick(screen.canvasArea(), Qt::LeftButton, {}, QPoint(500, 20));
-    EXPECT_TRUE(canvas->selectedIds().isEmpty());
+    EXPECT_TRUE(canvas->selection()->ids().isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "canvas/connection_painter.h"
 #include "canvas/grid_painter.h"
 #include "canvas/marquee_selection_painter.h"
+#include "canvas/node_selection.h"
 #include "canvas/node_widget.h"
 #include "canvas/overview_rasterizer.h"
 #include "canvas/paint_thread.h"
@@ -51,8 +52,9 @@ template <typename Value> void keepOnly(QHash<QString, Value> &byId, const QSet<
 
 } // namespace
 
-CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
-    : QWidget(parent), m_viewport(viewport), m_controller(new CanvasController(viewport, this)),
+CanvasArea::CanvasArea(ViewportHolder *viewport, NodeSelection *selection, QWidget *parent)
+    : QWidget(parent), m_viewport(viewport),
+      m_controller(new CanvasController(viewport, selection, this)),
       m_cardCallbacks(std::make_shared<NodeWidget::Callbacks>())
 {
     setObjectName(QStringLiteral("CanvasArea"));
@@ -69,8 +71,7 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, QWidget *parent)
         syncFrameTimer();
     });
     connect(m_controller, &CanvasController::glideStarted, this, &CanvasArea::syncFrameTimer);
-    connect(m_controller, &CanvasController::selectionChanged, this,
-            [this] { ++m_selectionRevision; });
+    connect(selection, &NodeSelection::changed, this, [this] { ++m_selectionRevision; });
     connect(m_controller, &CanvasController::cursorChanged, this,
             [this](Qt::CursorShape shape) { setCursor(shape); });
     // The controller tells a click from a drag; the card reports it.
@@ -283,7 +284,7 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
     }
     // The card measures itself again only when the node value or its dependencies change.
     card->update(node, m_firstById, m_controller->effectivePosition(nodeIndex),
-                 m_controller->isSelected(node.id()), m_blurEffect);
+                 m_controller->selection()->contains(node.id()), m_blurEffect);
     return *card;
 }
 
@@ -304,7 +305,7 @@ CanvasScene CanvasArea::scene(QList<bool> live) const
     scene.positions = m_controller->effectivePositions();
     scene.connections = m_controller->connectionEnds();
     scene.live = std::move(live);
-    scene.selected = m_controller->selectedSet();
+    scene.selected = m_controller->selection()->idSet();
     scene.canvasSize = m_canvasSize;
     scene.canvasColor = m_canvasColor;
     scene.showGrid = m_showGrid;

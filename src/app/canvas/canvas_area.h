@@ -29,6 +29,7 @@ class QWheelEvent;
 
 namespace nodara {
 
+class NodeSelection;
 class OverviewRasterizer;
 class ViewportHolder;
 
@@ -46,7 +47,8 @@ public:
     // else in the background.
     static constexpr qint64 kDrawBaseAtOnceMs = 50;
 
-    explicit CanvasArea(ViewportHolder *viewport, QWidget *parent = nullptr);
+    // The selection is the editor's, shared with its other views.
+    CanvasArea(ViewportHolder *viewport, NodeSelection *selection, QWidget *parent = nullptr);
     ~CanvasArea() override;
 
     // Inputs from the editor, given anew at every rebuild. A value equal to the one held changes

@@ -1,32 +1,35 @@
 #include "canvas_controller.h"
 
+#include "canvas/card_drag_gesture.h"
+#include "canvas/comment_box_gesture.h"
+#include "canvas/connection_draft_gesture.h"
+#include "canvas/marquee_gesture.h"
+#include "canvas/node_selection.h"
+#include "canvas/pan_gesture.h"
+#include "canvas/secondary_press_gesture.h"
 #include "canvas/viewport_holder.h"
 #include "rules/canvas_geometry.h"
-#include "rules/comment_box_geometry.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QStyleHints>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 namespace nodara {
 
-namespace {
-
-// A released pan's speed is measured over its last stretch of movement.
-constexpr qint64 kVelocityWindowMs = 100;
-
-} // namespace
-
-CanvasController::CanvasController(ViewportHolder *viewport, QObject *parent)
-    : QObject(parent), m_viewport(viewport), m_markerPeriodMs(nodara::markerPeriodMs(3.0))
+CanvasController::CanvasController(ViewportHolder *viewport, NodeSelection *selection,
+                                   QObject *parent)
+    : QObject(parent), m_viewport(viewport), m_selection(selection),
+      m_markerPeriodMs(nodara::markerPeriodMs(3.0))
 {
     if (qGuiApp)
         m_dragThreshold = QGuiApplication::styleHints()->startDragDistance();
+    connect(m_selection, &NodeSelection::changed, this, &CanvasController::changed);
 }
+
+CanvasController::~CanvasController() = default;
 
 void CanvasController::setNodes(const QList<NodeModel> &nodes)
 {
@@ -169,9 +172,14 @@ const QList<CanvasController::ConnectionEnds> &CanvasController::connectionEnds(
 
 std::optional<QRectF> CanvasController::marqueeRect() const
 {
-    if (!m_marqueeActive || !m_marqueeStart || !m_marqueeEnd)
-        return std::nullopt;
-    return nodara::marqueeRect(*m_marqueeStart, *m_marqueeEnd);
+    const MarqueeGesture *marquee = gesture<MarqueeGesture>();
+    return marquee ? marquee->rect() : std::nullopt;
+}
+
+bool CanvasController::isDraggingNode() const
+{
+    const CardDragGesture *drag = gesture<CardDragGesture>();
+    return drag && drag->isDragging();
 }
 
 void CanvasController::setDragPosition(const QString &id, QPointF position)
@@ -199,8 +207,8 @@ void CanvasController::clearDragPositions()
 void CanvasController::handleNodeDrag(const QString &id, QPointF position)
 {
     const QPointF movement = position - getNodePosition(id);
-    if (m_selected.contains(id) && m_selectedOrder.size() > 1) {
-        for (const QString &selected : std::as_const(m_selectedOrder))
+    if (m_selection->contains(id) && m_selection->ids().size() > 1) {
+        for (const QString &selected : m_selection->ids())
             setDragPosition(selected, clamped(getNodePosition(selected) + movement));
     } else {
         setDragPosition(id, clamped(position));
@@ -210,9 +218,9 @@ void CanvasController::handleNodeDrag(const QString &id, QPointF position)
 
 void CanvasController::handleNodeDragEnd(const QString &id, QPointF position)
 {
-    if (m_selected.contains(id) && m_selectedOrder.size() > 1) {
+    if (m_selection->contains(id) && m_selection->ids().size() > 1) {
         NodePositions moved;
-        for (const QString &selected : std::as_const(m_selectedOrder)) {
+        for (const QString &selected : m_selection->ids()) {
             const auto drag = m_dragPositions.constFind(selected);
             if (drag != m_dragPositions.cend())
                 moved.append({selected, clamped(drag.value())});
@@ -226,6 +234,12 @@ void CanvasController::handleNodeDragEnd(const QString &id, QPointF position)
         emit nodeMoved(id, point);
         removeDragPosition(id);
     }
+    emit changed();
+}
+
+void CanvasController::dropDragPositions()
+{
+    clearDragPositions();
     emit changed();
 }
 
@@ -259,76 +273,61 @@ int CanvasController::cardAt(QPointF canvasPoint) const
     return nominal;
 }
 
-void CanvasController::replaceSelection(const QList<int> &nodes)
-{
-    QList<QString> order;
-    QSet<QString> set;
-    order.reserve(nodes.size());
-    set.reserve(nodes.size());
-    for (const int node : nodes) {
-        const QString &id = m_nodes.at(node).id();
-        if (!set.contains(id)) {
-            set.insert(id);
-            order.append(id);
-        }
-    }
-    const bool same = order == m_selectedOrder;
-    m_selectedOrder = std::move(order);
-    m_selected = std::move(set);
-    if (!same)
-        emit selectionChanged();
-}
-
 void CanvasController::setSelection(const QList<QString> &ids)
 {
-    QList<int> nodes;
-    nodes.reserve(ids.size());
+    QList<QString> known;
+    known.reserve(ids.size());
     for (const QString &id : ids) {
-        if (const auto first = m_firstIndex.constFind(id); first != m_firstIndex.cend())
-            nodes.append(first.value());
+        if (nodeById(id))
+            known.append(id);
     }
-    replaceSelection(nodes);
-    emit changed();
+    m_selection->replace(known);
 }
 
 void CanvasController::selectAll()
 {
-    QList<int> nodes(m_nodes.size());
-    std::iota(nodes.begin(), nodes.end(), 0);
-    replaceSelection(nodes);
-    emit changed();
-}
-
-void CanvasController::toggleSelected(const QString &id)
-{
-    if (m_selected.remove(id))
-        m_selectedOrder.removeOne(id);
-    else {
-        m_selected.insert(id);
-        m_selectedOrder.append(id);
-    }
-    emit selectionChanged();
+    QList<QString> ids;
+    ids.reserve(m_nodes.size());
+    for (const NodeModel &node : std::as_const(m_nodes))
+        ids.append(node.id());
+    m_selection->replace(ids);
 }
 
 std::optional<CanvasController::ConnectionDraft> CanvasController::connectionDraft() const
 {
-    if (!m_connectionPress)
+    const ConnectionDraftGesture *draft = gesture<ConnectionDraftGesture>();
+    if (!draft)
         return std::nullopt;
-    const auto from = m_firstIndex.constFind(m_connectionPress->from);
-    if (from == m_firstIndex.cend())
+    const QList<int> from = indicesOf(draft->from());
+    if (from.isEmpty())
         return std::nullopt;
-    return ConnectionDraft{from.value(), m_connectionPress->end};
+    return ConnectionDraft{from.first(), draft->end()};
 }
 
-void CanvasController::endConnection(QPointF viewPosition)
+void CanvasController::cancelGesture()
 {
-    const ConnectionPress press = *m_connectionPress;
-    m_connectionPress.reset();
-    emit changed();
-    const int target = cardAt(m_viewport->value().mapToCanvas(viewPosition));
-    if (target < 0 || m_nodes.at(target).id() == press.from)
-        return;
-    emit connectionRequested(press.from, m_nodes.at(target).id());
+    if (const std::unique_ptr<CanvasGesture> going = std::move(m_gesture)) {
+        going->cancel();
+        // What it showed goes.
+        emit changed();
+    }
+}
+
+std::unique_ptr<CanvasGesture> CanvasController::primaryGesture(const CanvasPointerEvent &event)
+{
+    const QPointF q = m_viewport->value().mapToCanvas(event.position);
+    // The topmost card claims a primary press in either mode, before the viewer does.
+    if (const int node = cardAt(q); node >= 0) {
+        if (event.modifiers.testFlag(Qt::AltModifier))
+            return std::make_unique<ConnectionDraftGesture>(*this, node, event);
+        return std::make_unique<CardDragGesture>(*this, node, event);
+    }
+    // A box handles its own gestures: no marquee, no pan.
+    if (const int box = commentBoxAt(q); box >= 0)
+        return std::make_unique<CommentBoxGesture>(*this, m_commentBoxes.at(box), event);
+    if (m_toolMode == CanvasToolMode::select)
+        return std::make_unique<MarqueeGesture>(*this, event);
+    return std::make_unique<PanGesture>(*this, event);
 }
 
 void CanvasController::pointerDown(const CanvasPointerEvent &event)
@@ -336,202 +335,66 @@ void CanvasController::pointerDown(const CanvasPointerEvent &event)
     m_lastPointer = event.position;
     stopGlide();
     if (event.buttons != Qt::LeftButton) {
-        m_secondaryPress.reset();
-        if (event.buttons == Qt::RightButton)
-            m_secondaryPress = event.position;
+        // Another button during a gesture goes to it; alone, the secondary and middle buttons
+        // pan or open the menu.
+        if (m_gesture)
+            m_gesture->press(event);
+        else
+            m_gesture = std::make_unique<SecondaryPressGesture>(*this, event);
         updateCursor(event.position);
         return;
     }
-    const QPointF q = m_viewport->value().mapToCanvas(event.position);
+    // A primary press without the last one's release (the pointer was taken away meanwhile):
+    // that gesture is given up.
+    cancelGesture();
     // A press on the canvas ends editing a comment's text (a press on the editor never comes
     // here).
     finishCommentEditing();
-    // The topmost card claims a primary press in either mode, before the viewer does.
-    const int node = cardAt(q);
-    if (node >= 0 && event.modifiers.testFlag(Qt::AltModifier)) {
-        m_connectionPress = ConnectionPress{m_nodes.at(node).id(), q};
-        emit changed();
-    } else if (node >= 0) {
-        const QPointF shown = m_index.position(node);
-        const bool toggles =
-            event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
-        m_cardPress =
-            CardPress{m_nodes.at(node).id(), event.position, shown, shown, false, toggles};
-    } else if (pressCommentBox(event, q)) {
-        // The box handles its own gestures: no marquee, no pan.
-    } else if (m_toolMode == CanvasToolMode::select) {
-        m_marqueeStart = q;
-        m_marqueeEnd = q;
-        m_marqueeActive = false;
-    } else {
-        m_viewerPanning = true;
-        m_panSamples = {PanSample{event.position, event.timestampMs}};
-    }
+    m_gesture = primaryGesture(event);
     updateCursor(event.position);
-}
-
-void CanvasController::moveCardDrag(QPointF viewPosition)
-{
-    CardPress &press = *m_cardPress;
-    const ViewportTransform &m = m_viewport->value();
-    if (!press.dragging) {
-        const QPointF travelled = viewPosition - press.pressPosition;
-        if (std::hypot(travelled.x(), travelled.y()) < m_dragThreshold)
-            return;
-        press.dragging = true;
-        // The whole way from the press counts, so the card stays under the pointer.
-        press.localPosition += m.mapToCanvas(viewPosition) - m.mapToCanvas(press.pressPosition);
-    } else {
-        press.localPosition += m.mapToCanvas(viewPosition) - m.mapToCanvas(m_lastPointer);
-    }
-    const QString id = press.id;
-    handleNodeDrag(id, press.localPosition);
-    if (!m_cardPress)
-        return;
-    // The card takes its new position when it changes; while clamping holds it still (the
-    // pointer beyond the edge), the card keeps following the pointer from where it was.
-    const QPointF shown = getNodePosition(id);
-    if (shown != m_cardPress->shownPosition) {
-        m_cardPress->shownPosition = shown;
-        m_cardPress->localPosition = shown;
-    }
 }
 
 void CanvasController::pointerMove(const CanvasPointerEvent &event)
 {
-    const QPointF previous = m_lastPointer;
-    if (m_connectionPress) {
-        m_lastPointer = event.position;
-        m_connectionPress->end = m_viewport->value().mapToCanvas(event.position);
-        emit changed();
-        return;
-    }
-    if (m_secondaryPress) {
-        const QPointF travelled = event.position - *m_secondaryPress;
-        if (std::hypot(travelled.x(), travelled.y()) >= kSecondaryTapSlop)
-            m_secondaryPress.reset();
-    }
-    if (m_commentPress) {
-        moveCommentGesture(event.position);
-        m_lastPointer = event.position;
-        return;
-    }
-    if (m_cardPress) {
-        moveCardDrag(event.position);
-        m_lastPointer = event.position;
-        return;
-    }
     m_lastPointer = event.position;
-    const ViewportTransform &m = m_viewport->value();
-    if (event.buttons == Qt::LeftButton && m_toolMode == CanvasToolMode::select) {
-        if (!m_marqueeStart)
-            return;
-        m_marqueeEnd = m.mapToCanvas(event.position);
-        if (!marqueeExceedsThreshold(*m_marqueeStart, *m_marqueeEnd))
-            return;
-        m_marqueeActive = true;
-        replaceSelection(m_index.overlapping(nodara::marqueeRect(*m_marqueeStart, *m_marqueeEnd)));
-        emit changed();
-        return;
-    }
-    if (event.buttons == Qt::RightButton || event.buttons == Qt::MiddleButton) {
-        m_viewport->setValue(translatedBefore(m, event.position - previous));
-        return;
-    }
-    if (m_viewerPanning && (event.buttons & Qt::LeftButton)) {
-        m_viewport->setValue(
-            panWithinBoundary(m, event.position - previous, m_viewSize, m_canvasSize));
-        m_panSamples.append({event.position, event.timestampMs});
-        return;
-    }
-    updateCursor(event.position);
+    if (m_gesture)
+        m_gesture->move(event);
+    else
+        updateCursor(event.position);
 }
 
 void CanvasController::pointerUp(const CanvasPointerEvent &event)
 {
-    if (m_connectionPress) {
-        endConnection(event.position);
-        m_lastPointer = event.position;
-        return;
-    }
-    if (m_secondaryPress && !event.buttons.testFlag(Qt::RightButton)) {
-        const QPointF press = *m_secondaryPress;
-        m_secondaryPress.reset();
-        const QPointF travelled = event.position - press;
-        if (std::hypot(travelled.x(), travelled.y()) < kSecondaryTapSlop)
-            emit secondaryTapped(event.position);
-    }
-    if (m_commentPress)
-        releaseCommentGesture(event.position);
-    if (m_cardPress) {
-        const CardPress press = *m_cardPress;
-        m_cardPress.reset();
-        if (press.dragging) {
-            // The card reports the end, then its last position once more.
-            handleNodeDragEnd(press.id, press.localPosition);
-            handleNodeDrag(press.id, press.localPosition);
-        } else if (press.toggles) {
-            toggleSelected(press.id);
-            emit changed();
-        } else {
-            emit nodeTapped(press.id);
-        }
-    }
-    if (m_marqueeStart) {
-        if (!m_marqueeActive && !m_selectedOrder.isEmpty()) {
-            m_selectedOrder.clear();
-            m_selected.clear();
-            emit selectionChanged();
-        }
-        m_marqueeActive = false;
-        m_marqueeStart.reset();
-        m_marqueeEnd.reset();
-        emit changed();
-    }
-    if (m_viewerPanning && !(event.buttons & Qt::LeftButton)) {
-        m_viewerPanning = false;
-        startGlide(event);
-    }
     m_lastPointer = event.position;
+    // Taken out while it ends, so that what it reports is painted without it.
+    std::unique_ptr<CanvasGesture> going = std::move(m_gesture);
+    if (going && !going->release(event)) {
+        m_gesture = std::move(going);
+    } else if (auto *pan = dynamic_cast<PanGesture *>(going.get()); pan && pan->isGliding()) {
+        // A pan released in motion glides on.
+        going.release();
+        m_glide.reset(pan);
+        emit glideStarted();
+    }
     updateCursor(event.position);
 }
 
-void CanvasController::startGlide(const CanvasPointerEvent &release)
+QPointF CanvasController::glideVelocity() const
 {
-    m_panSamples.append({release.position, release.timestampMs});
-    const PanSample last = m_panSamples.constLast();
-    PanSample first = last;
-    for (const PanSample &sample : std::as_const(m_panSamples)) {
-        if (last.timestampMs - sample.timestampMs <= kVelocityWindowMs) {
-            first = sample;
-            break;
-        }
-    }
-    m_panSamples.clear();
-    const qint64 spanMs = last.timestampMs - first.timestampMs;
-    if (spanMs <= 0)
-        return;
-    const QPointF velocity = (last.position - first.position) * (1000.0 / double(spanMs));
-    if (glideDuration(std::hypot(velocity.x(), velocity.y())) <= 0)
-        return;
-    m_glideVelocity = velocity;
-    m_glideElapsed = 0;
-    m_glideApplied = QPointF();
-    emit glideStarted();
+    return m_glide ? m_glide->glideVelocity() : QPointF();
+}
+
+void CanvasController::stopGlide()
+{
+    m_glide.reset();
 }
 
 bool CanvasController::advanceGlide(double seconds)
 {
-    if (!m_glideVelocity)
+    if (!m_glide)
         return false;
-    m_glideElapsed += seconds;
-    const QPointF offset = glideOffset(*m_glideVelocity, m_glideElapsed);
-    const QPointF step = offset - m_glideApplied;
-    m_glideApplied = offset;
-    m_viewport->setValue(panWithinBoundary(m_viewport->value(), step, m_viewSize, m_canvasSize));
-    const QPointF velocity = *m_glideVelocity;
-    if (m_glideElapsed >= glideDuration(std::hypot(velocity.x(), velocity.y())))
-        m_glideVelocity.reset();
+    if (!m_glide->advanceGlide(seconds))
+        m_glide.reset();
     return isGliding();
 }
 
@@ -553,7 +416,9 @@ void CanvasController::updateCursor(QPointF viewPosition)
 {
     Qt::CursorShape shape =
         m_toolMode == CanvasToolMode::pan ? Qt::OpenHandCursor : Qt::ArrowCursor;
-    if (m_cardPress || cardAt(m_viewport->value().mapToCanvas(viewPosition)) >= 0)
+    if (const std::optional<Qt::CursorShape> own = m_gesture ? m_gesture->cursor() : std::nullopt)
+        shape = *own;
+    else if (cardAt(m_viewport->value().mapToCanvas(viewPosition)) >= 0)
         shape = Qt::PointingHandCursor;
     if (shape == m_cursor)
         return;
@@ -562,21 +427,6 @@ void CanvasController::updateCursor(QPointF viewPosition)
 }
 
 // --- comment boxes ----------------------------------------------------------------------------
-
-namespace {
-
-// Exact: QPointF's and QSizeF's own comparisons are fuzzy.
-bool samePoint(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
-
-bool sameSize(QSizeF a, QSizeF b)
-{
-    return a.width() == b.width() && a.height() == b.height();
-}
-
-} // namespace
 
 int CanvasController::commentBoxIndex(const QString &id) const
 {
@@ -594,12 +444,9 @@ int CanvasController::nextSession()
 
 CommentBoxModel CanvasController::shownCommentBox(int index) const
 {
-    CommentBoxModel box = m_commentBoxes.at(index);
-    if (m_commentPress && m_commentPress->id == box.id) {
-        box.position = m_commentPress->offset;
-        box.size = m_commentPress->size;
-    }
-    return box;
+    const CommentBoxModel &box = m_commentBoxes.at(index);
+    const CommentBoxGesture *press = gesture<CommentBoxGesture>();
+    return press && press->boxId() == box.id ? press->shown(box) : box;
 }
 
 int CanvasController::commentBoxAt(QPointF canvasPoint) const
@@ -615,123 +462,28 @@ int CanvasController::commentBoxAt(QPointF canvasPoint) const
 
 bool CanvasController::isMovingCommentBox() const
 {
-    return m_commentPress && m_commentPress->dragging &&
-           (m_commentPress->part == CommentBoxView::Part::text ||
-            m_commentPress->part == CommentBoxView::Part::footer);
+    const CommentBoxGesture *press = gesture<CommentBoxGesture>();
+    return press && press->isMoving();
 }
 
 bool CanvasController::isResizingCommentBox() const
 {
-    return m_commentPress && m_commentPress->dragging &&
-           m_commentPress->part == CommentBoxView::Part::handle;
+    const CommentBoxGesture *press = gesture<CommentBoxGesture>();
+    return press && press->isResizing();
 }
 
 QString CanvasController::commentBoxInGesture() const
 {
-    return isMovingCommentBox() || isResizingCommentBox() ? m_commentPress->id : QString();
-}
-
-bool CanvasController::pressCommentBox(const CanvasPointerEvent &event, QPointF canvasPoint)
-{
-    const int index = commentBoxAt(canvasPoint);
-    if (index < 0)
-        return false;
-    const CommentBoxModel &box = m_commentBoxes.at(index);
-    m_commentPress = CommentPress{box.id, CommentBoxView::partAt(box, canvasPoint), event.position,
-                                  box.position, box.size};
-    return true;
-}
-
-void CanvasController::moveCommentGesture(QPointF viewPosition)
-{
-    CommentPress &press = *m_commentPress;
-    const ViewportTransform &m = m_viewport->value();
-    QPointF movement;
-    if (!press.dragging) {
-        const QPointF travelled = viewPosition - press.pressPosition;
-        if (std::hypot(travelled.x(), travelled.y()) < m_dragThreshold)
-            return;
-        press.dragging = true;
-        // The whole way from the press counts, so the box stays under the pointer.
-        movement = m.mapToCanvas(viewPosition) - m.mapToCanvas(press.pressPosition);
-    } else {
-        movement = m.mapToCanvas(viewPosition) - m.mapToCanvas(m_lastPointer);
-    }
-    const int index = commentBoxIndex(press.id);
-    if (index < 0)
-        return;
-    CommentBoxModel box = m_commentBoxes.at(index);
-    switch (press.part) {
-    case CommentBoxView::Part::text:
-    case CommentBoxView::Part::footer:
-        press.offset = clampCommentBoxPosition(press.offset + movement, press.size, m_canvasSize);
-        box.position = press.offset;
-        break;
-    case CommentBoxView::Part::handle: {
-        // Never shorter than the text needs at the width before this step.
-        const double needed = CommentBoxView::requiredHeight(box.text, press.size.width());
-        press.size = clampCommentBoxSize(press.size + QSizeF(movement.x(), movement.y()), needed,
-                                         box.position, m_canvasSize);
-        box.size = press.size;
-        break;
-    }
-    case CommentBoxView::Part::close:
-    case CommentBoxView::Part::none:
-        // A drag that begins on the close button does nothing.
-        return;
-    }
-    if (press.session == 0)
-        press.session = nextSession();
-    const int session = press.session;
-    emit changed();
-    emit commentBoxChanged(box, session);
-}
-
-void CanvasController::releaseCommentGesture(QPointF viewPosition)
-{
-    const CommentPress press = *m_commentPress;
-    m_commentPress.reset();
-    if (press.dragging) {
-        // The box shows its record again, which the editor has answered every step with.
-        emit changed();
-        return;
-    }
-    const int index = commentBoxIndex(press.id);
-    if (index < 0)
-        return;
-    const CommentBoxModel &box = m_commentBoxes.at(index);
-    const QPointF q = m_viewport->value().mapToCanvas(viewPosition);
-    if (press.part == CommentBoxView::Part::close &&
-        CommentBoxView::partAt(box, q) == CommentBoxView::Part::close)
-        emit commentBoxRemoved(box.id);
-    else if (press.part == CommentBoxView::Part::text)
-        startCommentEditing(box.id);
+    return isMovingCommentBox() || isResizingCommentBox() ? gesture<CommentBoxGesture>()->boxId()
+                                                          : QString();
 }
 
 void CanvasController::followCommentRecords(const QList<CommentBoxModel> &previous)
 {
-    const auto find = [](const QList<CommentBoxModel> &boxes,
-                         const QString &id) -> const CommentBoxModel * {
-        for (const CommentBoxModel &box : boxes) {
-            if (box.id == id)
-                return &box;
-        }
-        return nullptr;
-    };
-    if (m_commentPress) {
-        const CommentBoxModel *now = find(m_commentBoxes, m_commentPress->id);
-        const CommentBoxModel *before = find(previous, m_commentPress->id);
-        if (!now) {
-            m_commentPress.reset();
-        } else {
-            // A new position or size from outside replaces the gesture's own.
-            if (!before || !samePoint(before->position, now->position))
-                m_commentPress->offset = now->position;
-            if (!before || !sameSize(before->size, now->size))
-                m_commentPress->size = now->size;
-        }
-    }
-    if (m_commentEditing && !find(m_commentBoxes, m_commentEditing->id))
+    if (CommentBoxGesture *press = gesture<CommentBoxGesture>();
+        press && !press->follow(previous, m_commentBoxes))
+        cancelGesture();
+    if (m_commentEditing && commentBoxIndex(m_commentEditing->id) < 0)
         finishCommentEditing();
 }
 

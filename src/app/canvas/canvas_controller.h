@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/canvas_gesture.h"
 #include "canvas/comment_box_view.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
@@ -19,32 +20,29 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace nodara {
 
+class NodeSelection;
+class PanGesture;
 class ViewportHolder;
-
-// One pointer event as the canvas area sees it: the position in the canvas area's own
-// coordinates, the buttons held after the event, and when it happened.
-struct CanvasPointerEvent {
-    QPointF position;
-    Qt::MouseButtons buttons;
-    qint64 timestampMs = 0;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-};
 
 // Node ids with points, in the order they were given.
 using NodePositions = QList<QPair<QString, QPointF>>;
 
-// The canvas's interaction state without any widget: selection, marquee, node drags, panning,
-// zooming, locating, the marker clock and the cursor. The canvas area forwards its pointer and
-// wheel events here, paints what this reports, and turns its signals into editor commands.
+// The canvas's interaction state without any widget: node drags, zooming, locating, the marker
+// clock and the cursor. A press starts one gesture (see CanvasGesture), chosen by what lies under
+// it, which takes the pointer's events until it is over. The canvas area forwards its pointer
+// and wheel events here, paints what this reports, and turns its signals into editor commands.
+// The selection is the editor's one NodeSelection, which gestures change.
 class CanvasController : public QObject {
     Q_OBJECT
 
 public:
-    explicit CanvasController(ViewportHolder *viewport, QObject *parent = nullptr);
+    CanvasController(ViewportHolder *viewport, NodeSelection *selection, QObject *parent = nullptr);
+    ~CanvasController() override;
 
     // Inputs from the editor. A value equal to the one held changes nothing and signals nothing
     // (most of these only store it). A new node list drops the connection cache and rebuilds the
@@ -66,15 +64,16 @@ public:
     void setTallestDrawnCard(double height) { m_tallestDrawnCard = height; }
     // The topmost card under a canvas point (its nominal box or its drawn box), or -1.
     int cardAt(QPointF canvasPoint) const;
-    // How far a press on a card must move before it drags rather than clicks (view pixels).
+    // How far a press on a card or a comment box must move before it drags rather than clicks
+    // (view pixels).
     void setDragThreshold(double pixels) { m_dragThreshold = pixels; }
-    // How far a secondary press may move and still count as a click that opens the context
-    // menu rather than a pan (view pixels).
-    static constexpr double kSecondaryTapSlop = 4;
+    double dragThreshold() const { return m_dragThreshold; }
 
     const QList<NodeModel> &nodes() const { return m_nodes; }
     CanvasToolMode toolMode() const { return m_toolMode; }
     QSizeF canvasSize() const { return m_canvasSize; }
+    QSizeF viewSize() const { return m_viewSize; }
+    ViewportHolder *viewport() const { return m_viewport; }
     bool animation() const { return m_animation; }
     double animationSpeed() const { return m_animationSpeed; }
 
@@ -90,16 +89,18 @@ public:
     // The card's drag reports (the pointer handlers call them for card drags).
     void handleNodeDrag(const QString &id, QPointF position);
     void handleNodeDragEnd(const QString &id, QPointF position);
+    // A drag given up: the dragged nodes show their records again, and nothing is reported.
+    void dropDragPositions();
 
     // Brings the node's box centre to the middle of the window at the current scale.
     void locateNode(const QString &id);
 
     // The glide after a pan in pan mode: advance it by the time since the last step; returns
     // whether it is still gliding.
-    bool isGliding() const { return m_glideVelocity.has_value(); }
-    QPointF glideVelocity() const { return m_glideVelocity.value_or(QPointF()); }
+    bool isGliding() const { return m_glide != nullptr; }
+    QPointF glideVelocity() const;
     bool advanceGlide(double seconds);
-    void stopGlide() { m_glideVelocity.reset(); }
+    void stopGlide();
 
     // The marker clock: progress t in [0, 1), advanced by the frame clock while running.
     int markerPeriodMs() const { return m_markerPeriodMs; }
@@ -131,16 +132,15 @@ public:
     };
     const QList<ConnectionEnds> &connectionEnds() const;
 
-    const QList<QString> &selectedIds() const { return m_selectedOrder; }
-    // Selects the first node of each id, in the given order; unknown ids are skipped.
+    // The editor's selection, which this shows and changes.
+    NodeSelection *selection() const { return m_selection; }
+    // Selects the ids of nodes on the canvas, in the given order; unknown ids are skipped.
     void setSelection(const QList<QString> &ids);
+    // Selects every node, in list order.
     void selectAll();
-    void clearSelection() { replaceSelection({}); }
-    bool isSelected(const QString &id) const { return m_selected.contains(id); }
-    const QSet<QString> &selectedSet() const { return m_selected; }
     // The marquee rectangle while one is being drawn.
     std::optional<QRectF> marqueeRect() const;
-    bool isDraggingNode() const { return m_cardPress.has_value() && m_cardPress->dragging; }
+    bool isDraggingNode() const;
     // While a connection is drawn (Alt and a drag from a card): its prerequisite's index and
     // the pointer's canvas point.
     struct ConnectionDraft {
@@ -167,6 +167,8 @@ public:
     // Where the session numbers of comment box gestures come from (the editor's, so they never
     // meet one of its own); without one, the controller counts.
     void setSessionSource(std::function<int()> source) { m_sessionSource = std::move(source); }
+    // A new session number, for one gesture or one stay in a box's text.
+    int nextSession();
     // Text editing in place: the box being edited, its text changed in the editor (the box
     // grows to fit and never shrinks by itself), and the end of the editing (focus out).
     std::optional<QString> editingCommentId() const;
@@ -177,7 +179,6 @@ public:
 signals:
     // Something to paint changed (positions, selection, marquee, markers).
     void changed();
-    void selectionChanged();
     // The end of a single node's drag, clamped: the editor's updateNodePosition.
     void nodeMoved(const QString &id, QPointF position);
     // The end of a group drag, clamped, in selection order: updateMultipleNodesPositions.
@@ -203,57 +204,24 @@ signals:
     void commentEditingFinished(const QString &id);
 
 private:
-    struct CardPress {
-        QString id;
-        QPointF pressPosition;
-        // The card's own idea of its top-left corner, moved by the pointer.
-        QPointF localPosition;
-        // The position the card was last given; local follows it when it changes.
-        QPointF shownPosition;
-        bool dragging = false;
-        // Shift or Ctrl held: a click adds the card to the selection or takes it out.
-        bool toggles = false;
-    };
-    struct ConnectionPress {
-        QString from;
-        QPointF end;
-    };
-    struct PanSample {
-        QPointF position;
-        qint64 timestampMs;
-    };
-
     QPointF clamped(QPointF position) const;
     void setDragPosition(const QString &id, QPointF position);
     void removeDragPosition(const QString &id);
     void clearDragPositions();
-    void replaceSelection(const QList<int> &nodes);
-    void toggleSelected(const QString &id);
-    void endConnection(QPointF viewPosition);
-    // Comment box gestures.
-    struct CommentPress {
-        QString id;
-        CommentBoxView::Part part;
-        QPointF pressPosition;
-        // The box's own position and size, which the gesture changes.
-        QPointF offset;
-        QSizeF size;
-        bool dragging = false;
-        int session = 0;
-    };
     struct CommentEditing {
         QString id;
         int session;
     };
     int commentBoxIndex(const QString &id) const;
-    int nextSession();
-    bool pressCommentBox(const CanvasPointerEvent &event, QPointF canvasPoint);
-    void moveCommentGesture(QPointF viewPosition);
-    void releaseCommentGesture(QPointF viewPosition);
+    // Ends the gesture going on without its effect.
+    void cancelGesture();
+    // The gesture a primary press starts, by what lies under it.
+    std::unique_ptr<CanvasGesture> primaryGesture(const CanvasPointerEvent &event);
+    // The gesture going on, when it is a G.
+    template <typename G> G *gesture() const { return dynamic_cast<G *>(m_gesture.get()); }
     void followCommentRecords(const QList<CommentBoxModel> &previous);
-    void moveCardDrag(QPointF viewPosition);
+    // Shows the cursor for the pointer at a view point: the gesture's, a card's, or the mode's.
     void updateCursor(QPointF viewPosition);
-    void startGlide(const CanvasPointerEvent &release);
 
     ViewportHolder *m_viewport;
     QList<NodeModel> m_nodes;
@@ -274,21 +242,11 @@ private:
     mutable QList<ConnectionEnds> m_connectionEnds;
 
     QHash<QString, QPointF> m_dragPositions;
-    QList<QString> m_selectedOrder;
-    QSet<QString> m_selected;
-    std::optional<QPointF> m_marqueeStart;
-    std::optional<QPointF> m_marqueeEnd;
-    bool m_marqueeActive = false;
+    NodeSelection *m_selection;
 
-    std::optional<CardPress> m_cardPress;
-    std::optional<ConnectionPress> m_connectionPress;
-    // Where a secondary press began, while it may still be a click.
-    std::optional<QPointF> m_secondaryPress;
-    bool m_viewerPanning = false;
-    QList<PanSample> m_panSamples;
-    std::optional<QPointF> m_glideVelocity;
-    double m_glideElapsed = 0;
-    QPointF m_glideApplied;
+    std::unique_ptr<CanvasGesture> m_gesture;
+    // A pan released in motion, gliding on.
+    std::unique_ptr<PanGesture> m_glide;
     QPointF m_lastPointer;
 
     bool m_animation = false;
@@ -299,7 +257,6 @@ private:
 
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
 
-    std::optional<CommentPress> m_commentPress;
     std::optional<CommentEditing> m_commentEditing;
     std::function<int()> m_sessionSource;
     int m_lastSession = 0;

@@ -1,6 +1,7 @@
 #include "editor/editor_actions.h"
 
 #include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "editor/editor_document.h"
 #include "editor/node_clipboard_io.h"
 #include "shell/navigator.h"
@@ -98,9 +99,10 @@ QList<QKeySequence> EditorActions::keys(Command command)
     return commandSpecs().at(qsizetype(command)).keys;
 }
 
-EditorActions::EditorActions(EditorDocument &document, CanvasController &canvas,
-                             PastePoint pastePoint, QWidget *scope)
-    : QObject(scope), m_document(document), m_canvas(canvas), m_pastePoint(std::move(pastePoint)),
+EditorActions::EditorActions(EditorDocument &document, NodeSelection &selection,
+                             CanvasController &canvas, PastePoint pastePoint, QWidget *scope)
+    : QObject(scope), m_document(document), m_selection(selection), m_canvas(canvas),
+      m_pastePoint(std::move(pastePoint)),
       m_scope(scope), m_group(new QActionGroup(this))
 {
     // Not exclusive: the group only switches every action off while a dialog is open.
@@ -122,11 +124,11 @@ EditorActions::EditorActions(EditorDocument &document, CanvasController &canvas,
     // The commands on the document and the selection; the screen connects the others.
     connect(action(Command::deleteSelection), &QAction::triggered, this,
             // No question asked: undo brings them back.
-            [this] { m_document.deleteNodes(m_canvas.selectedIds()); });
+            [this] { m_document.deleteNodes(m_selection.ids()); });
     connect(action(Command::selectAll), &QAction::triggered, this,
             [this] { m_canvas.selectAll(); });
     connect(action(Command::clearSelection), &QAction::triggered, this,
-            [this] { m_canvas.clearSelection(); });
+            [this] { m_selection.clear(); });
     connect(action(Command::copy), &QAction::triggered, this, &EditorActions::copySelection);
     connect(action(Command::paste), &QAction::triggered, this, &EditorActions::pasteNodes);
     connect(action(Command::duplicate), &QAction::triggered, this,
@@ -203,7 +205,7 @@ bool EditorActions::eventFilter(QObject *watched, QEvent *event)
 void EditorActions::copySelection()
 {
     QList<NodeModel> copied;
-    for (const QString &id : m_canvas.selectedIds()) {
+    for (const QString &id : m_selection.ids()) {
         if (const NodeModel *node = m_canvas.nodeById(id))
             copied.append(*node);
     }
@@ -223,7 +225,7 @@ void EditorActions::pasteNodes()
 
 void EditorActions::duplicateSelection()
 {
-    const QList<QString> copies = m_document.duplicateNodes(m_canvas.selectedIds());
+    const QList<QString> copies = m_document.duplicateNodes(m_selection.ids());
     if (!copies.isEmpty())
         m_canvas.setSelection(copies);
 }

@@ -16,6 +16,7 @@ namespace nodara {
 
 class CanvasController;
 class EditorDocument;
+class NodeSelection;
 
 // The editor's commands as actions, each with its keys. The actions act while the keyboard is
 // anywhere on the editor screen (`scope`), except where a text field has it: a text field
@@ -56,8 +57,8 @@ public:
     // Where pasted nodes go, canvas units.
     using PastePoint = std::function<QPointF()>;
 
-    EditorActions(EditorDocument &document, CanvasController &canvas, PastePoint pastePoint,
-                  QWidget *scope);
+    EditorActions(EditorDocument &document, NodeSelection &selection, CanvasController &canvas,
+                  PastePoint pastePoint, QWidget *scope);
 
     QAction *action(Command command) const;
 
@@ -79,6 +80,7 @@ private:
     void duplicateSelection();
 
     EditorDocument &m_document;
+    NodeSelection &m_selection;
     CanvasController &m_canvas;
     PastePoint m_pastePoint;
     QWidget *m_scope;

@@ -1,6 +1,7 @@
 #include "editor/main_screen.h"
 
 #include "canvas/canvas_area.h"
+#include "canvas/node_selection.h"
 #include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "dialogs/edit_tags_dialog.h"
@@ -69,6 +70,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     setFocusPolicy(Qt::StrongFocus);
 
     m_viewport = new ViewportHolder(this);
+    m_selection = new NodeSelection(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -89,8 +91,8 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_canvasArea = new CanvasArea(m_viewport, this);
-    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_canvasArea->controller(), this);
+    m_canvasArea = new CanvasArea(m_viewport, m_selection, this);
+    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_selection, this);
     row->addWidget(m_sideBar);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
@@ -133,7 +135,8 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
         connect(m_document, changed, this, &MainScreen::rebuild);
     connect(m_document, &EditorDocument::modifiedChanged, m_topBar, &TopBar::setUnsaved);
     m_actions = new EditorActions(
-        *m_document, *m_canvasArea->controller(), [this] { return pastePoint(); }, this);
+        *m_document, *m_selection, *m_canvasArea->controller(), [this] { return pastePoint(); },
+        this);
     m_topBar->setHistoryActions(m_actions->action(EditorActions::Command::undo),
                                 m_actions->action(EditorActions::Command::redo));
     connectActions();

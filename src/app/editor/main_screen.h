@@ -25,6 +25,7 @@ class NodeDetailView;
 class EditorDocument;
 class FrameWatcher;
 class MiniMapPanel;
+class NodeSelection;
 class ProjectSaveFlow;
 class RecoveryCopyScheduler;
 class SavingLayer;
@@ -187,6 +188,8 @@ private:
     RecoveryCopyScheduler *m_recovery = nullptr;
 
     ViewportHolder *m_viewport = nullptr;
+    // The selected nodes, shared by the canvas, the side bar and the commands.
+    NodeSelection *m_selection = nullptr;
     FrameWatcher *m_firstFrame = nullptr;
     TopBar *m_topBar = nullptr;
     SideBar *m_sideBar = nullptr;

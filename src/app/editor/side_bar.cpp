@@ -1,6 +1,6 @@
 #include "editor/side_bar.h"
 
-#include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/duration_drop_down.h"
 #include "editor/side_bar_card_delegate.h"
@@ -85,9 +85,9 @@ QString css(const QColor &color)
 
 } // namespace
 
-SideBar::SideBar(NodeStore &nodes, ViewportHolder *viewport, CanvasController *canvas,
+SideBar::SideBar(NodeStore &nodes, ViewportHolder *viewport, NodeSelection *selection,
                  QWidget *parent)
-    : QWidget(parent), m_nodes(nodes), m_viewport(viewport), m_canvas(canvas),
+    : QWidget(parent), m_nodes(nodes), m_viewport(viewport), m_selection(selection),
       m_width(storedWidth())
 {
     setObjectName(QStringLiteral("SideBar"));
@@ -141,10 +141,10 @@ SideBar::SideBar(NodeStore &nodes, ViewportHolder *viewport, CanvasController *c
     column->addWidget(buildProjectBlock());
 
     connect(&m_nodes, &NodeStore::stateChanged, this, &SideBar::followNodes);
-    if (m_canvas) {
-        connect(m_canvas, &CanvasController::selectionChanged, this,
-                [this] { m_model->setSelectedIds(m_canvas->selectedSet()); });
-        m_model->setSelectedIds(m_canvas->selectedSet());
+    if (m_selection) {
+        connect(m_selection, &NodeSelection::changed, this,
+                [this] { m_model->setSelectedIds(m_selection->idSet()); });
+        m_model->setSelectedIds(m_selection->idSet());
     }
     followNodes();
 }
@@ -322,8 +322,8 @@ void SideBar::activateRow(int row)
     // A copy: selecting may replace the list.
     const NodeModel node = m_model->nodeAt(row);
     navigateTo(node);
-    if (m_canvas)
-        m_canvas->setSelection({node.id()});
+    if (m_selection)
+        m_selection->replace({node.id()});
 }
 
 void SideBar::followNodes()

@@ -14,9 +14,9 @@ class QToolButton;
 
 namespace nodara {
 
-class CanvasController;
 class DurationDropDown;
 class NodeModel;
+class NodeSelection;
 class NodeStore;
 class SideBarCardDelegate;
 class SideBarHandle;
@@ -25,7 +25,7 @@ class ViewportHolder;
 
 // The editor's left panel: the node list with its search, status and duration filters and the
 // sort toggle, the project's name and status at its foot, and the handle that resizes it. The
-// list and the count follow the node store; the highlighted cards follow the canvas selection,
+// list and the count follow the node store; the highlighted cards follow the editor's selection,
 // and a click on a card selects its node and brings it into view at 100 %.
 class SideBar : public QWidget {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     static inline const QString sortByCreationTip = QStringLiteral("Sort by creation order");
 
     // The panel starts at the stored "sidebar_width" as stored, or the default width.
-    SideBar(NodeStore &nodes, ViewportHolder *viewport, CanvasController *canvas,
+    SideBar(NodeStore &nodes, ViewportHolder *viewport, NodeSelection *selection,
             QWidget *parent = nullptr);
 
     // The project block's name and status.
@@ -80,7 +80,7 @@ private:
 
     NodeStore &m_nodes;
     ViewportHolder *m_viewport;
-    CanvasController *m_canvas;
+    NodeSelection *m_selection;
     qreal m_width;
     QString m_projectNameText;
 
