@@ -11,7 +11,6 @@
 #include "shell/theme.h"
 #include "shell/toggle_switch.h"
 #include "store/app_context.h"
-#include "store/node_store.h"
 #include "support/app/app_test.h"
 #include "support/app/fake_file_dialogs.h"
 
@@ -60,15 +59,21 @@ protected:
         Services::setFileDialogs(&m_dialogs);
     }
 
-    NodeStore &nodes() { return nodeStoreProvider(); }
-    void setNodes(const QList<NodeModel> &list) { nodes().setState(NodeState{list}); }
+    // The project's nodes, as the editor gives them to the open dialog.
+    void setNodes(const QList<NodeModel> &list)
+    {
+        m_nodes = list;
+        if (m_open)
+            m_open->setNodes(list);
+    }
 
     CreateNodeModal *open(const std::optional<NodeModel> &node = std::nullopt,
                           const QList<QString> &tags = {})
     {
         CreateNodeModal *dialog =
-            CreateNodeModal::open(kPosition, tags, node, nodes(),
+            CreateNodeModal::open(kPosition, tags, node, m_nodes,
                                   [this](const NodeModel &saved) { m_saved.append(saved); });
+        m_open = dialog;
         EXPECT_NE(dialog, nullptr);
         EXPECT_EQ(navigator().topDialog(), dialog);
         return dialog;
@@ -152,6 +157,8 @@ protected:
     static constexpr QPointF kPosition{640, 410};
     FakeFileDialogs m_dialogs;
     QList<NodeModel> m_saved;
+    QList<NodeModel> m_nodes;
+    QPointer<CreateNodeModal> m_open;
 };
 
 // Validation: messages appear under their fields only on submit, and a failure writes nothing.
@@ -447,7 +454,7 @@ TEST_F(CreateNodeModalTest, SwitchShowsDependenciesAndTurningItOffDropsThem)
     }
 }
 
-TEST_F(CreateNodeModalTest, CandidatesFollowTheStoreWhileOpen)
+TEST_F(CreateNodeModalTest, CandidatesFollowTheNodesWhileOpen)
 {
     const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
     setNodes({a});

@@ -29,12 +29,8 @@ NodeModel makeNode(const QString &id, const QString &title, quint32 color = 0xFF
 
 NodeCardLayout layoutOf(const NodeModel &node, const QList<NodeModel> &others = {})
 {
-    QHash<QString, NodeModel> firstById;
-    for (const NodeModel &other : others) {
-        if (!firstById.contains(other.id()))
-            firstById.insert(other.id(), other);
-    }
-    return NodeCardLayout::build(node, NodeCardLayout::resolveDependencies(node, firstById));
+    return NodeCardLayout::build(
+        node, NodeCardLayout::resolveDependencies(node, others, NodeIndex(others)));
 }
 
 struct LinkCase {
@@ -245,7 +241,7 @@ TEST(NodeCardLayout, EverySectionAddsHeight)
         EXPECT_GT(next, height);
         // Measuring alone gives the same height.
         EXPECT_EQ(
-            NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {})),
+            NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {}, {})),
             next);
         height = next;
     }
@@ -272,7 +268,7 @@ TEST(NodeCardLayout, OneMeasurerForManyCardsGivesEachTheHeightItIsDrawnAt)
             node.setGoal(QStringLiteral("Ship it to every customer before the end of the week"));
         if (i % 7 == 0)
             node.setDependencies({QStringLiteral("missing")});
-        const auto dependencies = NodeCardLayout::resolveDependencies(node, {});
+        const auto dependencies = NodeCardLayout::resolveDependencies(node, {}, {});
         EXPECT_EQ(NodeCardLayout::measureHeight(node, dependencies, measurer),
                   NodeCardLayout::build(node, dependencies).cardHeight())
             << i;

@@ -33,28 +33,45 @@ void CanvasController::setNodes(const QList<NodeModel> &nodes)
     // QList compares its shared data first: the list already held costs nothing.
     if (nodes == m_nodes)
         return;
+    replaceNodes(nodes, NodeIndex(nodes));
+}
+
+void CanvasController::followNodes(const QList<NodeModel> &nodes, const NodeIndex &index,
+                                   const NodeListChange &change)
+{
+    if (change.reorders() || nodes.size() != m_nodes.size()) {
+        replaceNodes(nodes, index);
+        return;
+    }
+    const QList<NodeModel> previous = std::exchange(m_nodes, nodes);
+    m_ids = index;
+    // As after a new list: the positions a finished drag left behind give way to the records.
+    if (!isDraggingNode())
+        clearDragPositions();
+    bool linksChanged = false;
+    for (const int i : change.indices) {
+        const NodeModel &now = m_nodes.at(i);
+        if (!m_dragPositions.contains(now.id()) && !samePoint(m_index.position(i), now.position()))
+            m_index.move(i, now.position());
+        if (previous.at(i).dependencies() != now.dependencies())
+            linksChanged = true;
+    }
+    if (linksChanged)
+        m_connections.reset();
+    emit changed();
+}
+
+void CanvasController::replaceNodes(const QList<NodeModel> &nodes, const NodeIndex &index)
+{
     m_nodes = nodes;
+    m_ids = index;
     // Outside a drag, the positions a finished drag left behind give way to the list's: an undo
     // must show the nodes where it put them.
     if (!isDraggingNode())
         m_dragPositions.clear();
     m_connections.reset();
-    m_firstIndex.clear();
-    m_firstIndex.reserve(nodes.size());
-    m_nextSameId.fill(-1, nodes.size());
     QList<QPointF> positions;
     positions.reserve(nodes.size());
-    // Walk backwards so each id ends up pointing at its first node and chains to the later ones.
-    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        const QString &id = nodes.at(i).id();
-        const auto it = m_firstIndex.find(id);
-        if (it != m_firstIndex.end()) {
-            m_nextSameId[i] = it.value();
-            it.value() = i;
-        } else {
-            m_firstIndex.insert(id, i);
-        }
-    }
     for (const NodeModel &node : nodes)
         positions.append(m_dragPositions.value(node.id(), node.position()));
     m_index.rebuild(positions);
@@ -124,17 +141,12 @@ QPointF CanvasController::clamped(QPointF position) const
 
 const NodeModel *CanvasController::nodeById(const QString &id) const
 {
-    const auto it = m_firstIndex.constFind(id);
-    return it == m_firstIndex.cend() ? nullptr : &m_nodes.at(it.value());
+    return m_ids.find(m_nodes, id);
 }
 
 QList<int> CanvasController::indicesOf(const QString &id) const
 {
-    QList<int> indices;
-    const auto first = m_firstIndex.constFind(id);
-    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
-        indices.append(i);
-    return indices;
+    return m_ids.all(id);
 }
 
 QPointF CanvasController::getNodePosition(const QString &id) const
@@ -151,12 +163,7 @@ const QList<LinkModel> &CanvasController::dependencyConnections() const
 {
     if (!m_connections) {
         m_connections = LinkModel::fromNodes(m_nodes);
-        m_connectionEnds.clear();
-        m_connectionEnds.reserve(m_connections->size());
-        // Every link names ids that some node has.
-        for (const LinkModel &link : std::as_const(*m_connections))
-            m_connectionEnds.append(
-                {m_firstIndex.value(link.fromNodeId, -1), m_firstIndex.value(link.toNodeId, -1)});
+        m_connectionEnds = m_ids.linkEnds(*m_connections);
     }
     return *m_connections;
 }
@@ -231,11 +238,11 @@ void CanvasController::handleNodeDragEnd(const QString &id, QPointF position)
 
 void CanvasController::locateNode(const QString &id)
 {
-    const auto it = m_firstIndex.constFind(id);
-    if (it == m_firstIndex.cend())
+    const int node = m_ids.first(id);
+    if (node < 0)
         return;
     const double scale = m_viewport->value().scale();
-    m_viewport->setValue(locateTransform(m_index.position(it.value()), scale, m_windowSize));
+    m_viewport->setValue(locateTransform(m_index.position(node), scale, m_windowSize));
 }
 
 int CanvasController::cardAt(QPointF canvasPoint) const
@@ -284,8 +291,8 @@ void CanvasController::setSelection(const QList<QString> &ids)
     QList<int> nodes;
     nodes.reserve(ids.size());
     for (const QString &id : ids) {
-        if (const auto first = m_firstIndex.constFind(id); first != m_firstIndex.cend())
-            nodes.append(first.value());
+        if (const int first = m_ids.first(id); first >= 0)
+            nodes.append(first);
     }
     replaceSelection(nodes);
     emit changed();
@@ -314,10 +321,10 @@ std::optional<CanvasController::ConnectionDraft> CanvasController::connectionDra
 {
     if (!m_connectionPress)
         return std::nullopt;
-    const auto from = m_firstIndex.constFind(m_connectionPress->from);
-    if (from == m_firstIndex.cend())
+    const int from = m_ids.first(m_connectionPress->from);
+    if (from < 0)
         return std::nullopt;
-    return ConnectionDraft{from.value(), m_connectionPress->end};
+    return ConnectionDraft{from, m_connectionPress->end};
 }
 
 void CanvasController::endConnection(QPointF viewPosition)
@@ -563,21 +570,6 @@ void CanvasController::updateCursor(QPointF viewPosition)
 
 // --- comment boxes ----------------------------------------------------------------------------
 
-namespace {
-
-// Exact: QPointF's and QSizeF's own comparisons are fuzzy.
-bool samePoint(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
-
-bool sameSize(QSizeF a, QSizeF b)
-{
-    return a.width() == b.width() && a.height() == b.height();
-}
-
-} // namespace
-
 int CanvasController::commentBoxIndex(const QString &id) const
 {
     for (int i = 0; i < m_commentBoxes.size(); ++i) {
@@ -763,8 +755,8 @@ void CanvasController::editCommentText(const QString &text)
         return;
     CommentBoxModel box = m_commentBoxes.at(index);
     // The box grows to fit its text and never shrinks by itself.
-    box.size.setHeight(std::max(box.size.height(),
-                                CommentBoxView::requiredHeight(text, box.size.width())));
+    box.size.setHeight(
+        std::max(box.size.height(), CommentBoxView::requiredHeight(text, box.size.width())));
     box.text = text;
     emit commentBoxChanged(box, m_commentEditing->session);
 }

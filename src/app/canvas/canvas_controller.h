@@ -4,8 +4,10 @@
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
+#include "model/node_list_change.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
+#include "rules/node_index.h"
 #include "rules/node_spatial_index.h"
 
 #include <QtCore/QHash>
@@ -50,6 +52,11 @@ public:
     // (most of these only store it). A new node list drops the connection cache and rebuilds the
     // lookups; the selection stays, and so do drag positions while a card is dragged.
     void setNodes(const QList<NodeModel> &nodes);
+    // The node list after `change`, with its index: nodes changed in place (moved, edited)
+    // update only their own places and keep the lookups, and the connections unless a
+    // dependency changed; nodes added or removed rebuild as setNodes does.
+    void followNodes(const QList<NodeModel> &nodes, const NodeIndex &index,
+                     const NodeListChange &change);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
     void setToolMode(CanvasToolMode mode);
@@ -73,6 +80,7 @@ public:
     static constexpr double kSecondaryTapSlop = 4;
 
     const QList<NodeModel> &nodes() const { return m_nodes; }
+    const NodeIndex &nodeIndex() const { return m_ids; }
     CanvasToolMode toolMode() const { return m_toolMode; }
     QSizeF canvasSize() const { return m_canvasSize; }
     bool animation() const { return m_animation; }
@@ -125,10 +133,7 @@ public:
     const QList<LinkModel> &dependencyConnections() const;
     // Per link, the node indices whose effective positions its ends follow (the first node with
     // each id), so painting needs no lookups by id.
-    struct ConnectionEnds {
-        int from;
-        int to;
-    };
+    using ConnectionEnds = NodeIndex::LinkEnds;
     const QList<ConnectionEnds> &connectionEnds() const;
 
     const QList<QString> &selectedIds() const { return m_selectedOrder; }
@@ -224,6 +229,8 @@ private:
     };
 
     QPointF clamped(QPointF position) const;
+    // Takes a new list with its index, rebuilding the spatial index and the connections.
+    void replaceNodes(const QList<NodeModel> &nodes, const NodeIndex &index);
     void setDragPosition(const QString &id, QPointF position);
     void removeDragPosition(const QString &id);
     void clearDragPositions();
@@ -266,9 +273,8 @@ private:
     DrawnCardBox m_drawnCardBox;
     double m_tallestDrawnCard = 0;
 
-    // Lookups over m_nodes: the first index of each id, and per index the next with its id.
-    QHash<QString, int> m_firstIndex;
-    QList<int> m_nextSameId;
+    // Lookups over m_nodes: node indices by id, and by place.
+    NodeIndex m_ids;
     NodeSpatialIndex m_index;
     mutable std::optional<QList<LinkModel>> m_connections;
     mutable QList<ConnectionEnds> m_connectionEnds;

@@ -6,16 +6,15 @@
 #include "dialogs/file_link_row.h"
 #include "dialogs/file_or_folder_picker.h"
 #include "rules/date_text.h"
+#include "rules/node_index.h"
 #include "shell/flow_layout.h"
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
 #include "shell/search_magnifier.h"
 #include "shell/theme.h"
 #include "shell/toggle_switch.h"
-#include "store/node_store.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -94,10 +93,10 @@ const QList<CreateNodeModal::PaletteColor> &CreateNodeModal::palette()
 }
 
 CreateNodeModal::CreateNodeModal(QPointF position, const QList<QString> &availableTags,
-                                 const std::optional<NodeModel> &node, const NodeStore &store,
-                                 SaveCallback save, QWidget *parent)
+                                 const std::optional<NodeModel> &node,
+                                 const QList<NodeModel> &nodes, SaveCallback save, QWidget *parent)
     : AlertDialog(node ? QStringLiteral("Edit Node") : QStringLiteral("Create Node"), parent),
-      m_position(position), m_node(node), m_store(store), m_save(std::move(save)),
+      m_position(position), m_node(node), m_nodes(nodes), m_save(std::move(save)),
       m_color(Theme::deepPurple.rgba())
 {
     initializeFormFields();
@@ -159,18 +158,17 @@ CreateNodeModal::CreateNodeModal(QPointF position, const QList<QString> &availab
     refreshFileLinks();
     refreshDependenciesVisibility();
 
-    connect(&m_store, &NodeStore::stateChanged, this, &CreateNodeModal::refreshCandidates);
     setFocusProxy(m_titleField);
 }
 
 CreateNodeModal *CreateNodeModal::open(QPointF position, const QList<QString> &availableTags,
-                                       const std::optional<NodeModel> &node, const NodeStore &store,
-                                       SaveCallback save)
+                                       const std::optional<NodeModel> &node,
+                                       const QList<NodeModel> &nodes, SaveCallback save)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    auto *dialog = new CreateNodeModal(position, availableTags, node, store, std::move(save));
+    auto *dialog = new CreateNodeModal(position, availableTags, node, nodes, std::move(save));
     navigator->showDialog(dialog);
     dialog->m_titleField->setFocus(Qt::OtherFocusReason);
     return dialog;
@@ -203,23 +201,13 @@ void CreateNodeModal::loadDependencies()
 {
     // The first node with each id, in the order of the ids; ids of no node are dropped.
     const QList<QString> &ids = m_node->dependencies();
-    QHash<QString, qsizetype> wanted;
-    for (const QString &id : ids)
-        wanted.insert(id, -1);
-    const QList<NodeModel> &nodes = m_store.state().nodes;
-    qsizetype open = wanted.size();
-    for (qsizetype i = 0; i < nodes.size() && open > 0; ++i) {
-        auto found = wanted.find(nodes.at(i).id());
-        if (found != wanted.end() && *found < 0) {
-            *found = i;
-            --open;
-        }
-    }
     QList<NodeModel> resolved;
-    for (const QString &id : ids) {
-        const qsizetype index = wanted.value(id, -1);
-        if (index >= 0)
-            resolved.append(nodes.at(index));
+    if (!ids.isEmpty()) {
+        const NodeIndex index(m_nodes);
+        for (const QString &id : ids) {
+            if (const NodeModel *found = index.find(m_nodes, id))
+                resolved.append(*found);
+        }
     }
     m_dependencies->setSelectedNodes(resolved);
 }
@@ -372,7 +360,7 @@ QWidget *CreateNodeModal::buildDependenciesSection()
     layout->addWidget(m_searchField);
 
     m_dependencies = new DependencyListModel(this);
-    m_dependencies->setNodes(m_store.state().nodes, m_node ? m_node->id() : QString());
+    m_dependencies->setNodes(m_nodes, m_node ? m_node->id() : QString());
     if (m_node)
         loadDependencies();
 
@@ -390,9 +378,10 @@ QWidget *CreateNodeModal::buildDependenciesSection()
     return m_dependenciesSection;
 }
 
-void CreateNodeModal::refreshCandidates()
+void CreateNodeModal::setNodes(const QList<NodeModel> &nodes)
 {
-    m_dependencies->setNodes(m_store.state().nodes, m_node ? m_node->id() : QString());
+    m_nodes = nodes;
+    m_dependencies->setNodes(m_nodes, m_node ? m_node->id() : QString());
 }
 
 void CreateNodeModal::refreshDependenciesVisibility()

@@ -23,13 +23,12 @@ namespace nodara {
 class ColorSwatch;
 class DependencyListModel;
 class FileLinkRow;
-class NodeStore;
 class ToggleSwitch;
 
 // The node editor: the one form that creates a node ("Create Node") or edits one ("Edit
 // Node"). It validates its fields on submit, builds the whole node and hands it to the save
-// callback, through which the opener makes it one undoable change; it never writes the store.
-// While open it follows the node store, so the dependency candidates stay current.
+// callback, through which the opener makes it one undoable change. The opener gives it the
+// project's nodes, and new ones while it is open, so the dependency candidates stay current.
 class CreateNodeModal : public AlertDialog {
     Q_OBJECT
 
@@ -48,13 +47,15 @@ public:
     // Create mode without `node`, edit mode for it. `position` is where a new node goes, in
     // canvas units; `availableTags` are the project's tags, offered as chips in their order.
     CreateNodeModal(QPointF position, const QList<QString> &availableTags,
-                    const std::optional<NodeModel> &node, const NodeStore &store, SaveCallback save,
-                    QWidget *parent = nullptr);
+                    const std::optional<NodeModel> &node, const QList<NodeModel> &nodes,
+                    SaveCallback save, QWidget *parent = nullptr);
 
     // Shows the dialog through the navigator (a click outside cancels); nullptr without one.
     static CreateNodeModal *open(QPointF position, const QList<QString> &availableTags,
-                                 const std::optional<NodeModel> &node, const NodeStore &store,
-                                 SaveCallback save);
+                                 const std::optional<NodeModel> &node,
+                                 const QList<NodeModel> &nodes, SaveCallback save);
+    // The project's nodes changed while the dialog is open: the candidates follow.
+    void setNodes(const QList<NodeModel> &nodes);
 
     // Validates; when every field passes, saves and closes the dialog. Returns whether it saved.
     bool submit();
@@ -116,7 +117,6 @@ private:
     void initializeFormFields();
     void initializeUrlField();
     void loadDependencies();
-    void refreshCandidates();
     void refreshDateBox();
     void refreshSwatches();
     void refreshFileLinks();
@@ -131,7 +131,7 @@ private:
 
     QPointF m_position;
     std::optional<NodeModel> m_node;
-    const NodeStore &m_store;
+    QList<NodeModel> m_nodes;
     SaveCallback m_save;
 
     quint32 m_color = 0;

@@ -15,6 +15,7 @@
 #include "editor/saving_layer.h"
 #include "editor/side_bar.h"
 #include "editor/top_bar.h"
+#include "editor/tutorial_feed.h"
 #include "editor/zoom_controls.h"
 #include "export/map_export_flow.h"
 #include "model/project_file.h"
@@ -31,7 +32,6 @@
 #include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
-#include "store/node_store.h"
 #include "store/project_store.h"
 #include "store/recovery_copies.h"
 #include "store/recovery_copy_writer.h"
@@ -186,7 +186,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_canvasArea = new CanvasArea(m_viewport, this);
-    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_canvasArea->controller(), this);
+    m_sideBar = new SideBar(*m_document, m_viewport, m_canvasArea->controller(), this);
     row->addWidget(m_sideBar);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
@@ -214,7 +214,6 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
             &EditorDocument::updateCommentBox);
     connect(m_canvasArea->controller(), &CanvasController::commentBoxRemoved, m_document,
             &EditorDocument::deleteCommentBox);
-    connect(m_document, &EditorDocument::nodesChanged, this, &MainScreen::followShownNode);
     column->addLayout(row, 1);
 
     m_zoomControls = new ZoomControls(
@@ -224,9 +223,11 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_savingLayer = new SavingLayer(this);
     m_savingLayer->hide();
 
-    for (const auto changed : {&EditorDocument::nodesChanged, &EditorDocument::commentBoxesChanged,
-                               &EditorDocument::canvasSizeChanged, &EditorDocument::tagsChanged})
-        connect(m_document, changed, this, &MainScreen::rebuild);
+    // The document's changes go straight to the views that show them; the screen's own state
+    // is shown when it changes (rebuild).
+    connect(m_document, &EditorDocument::nodesChanged, this, &MainScreen::followNodes);
+    connect(m_document, &EditorDocument::commentBoxesChanged, this, &MainScreen::showCommentBoxes);
+    connect(m_document, &EditorDocument::canvasSizeChanged, this, &MainScreen::showCanvasSize);
     connect(m_document, &EditorDocument::modifiedChanged, this, &MainScreen::showModified);
     connect(&m_document->history(), &QUndoStack::indexChanged, this,
             &MainScreen::scheduleRecoveryCopy);
@@ -234,6 +235,8 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_firstFrame = new FrameWatcher(this, this);
     m_firstFrame->setNextFrameCallback([this] { initializeProject(); });
 
+    showCommentBoxes();
+    showCanvasSize();
     rebuild();
 }
 
@@ -256,22 +259,40 @@ void MainScreen::rebuild()
     m_topBar->setToolMode(m_toolMode);
     m_sideBar->setProject(m_project.name, m_project.status);
     Theme::fillBackground(m_canvasArea, m_canvasColor);
-    m_canvasArea->setCanvasSize(m_document->canvasSize());
     m_canvasArea->setToolMode(m_toolMode);
     m_canvasArea->setShowGrid(m_showGrid);
     m_canvasArea->setAnimation(m_animation);
     m_canvasArea->setAnimationSpeed(m_animationSpeed);
     m_canvasArea->setCanvasColor(m_canvasColor);
     m_canvasArea->setBlurEffect(m_blurEffect);
-    m_canvasArea->setCommentBoxes(m_document->commentBoxes());
-    m_canvasArea->setNodes(m_document->nodes());
     m_zoomControls->setVisible(m_showMiniMap);
     m_miniMap->setVisible(m_showMiniMap);
-    if (m_showMiniMap)
-        m_miniMap->setInputs(m_document->nodes(),
-                             m_canvasArea->controller()->dependencyConnections(),
-                             m_document->canvasSize());
     emit rebuilt();
+}
+
+void MainScreen::followNodes(const NodeListChange &change)
+{
+    // The canvas first: the minimap takes the connections as the canvas pairs them.
+    m_canvasArea->followNodes(m_document->nodes(), m_document->nodeIndex(), change);
+    showMiniMapInputs(change);
+    followShownNode();
+}
+
+void MainScreen::showCommentBoxes()
+{
+    m_canvasArea->setCommentBoxes(m_document->commentBoxes());
+}
+
+void MainScreen::showCanvasSize()
+{
+    m_canvasArea->setCanvasSize(m_document->canvasSize());
+    showMiniMapInputs({});
+}
+
+void MainScreen::showMiniMapInputs(const NodeListChange &change)
+{
+    m_miniMap->setInputs(m_document->nodes(), m_canvasArea->controller()->connectionEnds(),
+                         m_document->canvasSize(), change);
 }
 
 void MainScreen::initializeProject()
@@ -281,6 +302,9 @@ void MainScreen::initializeProject()
     // The recovery copy that holds this state stays until a save or the user drops it.
     if (m_opening == Opening::recovered)
         m_document->markUnsaved();
+    // Loaded first: nothing replaces the tutorial's nodes once they arrive.
+    if (m_opening == Opening::tutorial)
+        TutorialFeed::start(*m_document);
 
     const std::optional<QJsonValue> stored =
         AppContext::instance().keyValueStore().value(keys::viewportMatrix(m_project.id));
@@ -644,15 +668,16 @@ void MainScreen::fitView()
 void MainScreen::createNodeAt(QPointF canvasPoint)
 {
     const QPointer<MainScreen> self(this);
-    CreateNodeModal::open(canvasPoint, m_document->tags(), std::nullopt, nodeStoreProvider(),
-                          [self](NodeModel node) {
-                              if (!self)
-                                  return;
-                              // Two nodes made within one millisecond would share the time.
-                              if (!self->m_canvasArea->controller()->indicesOf(node.id()).isEmpty())
-                                  node.setId(self->m_document->newNodeId());
-                              self->m_document->addNode(node);
-                          });
+    followInNodeEditor(CreateNodeModal::open(
+        canvasPoint, m_document->tags(), std::nullopt, m_document->nodes(), [self](NodeModel node) {
+            if (!self)
+                return;
+            // Two nodes made within one millisecond would
+            // share the time.
+            if (self->m_document->nodeIndex().contains(node.id()))
+                node.setId(self->m_document->newNodeId());
+            self->m_document->addNode(node);
+        }));
 }
 
 QPointF MainScreen::newNodePoint() const
@@ -723,10 +748,8 @@ void MainScreen::followShownNode()
     if (!m_detailView)
         return;
     const QList<NodeModel> &nodes = m_document->nodes();
-    const QString &id = m_detailView->currentNode().id();
-    const auto node = std::find_if(nodes.cbegin(), nodes.cend(),
-                                   [&id](const NodeModel &n) { return n.id() == id; });
-    if (node != nodes.cend()) {
+    if (const NodeModel *node =
+            m_document->nodeIndex().find(nodes, m_detailView->currentNode().id())) {
         m_detailView->setInputs(*node, nodes);
         return;
     }
@@ -745,11 +768,19 @@ void MainScreen::editNode(const NodeModel &node)
     if (Navigator::instance()->isDialogOpen())
         Navigator::instance()->closeTopDialog();
     const QPointer<MainScreen> self(this);
-    CreateNodeModal::open(node.position(), m_document->tags(), node, nodeStoreProvider(),
-                          [self](const NodeModel &edited) {
-                              if (self)
-                                  self->m_document->replaceNode(edited);
-                          });
+    followInNodeEditor(CreateNodeModal::open(node.position(), m_document->tags(), node,
+                                             m_document->nodes(), [self](const NodeModel &edited) {
+                                                 if (self)
+                                                     self->m_document->replaceNode(edited);
+                                             }));
+}
+
+void MainScreen::followInNodeEditor(CreateNodeModal *dialog)
+{
+    if (dialog) {
+        connect(m_document, &EditorDocument::nodesChanged, dialog,
+                [this, dialog] { dialog->setNodes(m_document->nodes()); });
+    }
 }
 
 void MainScreen::showModified(bool modified)
