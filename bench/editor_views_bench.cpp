@@ -253,26 +253,17 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
     Theme::apply(application);
-    benchmark::RegisterBenchmark(
-        "edit_to_frame/100k",
-        [](benchmark::State &state) { toggleCompletion(state, *setup(100000).screen); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "edit_to_frame_whole_lists/100k",
-        [](benchmark::State &state) { toggleCompletion(state, *setup(100000).whole); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "undo_redo_views/10k",
-        [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).screen); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "undo_redo_views_whole_lists/10k",
-        [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).whole); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const auto add = [](const char *name, auto run) {
+        benchmark::RegisterBenchmark(name, run)->UseManualTime()->Unit(benchmark::kMillisecond);
+    };
+    add("edit_to_frame/100k",
+        [](benchmark::State &state) { toggleCompletion(state, *setup(100000).screen); });
+    add("edit_to_frame_whole_lists/100k",
+        [](benchmark::State &state) { toggleCompletion(state, *setup(100000).whole); });
+    add("undo_redo_views/10k",
+        [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).screen); });
+    add("undo_redo_views_whole_lists/10k",
+        [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).whole); });
     const int status = runBenchmarks(argc, argv, summarize);
     setups().clear();
     return status;
