@@ -3,6 +3,7 @@
 
 #include "canvas/canvas_area.h"
 #include "dialogs/create_node_modal.h"
+#include "dialogs/dependency_list_model.h"
 #include "dialogs/node_detail_view.h"
 #include "editor/context_menu_overlay.h"
 #include "shell/toggle_switch.h"
@@ -1255,6 +1256,19 @@ TEST_F(MainScreenTest, TheNodeEditorCreatesANodeAtItsPointAsOneStep)
     EXPECT_TRUE(screen.document()->isModified());
     screen.document()->history().undo();
     EXPECT_EQ(screen.document()->nodes().size(), 2);
+}
+
+// While the node editor is open its dependency candidates follow the document (the tutorial's
+// nodes may still be arriving).
+TEST_F(MainScreenTest, TheOpenNodeEditorFollowsTheDocumentsNodes)
+{
+    MainScreen &screen = open(project());
+    screen.createNodeAt({1200, 900});
+    auto *editor = qobject_cast<CreateNodeModal *>(navigator().topDialog());
+    ASSERT_TRUE(editor);
+    const int before = editor->dependencyModel()->rowCount();
+    screen.document()->feedNode(node(QStringLiteral("fed"), {10, 10}));
+    EXPECT_EQ(editor->dependencyModel()->rowCount(), before + 1);
 }
 
 TEST_F(MainScreenTest, TheNodeButtonCreatesInTheMiddleOfTheView)
