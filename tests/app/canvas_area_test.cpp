@@ -169,9 +169,9 @@ TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
     EXPECT_EQ(tapped, (QList<QString>{QStringLiteral("Node a"), QStringLiteral("Node b")}));
 
     // Where b's card shows its chip, as a card of its own measures it.
-    NodeWidget probe(nodes[1], nodes[1].position());
-    probe.update(nodes[1], {{nodes[0].id(), nodes[0]}, {nodes[1].id(), nodes[1]}},
-                 nodes[1].position(), false, false);
+    const QList<NodeModel> list = nodes();
+    NodeWidget probe(list[1], list[1].position());
+    probe.update(list[1], list, NodeIndex(list), list[1].position(), false, false);
     ASSERT_EQ(probe.layout().dependencyChips().size(), 1);
     const QPointF chip =
         probe.cardBox().topLeft() + probe.layout().dependencyChips().first().rect.center();

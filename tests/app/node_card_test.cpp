@@ -319,7 +319,7 @@ QImage renderCard(const NodeWidget &card, qreal scale = 2)
 NodeWidget cardOf(const NodeModel &node, bool selected)
 {
     NodeWidget card(node, {16, 16});
-    card.update(node, {{node.id(), node}}, {16, 16}, selected, false);
+    card.update(node, {node}, NodeIndex({node}), {16, 16}, selected, false);
     return card;
 }
 
@@ -435,7 +435,7 @@ TEST(NodeWidget, DependencyChipHitTestsAndDoubleClicks)
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
     node.setDependencies({QStringLiteral("d"), QStringLiteral("missing")});
     NodeWidget card(node, {100, 50});
-    card.update(node, {{design.id(), design}, {node.id(), node}}, {100, 50}, false, false);
+    card.update(node, {design, node}, NodeIndex({design, node}), {100, 50}, false, false);
     QStringList located;
     auto callbacks = std::make_shared<NodeWidget::Callbacks>();
     callbacks->locate = [&](const QString &id) { located.append(id); };
@@ -461,18 +461,18 @@ TEST(NodeWidget, LayoutIsKeptUntilTheNodeOrADependencyChanges)
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
     node.setDependencies({QStringLiteral("d")});
     NodeWidget card(node, {0, 0});
-    card.update(node, {{design.id(), design}}, {0, 0}, false, false);
+    card.update(node, {design}, NodeIndex({design}), {0, 0}, false, false);
     const NodeCardLayout *measured = &card.layout();
 
-    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
+    card.update(node, {design}, NodeIndex({design}), {10, 10}, true, true);
     EXPECT_EQ(&card.layout(), measured);
 
     design.setTitle(QStringLiteral("Design v2"));
-    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
+    card.update(node, {design}, NodeIndex({design}), {10, 10}, true, true);
     EXPECT_EQ(card.layout().dependencyChips().at(0).text, QStringLiteral("Depends on: Design v2"));
 
     node.setTitle(QStringLiteral("Build it"));
-    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
+    card.update(node, {design}, NodeIndex({design}), {10, 10}, true, true);
     EXPECT_EQ(card.layout().titleLines(), QStringList{QStringLiteral("Build it")});
 }
 

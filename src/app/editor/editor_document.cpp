@@ -443,6 +443,14 @@ void EditorDocument::replaceNode(const NodeModel &node)
                                            {{found.first(), current, node}}));
 }
 
+void EditorDocument::feedNode(const NodeModel &node)
+{
+    // Not an edit: the history starts again, as after loading.
+    m_history.clear();
+    changeNodes([&node](QList<NodeModel> &nodes) { nodes.append(node); },
+                NodeListChange{NodeListChange::Kind::added, {int(m_nodes.size())}}, true);
+}
+
 QString EditorDocument::addCommentBox(QPointF position)
 {
     CommentBoxModel box = CommentBoxModel::empty(position);
