@@ -1,3 +1,4 @@
+#include "canvas/canvas_area.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "editor/node_clipboard_io.h"

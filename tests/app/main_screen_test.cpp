@@ -1,5 +1,6 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
+#include "editor/mini_map_panel.h"
 
 #include "canvas/canvas_area.h"
 #include "dialogs/create_node_modal.h"

@@ -481,9 +481,7 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
             node.setDependencies({QString::number(i / 2)});
         many.nodes.append(node);
     }
-    QHash<QString, NodeModel> manyById;
-    for (const NodeModel &node : many.nodes)
-        manyById.insert(node.id(), node);
+    const NodeIndex manyIndex(many.nodes);
     const QJsonArray manyNodes =
         QJsonDocument::fromJson(
             readAll(written(many, Format::jsonCanvas, QStringLiteral("n.canvas"))))
@@ -493,9 +491,9 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
     ASSERT_EQ(manyNodes.size(), many.nodes.size());
     for (const QJsonValue &value : manyNodes) {
         const NodeModel &source =
-            manyById.value(value.toObject().value(QLatin1String("id")).toString());
+            *manyIndex.find(many.nodes, value.toObject().value(QLatin1String("id")).toString());
         NodeWidget card(source, source.position());
-        card.update(source, manyById, source.position(), false, false);
+        card.update(source, many.nodes, manyIndex, source.position(), false, false);
         ASSERT_EQ(value.toObject().value(QLatin1String("height")).toInt(),
                   std::lround(card.cardBox().height()))
             << source.id().toStdString();
