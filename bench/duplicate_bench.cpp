@@ -9,6 +9,7 @@
 
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "rules/fresh_id.h"
@@ -39,6 +40,7 @@ struct Scene {
     std::unique_ptr<NodeStore> nodeStore;
     std::unique_ptr<EditorDocument> document;
     ViewportHolder viewport;
+    NodeSelection selection;
     std::unique_ptr<CanvasArea> area;
 
     Scene()
@@ -47,12 +49,14 @@ struct Scene {
         nodeStore = std::make_unique<NodeStore>(*keyValues);
         document = std::make_unique<EditorDocument>(*nodeStore);
         document->load(ProjectGenerator().project(kNodes));
-        area = std::make_unique<CanvasArea>(&viewport);
+        area = std::make_unique<CanvasArea>(&viewport, &selection);
         area->resize(kFrame);
         area->setCanvasSize(document->canvasSize());
         area->setNodes(document->nodes());
         QObject::connect(document.get(), &EditorDocument::nodesChanged, area.get(),
-                         [this] { area->setNodes(document->nodes()); });
+                         [this](const NodeListChange &change) {
+                             area->followNodes(document->nodes(), document->nodeIndex(), change);
+                         });
     }
 
     // Ctrl+A, then Ctrl+D.
@@ -60,7 +64,7 @@ struct Scene {
     {
         CanvasController *canvas = area->controller();
         canvas->selectAll();
-        const QList<QString> copies = document->duplicateNodes(canvas->selectedIds());
+        const QList<QString> copies = document->duplicateNodes(selection.ids());
         if (!copies.isEmpty())
             canvas->setSelection(copies);
     }

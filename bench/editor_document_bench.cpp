@@ -144,8 +144,8 @@ void toggleCompletion(benchmark::State &state)
     QMetaObject::Connection observer;
     if (state.range(0)) {
         observed = e.document->nodes();
-        observer = QObject::connect(e.nodeStore.get(), &NodeStore::stateChanged,
-                                    [&] { observed = e.nodeStore->state().nodes; });
+        observer = QObject::connect(e.document.get(), &EditorDocument::nodesChanged,
+                                    [&] { observed = e.document->nodes(); });
     }
     const QString id = e.document->nodes().at(e.document->nodes().size() / 2).id();
     bool completed = false;

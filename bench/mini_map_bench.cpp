@@ -12,10 +12,10 @@
 #include "canvas/backdrop_blur.h"
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/mini_map_painter.h"
 #include "canvas/paint_thread.h"
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
-#include "canvas/mini_map_painter.h"
 #include "editor/frosted_panel.h"
 #include "editor/mini_map_panel.h"
 #include "editor/zoom_controls.h"
@@ -56,7 +56,7 @@ struct Scene {
         area->setNodes(project.nodes);
         map = new MiniMapPanel(area.get());
         zoom = new ZoomControls(area.get(), {});
-        map->setInputs(project.nodes, area->controller()->dependencyConnections(),
+        map->setInputs(project.nodes, area->controller()->connectionEnds(),
                        QSizeF(project.canvasWidth, project.canvasHeight));
         // Something with edges for the blur to smear: stripes, as the grid draws them.
         frame.fill(Theme::defaultCanvas);
@@ -94,7 +94,7 @@ void miniMapFrame(benchmark::State &state, bool redraw)
     Scene &s = scene();
     s.map->refreshPicture(1.0);
     const int drawnBefore = s.map->picturesDrawn();
-    const MiniMapPainter painter(s.project.nodes, s.area->controller()->dependencyConnections(),
+    const MiniMapPainter painter(s.project.nodes, s.area->controller()->connectionEnds(),
                                  QSizeF(s.project.canvasWidth, s.project.canvasHeight));
     QImage picture(s.map->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void miniMapFrame(benchmark::State &state, bool redraw)
 void miniMapRedraw(benchmark::State &state)
 {
     Scene &s = scene();
-    const MiniMapPainter painter(s.project.nodes, s.area->controller()->dependencyConnections(),
+    const MiniMapPainter painter(s.project.nodes, s.area->controller()->connectionEnds(),
                                  QSizeF(s.project.canvasWidth, s.project.canvasHeight));
     QImage image(s.map->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -134,7 +134,7 @@ void miniMapEditGui(benchmark::State &state)
     Scene &s = scene();
     QList<NodeModel> nodes = s.project.nodes;
     const QSizeF canvas(s.project.canvasWidth, s.project.canvasHeight);
-    const QList<LinkModel> links = s.area->controller()->dependencyConnections();
+    const QList<LinkModel> links = s.area->controller()->connectionEnds();
     const auto settle = [&] {
         while (s.map->isDrawing()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -197,9 +197,7 @@ void summarize(const BenchResults &results, BenchSummary &summary)
                     "picture kept");
     summary.addGoal("minimap after an edit of 100k nodes: the GUI thread free again quickly "
                     "(the picture drawn in the background); ratio = this / one redraw");
-    const auto seconds = [&](const char *run) {
-        return results.counter(run, "seconds_per_frame");
-    };
+    const auto seconds = [&](const char *run) { return results.counter(run, "seconds_per_frame"); };
     const auto frame = seconds("minimap_frame/100k");
     const auto redrawn = seconds("minimap_frame_redrawn/100k");
     const auto redraw = seconds("minimap_redraw/100k");

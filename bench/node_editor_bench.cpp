@@ -9,11 +9,8 @@
 #include "search_keystrokes.h"
 #include "shell/navigator.h"
 #include "shell/theme.h"
-#include "store/key_value_store.h"
-#include "store/node_store.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -28,21 +25,18 @@ using namespace nodara;
 
 namespace {
 
-// A window with its navigator and a node store holding a generated map.
+// A window with its navigator, and the nodes of a generated map as the editor's document holds
+// them.
 struct Editor {
-    QTemporaryDir folder;
-    std::unique_ptr<KeyValueStore> keyValues;
-    std::unique_ptr<NodeStore> nodeStore;
+    QList<NodeModel> nodes;
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
     QList<QString> tags;
 
     explicit Editor(int nodeCount)
     {
-        keyValues = std::make_unique<KeyValueStore>(folder.path());
-        nodeStore = std::make_unique<NodeStore>(*keyValues);
         const ProjectModel project = ProjectGenerator().project(nodeCount);
-        nodeStore->setState(NodeState{project.nodes});
+        nodes = project.nodes;
         tags = project.tags;
         window = std::make_unique<QWidget>();
         window->resize(1280, 720);
@@ -53,7 +47,6 @@ struct Editor {
     // The node the editor opens: one in the middle, with dependencies, as a map has them.
     NodeModel editedNode() const
     {
-        const QList<NodeModel> &nodes = nodeStore->state().nodes;
         for (qsizetype i = nodes.size() / 2; i < nodes.size(); ++i) {
             if (!nodes.at(i).dependencies().isEmpty())
                 return nodes.at(i);
@@ -64,7 +57,7 @@ struct Editor {
     NodeEditorDialog *open(const std::optional<NodeModel> &node)
     {
         return NodeEditorDialog::open(node ? NodeForm(*node) : NodeForm(QPointF(100, 100)), tags,
-                                      *nodeStore);
+                                      nodes);
     }
 
     void closeAll()
@@ -122,7 +115,7 @@ void filterDependencies(benchmark::State &state)
     NodeEditorDialog *dialog = e.open(e.editedNode());
     QListView *list = named<QListView>(dialog, QStringLiteral("Depends on (Optional)"));
     QLineEdit *search = named<QLineEdit>(dialog, QStringLiteral("Search dependencies"));
-    const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
+    const QList<QString> texts = searchKeystrokes(e.nodes);
     qsizetype next = 0;
     for (auto _ : state) {
         search->setText(texts.at(next));
@@ -140,8 +133,8 @@ void filterDependencies(benchmark::State &state)
 void filterLoweringEachTime(benchmark::State &state)
 {
     Editor &e = editor(10000);
-    const QList<NodeModel> &nodes = e.nodeStore->state().nodes;
-    const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
+    const QList<NodeModel> &nodes = e.nodes;
+    const QList<QString> texts = searchKeystrokes(e.nodes);
     qsizetype next = 0;
     for (auto _ : state) {
         const std::vector<int> rows = filterLoweringEveryText(nodes, texts.at(next));

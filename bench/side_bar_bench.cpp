@@ -1,6 +1,6 @@
 // The editor's side bar on the 100k-node map, with its real widgets in a window: one keystroke in
 // its search (the filter, the list's new layout and its next frame), and one node change made
-// through the document (moved or edited), counted from the node store's signal to the list's
+// through the document (moved or edited), counted from the document's signal to the list's
 // next frame. A keystroke is set against lowering every title and body for it; a change against
 // a list model that takes the new nodes without the texts it lowered before.
 
@@ -46,15 +46,15 @@ struct Editor {
         keyValues = std::make_unique<KeyValueStore>(folder.path());
         nodeStore = std::make_unique<NodeStore>(*keyValues);
         document = std::make_unique<EditorDocument>(*nodeStore);
-        // Connected before the side bar: the clock starts as the store tells of a change.
-        QObject::connect(nodeStore.get(), &NodeStore::stateChanged, nodeStore.get(),
+        // Connected before the side bar: the clock starts as the document tells of a change.
+        QObject::connect(document.get(), &EditorDocument::nodesChanged, document.get(),
                          [this] { sinceChange.start(); });
         document->load(ProjectGenerator().project(kNodeCount));
         window = std::make_unique<QWidget>();
         window->resize(1280, 720);
         auto *row = new QHBoxLayout(window.get());
         row->setContentsMargins(0, 0, 0, 0);
-        sideBar = new SideBar(*nodeStore, nullptr, nullptr, window.get());
+        sideBar = new SideBar(*document, nullptr, nullptr, window.get());
         row->addWidget(sideBar);
         row->addStretch(1);
         window->show();
@@ -88,7 +88,7 @@ Editor &editor()
 void filterSideBar(benchmark::State &state)
 {
     Editor &e = editor();
-    const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
+    const QList<QString> texts = searchKeystrokes(e.document->nodes());
     // The first search of a map lowers its texts once; every keystroke after it is measured.
     e.sideBar->searchField()->setText(texts.at(0));
     e.nextFrame();
@@ -107,8 +107,8 @@ void filterSideBar(benchmark::State &state)
 void filterLoweringEachTime(benchmark::State &state)
 {
     Editor &e = editor();
-    const QList<NodeModel> &nodes = e.nodeStore->state().nodes;
-    const QList<QString> texts = searchKeystrokes(e.nodeStore->state().nodes);
+    const QList<NodeModel> &nodes = e.document->nodes();
+    const QList<QString> texts = searchKeystrokes(e.document->nodes());
     qsizetype next = 0;
     for (auto _ : state) {
         const std::vector<int> rows = filterLoweringEveryText(nodes, texts.at(next));
@@ -128,7 +128,7 @@ void updateSideBar(benchmark::State &state)
     e.nextFrame();
     qint64 step = 0;
     for (auto _ : state) {
-        const QList<NodeModel> &nodes = e.nodeStore->state().nodes;
+        const QList<NodeModel> &nodes = e.document->nodes();
         const NodeModel &target = nodes.at((step * 7919) % nodes.size());
         if (step % 2 == 0) {
             e.document->moveNode(target.id(), target.position() + QPointF(step % 4 ? 5 : -5, 0));
@@ -150,7 +150,7 @@ void updateSideBar(benchmark::State &state)
 void updateWithoutKeptTexts(benchmark::State &state)
 {
     Editor &e = editor();
-    const QList<NodeModel> &nodes = e.nodeStore->state().nodes;
+    const QList<NodeModel> &nodes = e.document->nodes();
     for (auto _ : state) {
         SideBarListModel model;
         model.setFilter({QStringLiteral("e")});
@@ -165,7 +165,7 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 {
     summary.addGoal("100k nodes: a keystroke in the side bar's search refilters and lays out the "
                     "list in under 30 ms; after a node change the list is up to date in under "
-                    "30 ms from the node store's signal");
+                    "30 ms from the document's signal");
     summary.addGoal("ratio: a keystroke / lowering every title and body for it; a change / a "
                     "list model without the texts it lowered before");
     const auto filter = results.counter("sidebar_filter/100k", "seconds_per_keystroke");

@@ -58,6 +58,11 @@ void NodaraApp::registerRoutes(Navigator &navigator)
             return nullptr;
         return new MainScreen(argument.value<ProjectModel>(), MainScreen::Opening::recovered);
     });
+    navigator.registerRoute(routes::tutorialEditor, [](const QVariant &argument) -> QWidget * {
+        if (argument.metaType() != QMetaType::fromType<ProjectModel>())
+            return nullptr;
+        return new MainScreen(argument.value<ProjectModel>(), MainScreen::Opening::tutorial);
+    });
 }
 
 } // namespace nodara

@@ -66,14 +66,15 @@ protected:
             send(QEvent::MouseMove, p, Qt::NoButton, button);
         send(QEvent::MouseButtonRelease, via.isEmpty() ? from : via.last(), button, Qt::NoButton);
     }
-    static QPointF positionOf(const QString &id)
+    QPointF positionOf(const QString &id) const
     {
-        for (const NodeModel &n : nodeStoreProvider().state().nodes)
+        for (const NodeModel &n : nodes())
             if (n.id() == id)
                 return n.position();
         return {-1, -1};
     }
     ViewportTransform view() const { return m_screen->viewport()->value(); }
+    const QList<NodeModel> &nodes() const { return m_screen->document()->nodes(); }
 
     QPointer<MainScreen> m_screen;
     CanvasArea *m_area = nullptr;
@@ -86,7 +87,7 @@ TEST_F(CanvasAreaTest, TakesThePlaceOfTheCanvasInTheLayout)
     EXPECT_GT(m_area->height(), 400);
 }
 
-TEST_F(CanvasAreaTest, DraggingACardMovesTheNodeInTheStore)
+TEST_F(CanvasAreaTest, DraggingACardMovesTheNodeInTheDocument)
 {
     drag({150, 150}, {{180, 155}, {220, 165}, {250, 170}});
     EXPECT_EQ(positionOf(QStringLiteral("a")), QPointF(200, 120));
@@ -123,30 +124,27 @@ TEST_F(CanvasAreaTest, CanvasGesturesAreUndoneAndRedoneByTheHistoryKeys)
          [this] {
              drag({150, 150}, {{180, 155}, {220, 165}, {250, 170}});
          },
-         [] { return positionOf(QStringLiteral("a")) == QPointF(200, 120); }},
+         [this] { return positionOf(QStringLiteral("a")) == QPointF(200, 120); }},
         {"a card's delete request", [this] { m_area->cardCallbacks().remove(QStringLiteral("b")); },
-         [] { return positionOf(QStringLiteral("b")) == QPointF(-1, -1); }},
+         [this] { return positionOf(QStringLiteral("b")) == QPointF(-1, -1); }},
         {"a card's completion toggle",
-         [this] {
-             m_area->cardCallbacks().toggleCompletion(nodeStoreProvider().state().nodes.first(),
-                                                      true);
-         },
-         [] { return nodeStoreProvider().state().nodes.first().completed(); }},
+         [this] { m_area->cardCallbacks().toggleCompletion(nodes().first(), true); },
+         [this] { return nodes().first().completed(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<NodeModel> before = nodeStoreProvider().state().nodes;
+        const QList<NodeModel> before = nodes();
         c.gesture();
         ASSERT_TRUE(c.done());
-        const QList<NodeModel> after = nodeStoreProvider().state().nodes;
+        const QList<NodeModel> after = nodes();
         QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(nodeStoreProvider().state().nodes, before);
+        EXPECT_EQ(nodes(), before);
         // The canvas shows what the history restored, where it restored it.
         EXPECT_EQ(m_area->controller()->nodes(), before);
         for (qsizetype i = 0; i < before.size(); ++i)
             EXPECT_EQ(m_area->controller()->effectivePosition(int(i)), before.at(i).position());
         QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(nodeStoreProvider().state().nodes, after);
+        EXPECT_EQ(nodes(), after);
         QTest::keyClick(m_screen, Qt::Key_Z, Qt::ControlModifier);
     }
 }
@@ -156,9 +154,7 @@ TEST_F(CanvasAreaTest, CanvasGesturesAreUndoneAndRedoneByTheHistoryKeys)
 // locates the dependency whatever the editor's callbacks hold.
 TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
 {
-    QList<NodeModel> nodes = nodeStoreProvider().state().nodes;
-    nodes[1].setDependencies({QStringLiteral("a")});
-    nodeStoreProvider().setState(NodeState{nodes});
+    ASSERT_TRUE(m_screen->document()->addDependency(QStringLiteral("a"), QStringLiteral("b")));
     (void)m_area->grab();
     ASSERT_EQ(m_area->cardCount(), 2);
     QList<QString> tapped;
@@ -174,9 +170,9 @@ TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
     EXPECT_EQ(tapped, (QList<QString>{QStringLiteral("Node a"), QStringLiteral("Node b")}));
 
     // Where b's card shows its chip, as a card of its own measures it.
-    NodeWidget probe(nodes[1], nodes[1].position());
-    probe.update(nodes[1], {{nodes[0].id(), nodes[0]}, {nodes[1].id(), nodes[1]}},
-                 nodes[1].position(), false, false);
+    const QList<NodeModel> list = nodes();
+    NodeWidget probe(list[1], list[1].position());
+    probe.update(list[1], list, NodeIndex(list), list[1].position(), false, false);
     ASSERT_EQ(probe.layout().dependencyChips().size(), 1);
     const QPointF chip =
         probe.cardBox().topLeft() + probe.layout().dependencyChips().first().rect.center();
@@ -245,9 +241,7 @@ TEST_F(CanvasAreaTest, GrabShowsACardWhereTheNodeIs)
 TEST_F(CanvasAreaTest, PaintsOnlyCardsInView)
 {
     // The view shows the origin at scale 1: b at (600, 400) is visible, a far node is not.
-    QList<NodeModel> nodes = nodeStoreProvider().state().nodes;
-    nodes.append(makeNode(QStringLiteral("far"), {4700, 4700}));
-    nodeStoreProvider().setState(NodeState{nodes});
+    m_screen->document()->addNode(makeNode(QStringLiteral("far"), {4700, 4700}));
     (void)m_area->grab();
     EXPECT_EQ(m_area->cardCount(), 2);
 }

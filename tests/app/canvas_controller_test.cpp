@@ -555,6 +555,38 @@ TEST_F(CanvasControllerTest, ANewNodeListRebuildsConnectionsAndKeepsTheSelection
     EXPECT_EQ(m_controller.nodesIn(QRectF(950, 150, 10, 10)), QList<int>{2});
 }
 
+// Nodes changed in place update only their own places: the lookups stay, and so do the
+// connections unless a dependency changed. Nodes added rebuild them.
+TEST_F(CanvasControllerTest, AChangeInPlaceFollowsOnlyTheChangedNodes)
+{
+    using Kind = NodeListChange::Kind;
+    setNodes({node(id("a"), {100, 100}), node(id("b"), {500, 100}, {id("a")}),
+              node(id("a"), {900, 100})});
+    const QList<CanvasController::ConnectionEnds> ends = m_controller.connectionEnds();
+    ASSERT_EQ(ends, (QList<CanvasController::ConnectionEnds>{{0, 1}}));
+
+    QList<NodeModel> next = m_nodes;
+    next[0].setPosition({2000, 2000});
+    next[2].setCompleted(true);
+    m_controller.followNodes(next, NodeIndex(next), {Kind::changed, {0, 2}});
+    EXPECT_EQ(m_controller.nodes(), next);
+    EXPECT_EQ(m_controller.cardAt({2010, 2010}), 0);
+    EXPECT_EQ(m_controller.cardAt({110, 110}), -1);
+    EXPECT_EQ(m_controller.effectivePosition(0), QPointF(2000, 2000));
+    EXPECT_TRUE(m_controller.nodeById(id("a"))->position() == QPointF(2000, 2000));
+    EXPECT_TRUE(m_controller.connectionEnds().isSharedWith(ends)) << "no dependency changed";
+
+    next[1].setDependencies({});
+    m_controller.followNodes(next, NodeIndex(next), {Kind::changed, {1}});
+    EXPECT_TRUE(m_controller.dependencyConnections().isEmpty());
+
+    next.append(node(id("c"), {3000, 3000}, {id("b")}));
+    m_controller.followNodes(next, NodeIndex(next), {Kind::added, {3}});
+    EXPECT_EQ(m_controller.nodeById(id("c")), &m_controller.nodes().at(3));
+    EXPECT_EQ(m_controller.cardAt({3010, 3010}), 3);
+    EXPECT_EQ(m_controller.connectionEnds(), (QList<CanvasController::ConnectionEnds>{{1, 3}}));
+}
+
 // --- marker clock ----------------------------------------------------------------------------
 
 TEST_F(CanvasControllerTest, TheMarkerClockRunsWithItsPeriodAndFreezesWhenOff)

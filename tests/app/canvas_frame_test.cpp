@@ -258,7 +258,7 @@ TEST(BackdropBlur, BlursWhatLiesBehindACardOnlyWithTheEffectOn)
         QPainter painter(&image);
         painter.fillRect(QRectF(100, 0, 2, 300), Qt::white);
         NodeWidget card(node, {20, 20});
-        card.update(node, {{node.id(), node}}, {20, 20}, false, blur);
+        card.update(node, {node}, NodeIndex({node}), {20, 20}, false, blur);
         card.paint(painter);
         return image;
     };
@@ -620,20 +620,20 @@ TEST(NodeWidgetFace, LooksAsDrawnAfresh)
     };
     const auto fresh = [&](bool selected, QPointF shift) {
         NodeWidget card(node, {10, 10});
-        card.update(node, {{node.id(), node}}, {10, 10}, selected, false);
+        card.update(node, {node}, NodeIndex({node}), {10, 10}, selected, false);
         return render(card, shift);
     };
     NodeWidget card(node, {10, 10});
-    card.update(node, {{node.id(), node}}, {10, 10}, false, false);
+    card.update(node, {node}, NodeIndex({node}), {10, 10}, false, false);
     (void)render(card, {0.25, 0.5});
     ASSERT_TRUE(card.hasFace());
     EXPECT_EQ(render(card, {0.25, 0.5}), fresh(false, {0.25, 0.5}));
     EXPECT_EQ(render(card, {20.25, 10.5}), fresh(false, {20.25, 10.5}));
     EXPECT_EQ(render(card, {0.75, 0.5}), fresh(false, {0.75, 0.5}));
-    card.update(node, {{node.id(), node}}, {10, 10}, true, false);
+    card.update(node, {node}, NodeIndex({node}), {10, 10}, true, false);
     EXPECT_EQ(render(card, {0.75, 0.5}), fresh(true, {0.75, 0.5}));
     node.setTitle(QStringLiteral("Renamed"));
-    card.update(node, {{node.id(), node}}, {10, 10}, true, false);
+    card.update(node, {node}, NodeIndex({node}), {10, 10}, true, false);
     EXPECT_EQ(render(card, {0.75, 0.5}), fresh(true, {0.75, 0.5}));
     card.releaseFace();
     EXPECT_FALSE(card.hasFace());
@@ -666,9 +666,9 @@ TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
         return image;
     };
     NodeWidget card(node, {10, 10});
-    card.update(node, {{node.id(), node}}, {10, 10}, false, false);
+    card.update(node, {node}, NodeIndex({node}), {10, 10}, false, false);
     NodeWidget fresh(node, {10, 10});
-    fresh.update(node, {{node.id(), node}}, {10, 10}, false, false);
+    fresh.update(node, {node}, NodeIndex({node}), {10, 10}, false, false);
     (void)render(card, 1.0, NodeWidget::FaceImage::keep);
     const QImage stretchedImage = render(card, 1.5, NodeWidget::FaceImage::stretch);
     const QImage drawnImage = render(fresh, 1.5, NodeWidget::FaceImage::keep);

@@ -202,11 +202,12 @@ TEST(AnimatedMarkersPainter, MarkerAtHalfwaySitsOnTheCurvesMidpoint)
 {
     const NodeModel from = nodeAt(QStringLiteral("a"), {0, 0}, 0x8000FF00);
     const NodeModel to = nodeAt(QStringLiteral("b"), {400, 900}, 0xFFFF0000);
-    const QHash<QString, NodeModel> nodes{{from.id(), from}, {to.id(), to}};
+    const QList<NodeModel> nodes{from, to};
+    const NodeIndex index(nodes);
     // The dependent's drag position overrides its stored one: p3 = (400, 175).
     const QHash<QString, QPointF> positions{{to.id(), QPointF(400, 100)}};
     const QImage image = render(QSize(500, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id(), to.id()}}, 0.5, nodes, positions).paint(painter);
+        AnimatedMarkersPainter({{from.id(), to.id()}}, 0.5, nodes, index, positions).paint(painter);
     });
     // (p0 + 3 p1 + 3 p2 + p3) / 8 with p0 (200, 75), p1 (320, 75), p2 (280, 175), p3 (400, 175).
     const QColor centre = image.pixelColor(300, 125);
@@ -221,24 +222,26 @@ TEST(AnimatedMarkersPainter, MarkersAtTheEndsAndNoneForAMissingNode)
 {
     const NodeModel from = nodeAt(QStringLiteral("a"), {0, 0}, 0xFF00FF00);
     const NodeModel to = nodeAt(QStringLiteral("b"), {300, 100}, 0xFFFF0000);
-    const QHash<QString, NodeModel> nodes{{from.id(), from}, {to.id(), to}};
+    const QList<NodeModel> nodes{from, to};
+    const NodeIndex index(nodes);
     EXPECT_EQ(AnimatedMarkersPainter::cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 0),
               QPointF(1, 2));
     EXPECT_EQ(AnimatedMarkersPainter::cubicBezierPoint({1, 2}, {3, 4}, {5, 6}, {7, 8}, 1),
               QPointF(7, 8));
 
     const QImage start = render(QSize(400, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id(), to.id()}}, 0, nodes, {}).paint(painter);
+        AnimatedMarkersPainter({{from.id(), to.id()}}, 0, nodes, index, {}).paint(painter);
     });
     EXPECT_EQ(start.pixelColor(200, 75), QColor(0, 255, 0));
     const QImage end = render(QSize(400, 300), 1, [&](QPainter &painter) {
-        AnimatedMarkersPainter({{from.id(), to.id()}}, 1, nodes, {}).paint(painter);
+        AnimatedMarkersPainter({{from.id(), to.id()}}, 1, nodes, index, {}).paint(painter);
     });
     EXPECT_EQ(end.pixelColor(300, 175), QColor(0, 255, 0));
 
     const QImage missing = render(QSize(400, 300), 1, [&](QPainter &painter) {
         AnimatedMarkersPainter(
-            {{from.id(), QStringLiteral("gone")}, {QStringLiteral("gone"), to.id()}}, 0, nodes, {})
+            {{from.id(), QStringLiteral("gone")}, {QStringLiteral("gone"), to.id()}}, 0, nodes,
+            index, {})
             .paint(painter);
     });
     EXPECT_EQ(missing, render(QSize(400, 300), 1, [](QPainter &) {}));

@@ -44,8 +44,8 @@ protected:
         EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
         return *m_screen;
     }
-    static const QList<NodeModel> &nodes() { return nodeStoreProvider().state().nodes; }
-    static QPointF positionOf(const QString &id)
+    const QList<NodeModel> &nodes() const { return m_screen->document()->nodes(); }
+    QPointF positionOf(const QString &id) const
     {
         for (const NodeModel &n : nodes())
             if (n.id() == id)
@@ -86,7 +86,7 @@ TEST_F(EditorCommandsTest, GroupMoveClampsEachAndWritesNodesOnce)
     MainScreen &screen =
         open({makeNode(QStringLiteral("a"), {0, 0}), makeNode(QStringLiteral("b"), {0, 0}),
               makeNode(QStringLiteral("c"), {0, 0}), makeNode(QStringLiteral("d"), {7, 7})});
-    QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
+    QSignalSpy states(screen.document(), &EditorDocument::nodesChanged);
     screen.document()->moveNodes({{QStringLiteral("a"), {4900, 10}},
                                   {QStringLiteral("b"), {-5, 4990}},
                                   {QStringLiteral("c"), {300, 400}},
@@ -114,7 +114,7 @@ TEST_F(EditorCommandsTest, UnknownIdsChangeNothing)
 {
     MainScreen &screen = open({makeNode(QStringLiteral("a"), {10, 10})});
     const QList<NodeModel> before = nodes();
-    QSignalSpy states(&nodeStoreProvider(), &NodeStore::stateChanged);
+    QSignalSpy states(screen.document(), &EditorDocument::nodesChanged);
     screen.document()->moveNode(QStringLiteral("ghost"), {50, 50});
     screen.document()->setNodeCompleted(QStringLiteral("ghost"), true);
     screen.document()->deleteNode(QStringLiteral("ghost"));

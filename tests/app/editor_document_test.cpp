@@ -1,3 +1,4 @@
+#include "canvas/canvas_area.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "editor/node_clipboard_io.h"
@@ -234,7 +235,7 @@ TEST_F(EditorDocumentTest, UndoingEverySequenceRestoresTheLoadedProjectAndFile)
     }
 }
 
-TEST_F(EditorDocumentTest, LoadingAndTheStoreChangingBehindTheDocumentStartAnEmptyHistory)
+TEST_F(EditorDocumentTest, LoadingAndFedNodesStartAnEmptyHistory)
 {
     MainScreen &screen = open();
     EditorDocument &document = *screen.document();
@@ -243,10 +244,14 @@ TEST_F(EditorDocumentTest, LoadingAndTheStoreChangingBehindTheDocumentStartAnEmp
 
     document.setNodeCompleted(QStringLiteral("a"), true);
     ASSERT_EQ(document.history().count(), 1);
-    // The tutorial feed writes the store itself: the old commands' places no longer hold.
-    nodeStoreProvider().addNode(makeNode(QStringLiteral("fed"), {0, 0}));
+    // The tutorial's nodes arrive outside the history: they are not an edit to undo.
+    document.feedNode(makeNode(QStringLiteral("fed"), {0, 0}));
     EXPECT_EQ(document.history().count(), 0);
     EXPECT_EQ(document.nodes().size(), 5);
+    EXPECT_EQ(document.nodes().last().id(), QStringLiteral("fed"));
+    EXPECT_EQ(document.nodeIndex().first(QStringLiteral("fed")), 4);
+    // The canvas shows it too.
+    EXPECT_NE(screen.canvasArea()->controller()->nodeById(QStringLiteral("fed")), nullptr);
 }
 
 TEST_F(EditorDocumentTest, GroupMovesWriteTheScratchListWhenTheStoreFlushesAndUndoWritesItBack)
@@ -258,7 +263,7 @@ TEST_F(EditorDocumentTest, GroupMovesWriteTheScratchListWhenTheStoreFlushesAndUn
     // A new store reads the scratch list as it was written.
     auto storedPositionOfA = [this] {
         const NodeStore reread(store());
-        for (const NodeModel &n : reread.state().nodes) {
+        for (const NodeModel &n : reread.storedNodes()) {
             if (n.id() == QStringLiteral("a"))
                 return n.position();
         }
@@ -517,6 +522,68 @@ TEST_F(EditorDocumentCommandsTest, DeletingASelectionIsOneStepAndUndoPutsEachNod
     doc().deleteNodes({});
     EXPECT_EQ(doc().history().count(), 1);
     EXPECT_TRUE(doc().history().canRedo());
+}
+
+// Each change reports what it changed, so that the views follow it; undo reports the inverse.
+TEST_F(EditorDocumentCommandsTest, EveryNodeChangeReportsWhatItChanged)
+{
+    using Kind = NodeListChange::Kind;
+    struct Case {
+        const char *name;
+        std::function<void(EditorDocument &)> run;
+        NodeListChange done;
+        NodeListChange undone;
+    };
+    const Case cases[] = {
+        {"moving both nodes with a repeated id",
+         [](EditorDocument &d) {
+             d.moveNodes({{QStringLiteral("b"), {50, 60}}});
+         },
+         {Kind::changed, {1, 3}},
+         {Kind::changed, {1, 3}}},
+        {"completing",
+         [](EditorDocument &d) { d.setNodeCompleted(QStringLiteral("c"), true); },
+         {Kind::changed, {2}},
+         {Kind::changed, {2}}},
+        {"adding",
+         [](EditorDocument &d) {
+             d.addNode(makeNode(QStringLiteral("x"), {1, 1}));
+         },
+         {Kind::added, {5}},
+         {Kind::removed, {5}}},
+        {"deleting",
+         [](EditorDocument &d) {
+             d.deleteNodes({QStringLiteral("d"), QStringLiteral("a")});
+         },
+         {Kind::removed, {0, 4}},
+         {Kind::added, {0, 4}}},
+        {"connecting",
+         [](EditorDocument &d) { d.addDependency(QStringLiteral("d"), QStringLiteral("b")); },
+         {Kind::changed, {1}},
+         {Kind::changed, {1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<NodeListChange> reported;
+        const auto connection = QObject::connect(
+            &doc(), &EditorDocument::nodesChanged, &doc(), [&](const NodeListChange &change) {
+                reported.append(change);
+                // The index is current when the views hear of a change.
+                EXPECT_TRUE(NodeIndex(doc().nodes()).all(QStringLiteral("b")) ==
+                            doc().nodeIndex().all(QStringLiteral("b")));
+            });
+        c.run(doc());
+        doc().history().undo();
+        QObject::disconnect(connection);
+        EXPECT_EQ(reported, (QList<NodeListChange>{c.done, c.undone}));
+        EXPECT_TRUE(Content::of(doc()) == m_loaded);
+    }
+    // Loading says nothing about what stayed.
+    QList<NodeListChange> reported;
+    QObject::connect(&doc(), &EditorDocument::nodesChanged, &doc(),
+                     [&](const NodeListChange &change) { reported.append(change); });
+    doc().load(ProjectModel::create(QStringLiteral("Empty")));
+    EXPECT_EQ(reported, QList<NodeListChange>{NodeListChange{}});
 }
 
 TEST_F(EditorDocumentCommandsTest, AddingSeveralNodesAppendsThemInOneStep)

@@ -1,5 +1,6 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
+#include "editor/mini_map_panel.h"
 
 #include "canvas/canvas_area.h"
 #include "canvas/node_selection.h"
@@ -40,6 +41,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -292,9 +294,11 @@ TEST_F(MainScreenTest, AssistiveTechnologyFindsEveryShownControlByName)
     EXPECT_EQ(invisibleControls(screen.window()), QStringList());
 }
 
-TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
+TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheDocumentAndTheScreen)
 {
-    nodeStoreProvider().setState(NodeState{{node(QStringLiteral("stale"), {0, 0})}});
+    // The scratch copy an earlier visit left: never read into a project.
+    nodeStoreProvider().writeScratchCopy({node(QStringLiteral("stale"), {0, 0})});
+    const std::optional<QString> scratch = store().text(keys::nodes);
     ProjectModel p = project();
     p.canvasWidth = 3000;
     p.canvasHeight = 2000;
@@ -310,7 +314,7 @@ TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
     EXPECT_FALSE(screen->isProjectInitialized());
     EXPECT_EQ(screen->project(), p);
     EXPECT_EQ(screen->document()->commentBoxes(), p.commentBoxes);
-    EXPECT_EQ(nodeStoreProvider().state().nodes.size(), 1);
+    EXPECT_TRUE(screen->document()->nodes().isEmpty());
     EXPECT_DOUBLE_EQ(screen->document()->canvasSize().width(), 5000);
 
     int rebuilds = 0;
@@ -318,23 +322,51 @@ TEST_F(MainScreenTest, FirstFrameLoadsTheProjectIntoTheNodeStoreAndTheScreen)
     nav.replaceAll(screen);
     ASSERT_TRUE(waitFor([screen] { return screen->isProjectInitialized(); }));
 
-    EXPECT_EQ(nodeStoreProvider().state().nodes, p.nodes);
+    EXPECT_EQ(screen->document()->nodes(), p.nodes);
+    EXPECT_EQ(screen->canvasArea()->controller()->nodes(), p.nodes);
+    EXPECT_EQ(screen->sideBar()->countLabel()->text(), QStringLiteral("All Nodes (2)"));
     EXPECT_DOUBLE_EQ(screen->document()->canvasSize().width(), 3000);
     EXPECT_DOUBLE_EQ(screen->document()->canvasSize().height(), 2000);
     EXPECT_EQ(screen->document()->commentBoxes(), p.commentBoxes);
     EXPECT_GE(rebuilds, 1);
-    // The node store's state is set, not stored.
-    EXPECT_FALSE(store().contains(keys::nodes));
+    // Loading writes no scratch copy.
+    EXPECT_EQ(store().text(keys::nodes), scratch);
     EXPECT_TRUE(screen->hasFocus());
 }
 
-TEST_F(MainScreenTest, EveryNodeStoreChangeRebuildsTheScreen)
+// The document's changes go to the views that show them; the screen's own settings are shown
+// when they change, not with every edit.
+TEST_F(MainScreenTest, DocumentChangesReachTheViewsWithoutRebuildingTheScreen)
 {
     MainScreen &screen = open(project());
     int rebuilds = 0;
     QObject::connect(&screen, &MainScreen::rebuilt, &screen, [&rebuilds] { ++rebuilds; });
-    nodeStoreProvider().addNode(node(QStringLiteral("c"), {10, 10}));
+    const CanvasController *canvas = screen.canvasArea()->controller();
+
+    screen.document()->addNode(node(QStringLiteral("c"), {10, 10}));
+    screen.document()->setNodeCompleted(QStringLiteral("a"), true);
+    screen.document()->moveNode(QStringLiteral("b"), {700, 800});
+    screen.document()->setCanvasSize({4000, 3000});
+    screen.document()->addCommentBox({20, 30});
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(canvas->nodes(), screen.document()->nodes());
+    EXPECT_EQ(canvas->effectivePosition(1), QPointF(700, 800));
+    EXPECT_EQ(canvas->cardAt({710, 810}), 1) << "the spatial index follows the move";
+    EXPECT_TRUE(canvas->nodeById(QStringLiteral("a"))->completed());
+    EXPECT_EQ(canvas->commentBoxes(), screen.document()->commentBoxes());
+    EXPECT_DOUBLE_EQ(canvas->canvasSize().width(), 4000);
+    EXPECT_EQ(screen.sideBar()->countLabel()->text(), QStringLiteral("All Nodes (3)"));
+
+    // Undone, each view shows the loaded project again.
+    while (screen.document()->history().canUndo())
+        screen.document()->history().undo();
+    EXPECT_EQ(canvas->nodes(), project().nodes);
+    EXPECT_EQ(canvas->cardAt({710, 810}), -1);
+    EXPECT_EQ(screen.sideBar()->countLabel()->text(), QStringLiteral("All Nodes (2)"));
+
+    screen.toggleMiniMap();
     EXPECT_EQ(rebuilds, 1);
+    EXPECT_FALSE(screen.miniMap()->isVisibleTo(&screen));
 }
 
 struct DefaultViewCase {
@@ -686,7 +718,7 @@ TEST_F(MainScreenTest, SaveWritesTheFileReplacesTheLibraryEntryAndStoresTheView)
     m_dialogs.answer = target;
     MainScreen &screen = open(p);
     // The working state is what is saved: a node added in the editor goes with it.
-    nodeStoreProvider().addNode(node(QStringLiteral("c"), {900, 900}));
+    screen.document()->addNode(node(QStringLiteral("c"), {900, 900}));
     screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1.5, -20, 35));
 
     screen.saveProject();
@@ -706,7 +738,7 @@ TEST_F(MainScreenTest, SaveWritesTheFileReplacesTheLibraryEntryAndStoresTheView)
     EXPECT_EQ(saved.id, p.id);
     EXPECT_EQ(saved.name, p.name);
     EXPECT_EQ(saved.filePath, target);
-    EXPECT_EQ(saved.nodes, nodeStoreProvider().state().nodes);
+    EXPECT_EQ(saved.nodes, screen.document()->nodes());
     EXPECT_EQ(saved.nodes.size(), 3);
     EXPECT_GE(saved.lastModified.microsecondsSinceEpoch(), p.lastModified.microsecondsSinceEpoch());
     EXPECT_FALSE(saved.lastModified.isUtc());
@@ -736,7 +768,7 @@ TEST_F(MainScreenTest, AProjectWithAFileIsWrittenThereWithoutAsking)
     ASSERT_FALSE(ProjectFile::write(*p.filePath, p));
     projectStoreProvider().addProject(p);
     MainScreen &screen = open(p);
-    nodeStoreProvider().setState(NodeState{});
+    screen.document()->deleteNodes({QStringLiteral("a"), QStringLiteral("b")});
 
     screen.saveProject();
     waitForSaveToEnd();
@@ -843,7 +875,7 @@ TEST_F(MainScreenTest, ExitWithoutSavingDropsTheChangesButKeepsTheView)
     projectStoreProvider().addProject(p);
     const QString storedLibrary = *store().text(keys::projects);
     MainScreen &screen = open(p);
-    nodeStoreProvider().addNode(node(QStringLiteral("unsaved"), {0, 0}));
+    screen.document()->addNode(node(QStringLiteral("unsaved"), {0, 0}));
     screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(0.5, 10, 20));
 
     screen.handleExit();
@@ -1231,6 +1263,21 @@ TEST_F(MainScreenTest, TheNodeEditorCreatesANodeAtItsPointAsOneStep)
     EXPECT_TRUE(screen.document()->isModified());
     screen.document()->history().undo();
     EXPECT_EQ(screen.document()->nodes().size(), 2);
+}
+
+// While the node editor is open its dependency candidates follow the document (the tutorial's
+// nodes may still be arriving).
+TEST_F(MainScreenTest, TheOpenNodeEditorFollowsTheDocumentsNodes)
+{
+    MainScreen &screen = open(project());
+    screen.createNodeAt({1200, 900});
+    auto *editor = qobject_cast<NodeEditorDialog *>(navigator().topDialog());
+    ASSERT_TRUE(editor);
+    const auto *list = findAccessible<QListView>(editor, QStringLiteral("Depends on (Optional)"));
+    ASSERT_TRUE(list);
+    const int before = list->model()->rowCount();
+    screen.document()->feedNode(node(QStringLiteral("fed"), {10, 10}));
+    EXPECT_EQ(list->model()->rowCount(), before + 1);
 }
 
 TEST_F(MainScreenTest, TheNodeButtonCreatesInTheMiddleOfTheView)

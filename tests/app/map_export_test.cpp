@@ -60,15 +60,11 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
 // the 40 units of margin: what a picture of the map covers when its cards are drawn in detail.
 QRectF drawnArea(const ProjectModel &project)
 {
-    QHash<QString, NodeModel> firstById;
-    for (const NodeModel &node : project.nodes) {
-        if (!firstById.contains(node.id()))
-            firstById.insert(node.id(), node);
-    }
+    const NodeIndex index(project.nodes);
     QRectF bounds;
     for (const NodeModel &node : project.nodes) {
         NodeWidget card(node, node.position());
-        card.update(node, firstById, node.position(), false, false);
+        card.update(node, project.nodes, index, node.position(), false, false);
         bounds = bounds.united(card.footprint());
     }
     for (const CommentBoxModel &box : project.commentBoxes)
@@ -457,18 +453,17 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
         readAll(written(fixture, Format::jsonCanvas, QStringLiteral("m.canvas")));
     const QJsonArray nodes =
         QJsonDocument::fromJson(json).object().value(QLatin1String("nodes")).toArray();
-    QHash<QString, NodeModel> firstById;
-    for (const NodeModel &node : fixture.nodes)
-        firstById.insert(node.id(), node);
+    const NodeIndex index(fixture.nodes);
     int checked = 0;
     for (const QJsonValue &value : nodes) {
         const QJsonObject node = value.toObject();
-        const auto source = firstById.constFind(node.value(QLatin1String("id")).toString());
-        if (source == firstById.cend())
+        const NodeModel *source =
+            index.find(fixture.nodes, node.value(QLatin1String("id")).toString());
+        if (!source)
             continue;
         // The card as the canvas draws it, its dependency chips included.
         NodeWidget card(*source, source->position());
-        card.update(*source, firstById, source->position(), false, false);
+        card.update(*source, fixture.nodes, index, source->position(), false, false);
         EXPECT_EQ(node.value(QLatin1String("width")).toInt(), std::lround(card.cardBox().width()));
         EXPECT_EQ(node.value(QLatin1String("height")).toInt(),
                   std::lround(card.cardBox().height()));
@@ -486,9 +481,7 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
             node.setDependencies({QString::number(i / 2)});
         many.nodes.append(node);
     }
-    QHash<QString, NodeModel> manyById;
-    for (const NodeModel &node : many.nodes)
-        manyById.insert(node.id(), node);
+    const NodeIndex manyIndex(many.nodes);
     const QJsonArray manyNodes =
         QJsonDocument::fromJson(
             readAll(written(many, Format::jsonCanvas, QStringLiteral("n.canvas"))))
@@ -498,9 +491,9 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
     ASSERT_EQ(manyNodes.size(), many.nodes.size());
     for (const QJsonValue &value : manyNodes) {
         const NodeModel &source =
-            manyById.value(value.toObject().value(QLatin1String("id")).toString());
+            *manyIndex.find(many.nodes, value.toObject().value(QLatin1String("id")).toString());
         NodeWidget card(source, source.position());
-        card.update(source, manyById, source.position(), false, false);
+        card.update(source, many.nodes, manyIndex, source.position(), false, false);
         ASSERT_EQ(value.toObject().value(QLatin1String("height")).toInt(),
                   std::lround(card.cardBox().height()))
             << source.id().toStdString();

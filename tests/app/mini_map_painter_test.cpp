@@ -2,12 +2,12 @@
 // connections are drawn, and in what colours.
 #include "canvas/mini_map_painter.h"
 
+#include "canvas/canvas_pens.h"
 #include "model/link_model.h"
 #include "model/node_model.h"
-#include "canvas/canvas_pens.h"
 
-#include <QtGui/QImage>
 #include <QtCore/QRandomGenerator>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -49,12 +49,19 @@ QImage blank(qreal devicePixelRatio = 1)
     return image;
 }
 
+// The connections as the canvas pairs them.
+QList<NodeIndex::LinkEnds> endsOf(const QList<NodeModel> &nodes, const QList<LinkModel> &links)
+{
+    return NodeIndex(nodes).linkEnds(links);
+}
+
 // The picture on a transparent image with kBorder pixels around the drawing area.
 QImage render(const QList<NodeModel> &nodes, const QList<LinkModel> &links, QSizeF canvas,
               qreal devicePixelRatio = 1)
 {
     QImage image = blank(devicePixelRatio);
-    MiniMapPainter(nodes, links, canvas).draw(image, QRectF(QPointF(kBorder, kBorder), kArea));
+    MiniMapPainter(nodes, endsOf(nodes, links), canvas)
+        .draw(image, QRectF(QPointF(kBorder, kBorder), kArea));
     return image;
 }
 
@@ -66,7 +73,7 @@ QImage reference(const QList<NodeModel> &nodes, const QList<LinkModel> &links, Q
     QPainter painter(&image);
     CanvasPens::prepare(painter);
     painter.translate(kBorder, kBorder);
-    const MiniMapPainter picture(nodes, links, canvas);
+    const MiniMapPainter picture(nodes, endsOf(nodes, links), canvas);
     const auto inside = [](QPointF p) {
         return p.x() >= 0 && p.x() <= kArea.width() && p.y() >= 0 && p.y() <= kArea.height();
     };
@@ -120,8 +127,8 @@ TEST(MiniMapPainter, MapsTheCanvasOntoTheDrawingArea)
 
 TEST(MiniMapPainter, ANodeIsAHalfOpaqueDotOfRadiusThreeOnItsTopLeftCorner)
 {
-    const QImage image = render({node(QStringLiteral("a"), {2500, 2500}, kRed)}, {},
-                                QSizeF(5000, 5000));
+    const QImage image =
+        render({node(QStringLiteral("a"), {2500, 2500}, kRed)}, {}, QSizeF(5000, 5000));
     const QColor centre = at(image, {74, 74});
     // The node's colour, a little tinted by the frame over it.
     const QColor red = QColor::fromRgba(kRed);
@@ -243,13 +250,17 @@ TEST(MiniMapPainter, RepaintsOnlyForOtherInputs)
 {
     const QList<NodeModel> nodes = {node(kA, {1, 2}), node(kB, {3, 4}, kRed, {kA})};
     const QList<LinkModel> links = LinkModel::fromNodes(nodes);
-    const MiniMapPainter painter(nodes, links, QSizeF(5000, 5000));
-    EXPECT_FALSE(MiniMapPainter(nodes, links, QSizeF(5000, 5000)).shouldRepaint(painter));
+    const MiniMapPainter painter(nodes, endsOf(nodes, links), QSizeF(5000, 5000));
+    EXPECT_FALSE(
+        MiniMapPainter(nodes, endsOf(nodes, links), QSizeF(5000, 5000)).shouldRepaint(painter));
     QList<NodeModel> moved = nodes;
     moved[0].setPosition({10, 2});
-    EXPECT_TRUE(MiniMapPainter(moved, links, QSizeF(5000, 5000)).shouldRepaint(painter));
-    EXPECT_TRUE(MiniMapPainter(nodes, {}, QSizeF(5000, 5000)).shouldRepaint(painter));
-    EXPECT_TRUE(MiniMapPainter(nodes, links, QSizeF(5000, 4999.5)).shouldRepaint(painter));
+    EXPECT_TRUE(
+        MiniMapPainter(moved, endsOf(moved, links), QSizeF(5000, 5000)).shouldRepaint(painter));
+    EXPECT_TRUE(
+        MiniMapPainter(nodes, endsOf(nodes, {}), QSizeF(5000, 5000)).shouldRepaint(painter));
+    EXPECT_TRUE(
+        MiniMapPainter(nodes, endsOf(nodes, links), QSizeF(5000, 4999.5)).shouldRepaint(painter));
 }
 
 struct Difference {
@@ -279,8 +290,8 @@ Difference compare(const QImage &a, const QImage &b)
                 int around = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx)
-                        around += channel(a, x + dx, y + dy, shift) -
-                                  channel(b, x + dx, y + dy, shift);
+                        around +=
+                            channel(a, x + dx, y + dy, shift) - channel(b, x + dx, y + dy, shift);
                 }
                 difference.worstAround = std::max(difference.worstAround, std::abs(around) / 9);
             }
@@ -312,13 +323,13 @@ TEST(MiniMapPainter, MatchesThePlainDrawingOnARandomMap)
     const QSizeF canvas(5000, 5000);
     for (const qreal ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
-        const Difference dots = compare(render(nodes, {}, canvas, ratio),
-                                        reference(nodes, {}, canvas, ratio));
+        const Difference dots =
+            compare(render(nodes, {}, canvas, ratio), reference(nodes, {}, canvas, ratio));
         EXPECT_LE(dots.worst, 40);
         EXPECT_LE(dots.worstAround, 14);
         EXPECT_NEAR(dots.inkRatio, 1, 0.01);
-        const Difference all = compare(render(nodes, links, canvas, ratio),
-                                       reference(nodes, links, canvas, ratio));
+        const Difference all =
+            compare(render(nodes, links, canvas, ratio), reference(nodes, links, canvas, ratio));
         EXPECT_LE(all.worstAround, 48);
         EXPECT_NEAR(all.inkRatio, 1, 0.06);
     }

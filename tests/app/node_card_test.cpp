@@ -29,12 +29,8 @@ NodeModel makeNode(const QString &id, const QString &title, quint32 color = 0xFF
 
 NodeCardLayout layoutOf(const NodeModel &node, const QList<NodeModel> &others = {})
 {
-    QHash<QString, NodeModel> firstById;
-    for (const NodeModel &other : others) {
-        if (!firstById.contains(other.id()))
-            firstById.insert(other.id(), other);
-    }
-    return NodeCardLayout::build(node, NodeCardLayout::resolveDependencies(node, firstById));
+    return NodeCardLayout::build(
+        node, NodeCardLayout::resolveDependencies(node, others, NodeIndex(others)));
 }
 
 struct LinkCase {
@@ -246,7 +242,7 @@ TEST(NodeCardLayout, EverySectionAddsHeight)
         EXPECT_GT(next, height);
         // Measuring alone gives the same height.
         EXPECT_EQ(
-            NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {})),
+            NodeCardLayout::measureHeight(node, NodeCardLayout::resolveDependencies(node, {}, {})),
             next);
         height = next;
     }
@@ -273,7 +269,7 @@ TEST(NodeCardLayout, OneMeasurerForManyCardsGivesEachTheHeightItIsDrawnAt)
             node.setGoal(QStringLiteral("Ship it to every customer before the end of the week"));
         if (i % 7 == 0)
             node.setDependencies({QStringLiteral("missing")});
-        const auto dependencies = NodeCardLayout::resolveDependencies(node, {});
+        const auto dependencies = NodeCardLayout::resolveDependencies(node, {}, {});
         EXPECT_EQ(NodeCardLayout::measureHeight(node, dependencies, measurer),
                   NodeCardLayout::build(node, dependencies).cardHeight())
             << i;
@@ -324,7 +320,7 @@ QImage renderCard(const NodeWidget &card, qreal scale = 2)
 NodeWidget cardOf(const NodeModel &node, bool selected)
 {
     NodeWidget card(node, {16, 16});
-    card.update(node, {{node.id(), node}}, {16, 16}, selected, false);
+    card.update(node, {node}, NodeIndex({node}), {16, 16}, selected, false);
     return card;
 }
 
@@ -440,7 +436,7 @@ TEST(NodeWidget, DependencyChipHitTestsAndDoubleClicks)
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
     node.setDependencies({QStringLiteral("d"), QStringLiteral("missing")});
     NodeWidget card(node, {100, 50});
-    card.update(node, {{design.id(), design}, {node.id(), node}}, {100, 50}, false, false);
+    card.update(node, {design, node}, NodeIndex({design, node}), {100, 50}, false, false);
     QStringList located;
     auto callbacks = std::make_shared<NodeWidget::Callbacks>();
     callbacks->locate = [&](const QString &id) { located.append(id); };
@@ -466,18 +462,18 @@ TEST(NodeWidget, LayoutIsKeptUntilTheNodeOrADependencyChanges)
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
     node.setDependencies({QStringLiteral("d")});
     NodeWidget card(node, {0, 0});
-    card.update(node, {{design.id(), design}}, {0, 0}, false, false);
+    card.update(node, {design}, NodeIndex({design}), {0, 0}, false, false);
     const NodeCardLayout *measured = &card.layout();
 
-    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
+    card.update(node, {design}, NodeIndex({design}), {10, 10}, true, true);
     EXPECT_EQ(&card.layout(), measured);
 
     design.setTitle(QStringLiteral("Design v2"));
-    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
+    card.update(node, {design}, NodeIndex({design}), {10, 10}, true, true);
     EXPECT_EQ(card.layout().dependencyChips().at(0).text, QStringLiteral("Depends on: Design v2"));
 
     node.setTitle(QStringLiteral("Build it"));
-    card.update(node, {{design.id(), design}}, {10, 10}, true, true);
+    card.update(node, {design}, NodeIndex({design}), {10, 10}, true, true);
     EXPECT_EQ(card.layout().titleLines(), QStringList{QStringLiteral("Build it")});
 }
 

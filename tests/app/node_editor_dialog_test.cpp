@@ -11,7 +11,6 @@
 #include "shell/theme.h"
 #include "shell/toggle_switch.h"
 #include "store/app_context.h"
-#include "store/node_store.h"
 #include "support/app/accessible_tree.h"
 #include "support/app/app_test.h"
 #include "support/app/fake_file_dialogs.h"
@@ -149,14 +148,20 @@ protected:
         Services::setFileDialogs(&m_dialogs);
     }
 
-    NodeStore &nodes() { return nodeStoreProvider(); }
-    void setNodes(const QList<NodeModel> &list) { nodes().setState(NodeState{list}); }
+    // The project's nodes, as the editor gives them to the open dialog.
+    void setNodes(const QList<NodeModel> &list)
+    {
+        m_nodes = list;
+        if (m_open)
+            m_open->setNodes(list);
+    }
 
     NodeEditorDialog *open(const std::optional<NodeModel> &node = std::nullopt,
                            const QList<QString> &tags = {})
     {
         NodeEditorDialog *dialog =
-            NodeEditorDialog::open(node ? NodeForm(*node) : NodeForm(kPosition), tags, nodes());
+            NodeEditorDialog::open(node ? NodeForm(*node) : NodeForm(kPosition), tags, m_nodes);
+        m_open = dialog;
         EXPECT_NE(dialog, nullptr);
         EXPECT_EQ(navigator().topDialog(), dialog);
         if (dialog)
@@ -247,6 +252,8 @@ protected:
     static constexpr QPointF kPosition{640, 410};
     FakeFileDialogs m_dialogs;
     QList<NodeModel> m_saved;
+    QList<NodeModel> m_nodes;
+    QPointer<NodeEditorDialog> m_open;
 };
 
 // Validation: messages appear under their fields only on submit, and a failure writes nothing.
@@ -507,7 +514,7 @@ TEST_F(NodeEditorDialogTest, SwitchShowsDependenciesAndTurningItOffDropsThem)
     }
 }
 
-TEST_F(NodeEditorDialogTest, CandidatesFollowTheStoreWhileOpen)
+TEST_F(NodeEditorDialogTest, CandidatesFollowTheNodesWhileOpen)
 {
     const NodeModel a = makeNode(QStringLiteral("a"), QStringLiteral("Alpha"));
     setNodes({a});

@@ -9,8 +9,10 @@
 #include "model/project_file.h"
 #include "shell/alert_dialog.h"
 #include "shell/modal_barrier.h"
+#include "store/key_value_store.h"
 #include "store/node_store.h"
 #include "store/project_store.h"
+#include "store/store_keys.h"
 
 #include "app/dashboard_fixture.h"
 
@@ -58,12 +60,13 @@ protected:
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
-    void fillNodeStore()
+    // The scratch copy an earlier editor visit left under "nodes".
+    void leaveScratchNodes()
     {
         NodeModel node;
         node.setId(QStringLiteral("left-over"));
         node.setTitle(QStringLiteral("Left over"));
-        nodeStoreProvider().setState(NodeState{{node}});
+        nodeStoreProvider().writeScratchCopy({node});
     }
 
     QString writeProjectFile(const QString &fileName, const ProjectModel &project)
@@ -174,7 +177,7 @@ TEST_F(ProjectOperationsTest, CancelOrAClickOutsideClosesTheNewProjectDialogWith
 TEST_F(ProjectOperationsTest, CreateWritesTheFileBeforeAddingTheProjectThenOpensTheEditorOver)
 {
     openDashboard({project(QStringLiteral("Existing"))});
-    fillNodeStore();
+    leaveScratchNodes();
     const QString path = filePath(QStringLiteral("My_Neural_Network.nodx"));
     m_dialogs.answer = path;
     bool fileWhenAdded = false;
@@ -197,11 +200,13 @@ TEST_F(ProjectOperationsTest, CreateWritesTheFileBeforeAddingTheProjectThenOpens
     ASSERT_TRUE(std::holds_alternative<ProjectModel>(onDisk));
     EXPECT_EQ(std::get<ProjectModel>(onDisk), created);
 
-    // The editor opens over the dashboard, on an emptied node store.
+    // The editor opens over the dashboard, on the new project's empty node list.
     ASSERT_TRUE(waitFor([&] { return current<MainScreen>() != nullptr; }));
     EXPECT_EQ(navigator().screenCount(), 2);
     EXPECT_FALSE(m_home.isNull()) << "the dashboard stays beneath";
-    EXPECT_TRUE(nodeStoreProvider().state().nodes.isEmpty());
+    MainScreen *editor = current<MainScreen>();
+    ASSERT_TRUE(waitFor([editor] { return editor->isProjectInitialized(); }));
+    EXPECT_TRUE(editor->document()->nodes().isEmpty());
     EXPECT_TRUE(m_banners.isEmpty());
 }
 
@@ -209,8 +214,8 @@ TEST_F(ProjectOperationsTest, CancelledSaveDialogChangesNothing)
 {
     const ProjectModel existing = project(QStringLiteral("Existing"));
     openDashboard({existing});
-    fillNodeStore();
-    const NodeState nodesBefore = nodeStoreProvider().state();
+    leaveScratchNodes();
+    const std::optional<QString> nodesBefore = store().text(keys::nodes);
     m_dialogs.answer = std::nullopt;
 
     ProjectNameDialog *dialog = startCreate();
@@ -219,7 +224,7 @@ TEST_F(ProjectOperationsTest, CancelledSaveDialogChangesNothing)
 
     ASSERT_EQ(m_dialogs.requests.size(), 1);
     EXPECT_EQ(library(), QList<ProjectModel>{existing});
-    EXPECT_EQ(nodeStoreProvider().state(), nodesBefore);
+    EXPECT_EQ(store().text(keys::nodes), nodesBefore);
     EXPECT_TRUE(QDir(m_files.path()).isEmpty());
     EXPECT_EQ(current<HomeScreen>(), m_home.data());
     EXPECT_FALSE(navigator().isDialogOpen());
@@ -230,7 +235,7 @@ TEST_F(ProjectOperationsTest, FailedWriteShowsTheErrorAndLeavesTheLibraryUnchang
 {
     const ProjectModel existing = project(QStringLiteral("Existing"));
     openDashboard({existing});
-    fillNodeStore();
+    leaveScratchNodes();
     const QString path = filePath(QStringLiteral("missing-folder/Name.nodx"));
     m_dialogs.answer = path;
     WarningLog warnings;
@@ -241,7 +246,6 @@ TEST_F(ProjectOperationsTest, FailedWriteShowsTheErrorAndLeavesTheLibraryUnchang
 
     EXPECT_EQ(library(), QList<ProjectModel>{existing});
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(nodeStoreProvider().state().nodes.isEmpty()) << "emptied before the write";
     ASSERT_EQ(m_banners.size(), 1);
     EXPECT_TRUE(m_banners.first().message.startsWith(QStringLiteral("Failed to save: ")));
     EXPECT_GT(m_banners.first().message.size(), QStringLiteral("Failed to save: ").size());

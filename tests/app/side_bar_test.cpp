@@ -117,8 +117,8 @@ protected:
                              Qt::NoModifier);
             QApplication::sendEvent(handle, &move);
         }
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(handle, &release);
     }
     std::optional<double> storedWidth()
@@ -183,15 +183,14 @@ TEST_P(SideBarDurationTest, EachEntryListsTheNodesOfItsRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SideBarDurationTest,
-    ::testing::Values(
-        DurationCase{u"All Durations"_s,
-                     {u"29"_s, u"30"_s, u"180"_s, u"181"_s, u"365"_s, u"366"_s, u"no end"_s,
-                      u"no dates"_s}},
-        DurationCase{u"< 1 Month (< 30d)"_s, {u"29"_s}},
-        DurationCase{u"1 - 6 Months"_s, {u"30"_s, u"180"_s}},
-        DurationCase{u"6 - 12 Months"_s, {u"181"_s, u"365"_s}},
-        DurationCase{u"1+ Year (> 365d)"_s, {u"366"_s}},
-        DurationCase{u"No Duration Set"_s, {u"no end"_s, u"no dates"_s}}));
+    ::testing::Values(DurationCase{u"All Durations"_s,
+                                   {u"29"_s, u"30"_s, u"180"_s, u"181"_s, u"365"_s, u"366"_s,
+                                    u"no end"_s, u"no dates"_s}},
+                      DurationCase{u"< 1 Month (< 30d)"_s, {u"29"_s}},
+                      DurationCase{u"1 - 6 Months"_s, {u"30"_s, u"180"_s}},
+                      DurationCase{u"6 - 12 Months"_s, {u"181"_s, u"365"_s}},
+                      DurationCase{u"1+ Year (> 365d)"_s, {u"366"_s}},
+                      DurationCase{u"No Duration Set"_s, {u"no end"_s, u"no dates"_s}}));
 
 TEST_F(SideBarTest, TheDurationDropDownOffersTheSixRangesInOrder)
 {
@@ -199,9 +198,9 @@ TEST_F(SideBarTest, TheDurationDropDownOffersTheSixRangesInOrder)
     QStringList labels;
     for (int i = 0; i < bar().durationDropDown()->count(); ++i)
         labels.append(bar().durationDropDown()->itemText(i));
-    EXPECT_EQ(labels, (QStringList{u"All Durations"_s, u"< 1 Month (< 30d)"_s, u"1 - 6 Months"_s,
-                                   u"6 - 12 Months"_s, u"1+ Year (> 365d)"_s,
-                                   u"No Duration Set"_s}));
+    EXPECT_EQ(labels,
+              (QStringList{u"All Durations"_s, u"< 1 Month (< 30d)"_s, u"1 - 6 Months"_s,
+                           u"6 - 12 Months"_s, u"1+ Year (> 365d)"_s, u"No Duration Set"_s}));
     EXPECT_EQ(bar().durationDropDown()->filter(), DurationFilter::all);
 }
 
@@ -322,6 +321,42 @@ TEST_F(SideBarTest, TheListAndTheCountFollowEditsAndTheirUndo)
     document->deleteNode(document->nodes().at(0).id());
     EXPECT_EQ(titles(), QStringList{u"two"_s});
     EXPECT_EQ(bar().countLabel()->text(), u"All Nodes (1)"_s);
+}
+
+// Nodes changed in place keep their rows, or come and go as the filter now judges them; a
+// card's new height shows.
+TEST_F(SideBarTest, TheFilteredListFollowsChangesInPlace)
+{
+    MainScreen &screen = open(projectWith({node(u"one"_s), node(u"two"_s), node(u"three"_s)}));
+    EditorDocument *document = screen.document();
+    QTest::keyClicks(bar().searchField(), u"o"_s);
+    ASSERT_EQ(titles(), (QStringList{u"one"_s, u"two"_s}));
+    QListView *list = bar().nodeList();
+    list->doItemsLayout();
+    const int openHeight = list->visualRect(list->model()->index(1, 0)).height();
+
+    const auto rename = [document](int index, const QString &title) {
+        NodeModel renamed = document->nodes().at(index);
+        renamed.setTitle(title);
+        document->replaceNode(renamed);
+    };
+    document->setNodeCompleted(document->nodes().at(1).id(), true);
+    EXPECT_EQ(titles(), (QStringList{u"one"_s, u"two"_s}));
+    list->doItemsLayout();
+    EXPECT_GT(list->visualRect(list->model()->index(1, 0)).height(), openHeight)
+        << "the completion mark shows";
+    rename(2, u"four"_s);
+    EXPECT_EQ(titles(), (QStringList{u"one"_s, u"two"_s, u"four"_s}));
+    rename(0, u"eins"_s);
+    EXPECT_EQ(titles(), (QStringList{u"two"_s, u"four"_s}));
+    document->moveNode(document->nodes().at(1).id(), {900, 900});
+    EXPECT_EQ(titles(), (QStringList{u"two"_s, u"four"_s}));
+
+    while (document->history().canUndo())
+        document->history().undo();
+    EXPECT_EQ(titles(), (QStringList{u"one"_s, u"two"_s}));
+    list->doItemsLayout();
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), openHeight);
 }
 
 TEST_F(SideBarTest, TheListKeepsItsPlaceWhileTheNodesChange)
@@ -480,8 +515,7 @@ void PrintTo(const ProjectCase &c, std::ostream *out)
     *out << c.status.toStdString();
 }
 
-class SideBarProjectTest : public SideBarTest,
-                           public ::testing::WithParamInterface<ProjectCase> {};
+class SideBarProjectTest : public SideBarTest, public ::testing::WithParamInterface<ProjectCase> {};
 
 TEST_P(SideBarProjectTest, ShowsTheNameInCapitalsAndTheStatusWithItsDot)
 {

@@ -1,7 +1,9 @@
-#include "dashboard/tutorial_feed.h"
+#include "editor/tutorial_feed.h"
 
 #include "canvas/node_card_layout.h"
+#include "editor/editor_document.h"
 #include "rules/documentation_generator.h"
+#include "rules/node_index.h"
 
 #include "store/key_value_store.h"
 #include "store/node_store.h"
@@ -81,24 +83,27 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_kv = std::make_unique<KeyValueStore>(m_dir.path());
-        m_nodes = std::make_unique<NodeStore>(*m_kv);
-        NodeModel leftover;
-        leftover.setId(QStringLiteral("leftover"));
-        leftover.setTitle(QStringLiteral("From an earlier project"));
-        m_nodes->addNode(leftover);
+        m_scratch = std::make_unique<NodeStore>(*m_kv);
+        m_document = std::make_unique<EditorDocument>(*m_scratch);
+        // The editor has loaded the (empty) tutorial project and made an edit in it.
+        m_document->load(ProjectModel::create(QStringLiteral("Nodara Tutorial")));
+        m_document->addCommentBox({10, 10});
     }
+
+    const QList<NodeModel> &nodes() const { return m_document->nodes(); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<KeyValueStore> m_kv;
-    std::unique_ptr<NodeStore> m_nodes;
+    std::unique_ptr<NodeStore> m_scratch;
+    std::unique_ptr<EditorDocument> m_document;
     FakeTimers m_timers;
 };
 
-TEST_F(TutorialFeedLoad, EmptiesTheStoreThenAddsOneNodeEveryFiveMilliseconds)
+TEST_F(TutorialFeedLoad, AddsOneNodeEveryFiveMillisecondsOutsideTheHistory)
 {
-    const QList<NodeModel> nodes = TutorialFeed::load(*m_nodes, m_timers.schedule());
+    const QList<NodeModel> nodes = TutorialFeed::load(*m_document, m_timers.schedule());
     ASSERT_EQ(nodes.size(), 31);
-    EXPECT_TRUE(m_nodes->state().nodes.isEmpty());
+    EXPECT_TRUE(this->nodes().isEmpty());
     EXPECT_EQ(m_timers.pendingCount(), 1u) << "one queued task schedules the nodes";
 
     ASSERT_TRUE(m_timers.runNext());
@@ -108,53 +113,53 @@ TEST_F(TutorialFeedLoad, EmptiesTheStoreThenAddsOneNodeEveryFiveMilliseconds)
     EXPECT_EQ(m_timers.delays(), expected);
     EXPECT_EQ(expected.back(), 150);
 
-    // The editor replaces the working list after its first frame, before the first node lands.
-    m_nodes->setState(NodeState{});
     ASSERT_TRUE(m_timers.runNext());
-    EXPECT_EQ(titlesOf(m_nodes->state().nodes), QStringList{QStringLiteral("Yo!")});
+    EXPECT_EQ(titlesOf(this->nodes()), QStringList{QStringLiteral("Yo!")});
+    // Not an edit: nothing to undo, nothing unsaved.
+    EXPECT_EQ(m_document->history().count(), 0);
+    EXPECT_FALSE(m_document->isModified());
 
     m_timers.runAll();
-    EXPECT_EQ(m_nodes->state().nodes, nodes);
+    EXPECT_EQ(this->nodes(), nodes);
+    EXPECT_EQ(m_document->nodeIndex().first(nodes.last().id()), 30);
     // Each addition also wrote the working list under "nodes".
     NodeStore reloaded(*m_kv);
-    EXPECT_EQ(reloaded.state().nodes, nodes);
+    EXPECT_EQ(reloaded.storedNodes(), nodes);
 }
 
-TEST_F(TutorialFeedLoad, DropsPendingNodesWhenTheStoreIsGone)
+TEST_F(TutorialFeedLoad, DropsPendingNodesWhenTheDocumentIsGone)
 {
-    TutorialFeed::load(*m_nodes, m_timers.schedule());
+    TutorialFeed::load(*m_document, m_timers.schedule());
     m_timers.runNext();
-    m_nodes.reset();
+    m_timers.runNext();
+    m_document.reset();
     m_timers.runAll();
-    // Nothing reached the stored list, which still holds what the old store wrote.
+    // Only the node that arrived before reached the stored list.
     NodeStore reloaded(*m_kv);
-    ASSERT_EQ(reloaded.state().nodes.size(), 1);
-    EXPECT_EQ(reloaded.state().nodes.first().id(), QStringLiteral("leftover"));
+    ASSERT_EQ(reloaded.storedNodes().size(), 1);
+    EXPECT_EQ(reloaded.storedNodes().first().title(), QStringLiteral("Yo!"));
 }
 
 TEST_F(TutorialFeedLoad, TwoRunsGiveDifferentIds)
 {
-    const QList<NodeModel> first = TutorialFeed::load(*m_nodes, m_timers.schedule());
+    const QList<NodeModel> first = TutorialFeed::load(*m_document, m_timers.schedule());
     m_timers.runAll();
-    const QList<NodeModel> second = TutorialFeed::load(*m_nodes, m_timers.schedule());
+    m_document->load(ProjectModel::create(QStringLiteral("Nodara Tutorial")));
+    const QList<NodeModel> second = TutorialFeed::load(*m_document, m_timers.schedule());
     m_timers.runAll();
-    ASSERT_EQ(m_nodes->state().nodes.size(), 31);
-    EXPECT_EQ(m_nodes->state().nodes, second);
+    ASSERT_EQ(nodes().size(), 31);
+    EXPECT_EQ(nodes(), second);
     EXPECT_NE(first.first().id(), second.first().id());
 }
 
 // The card boxes the canvas draws for the nodes, measured with its own card layout.
 QList<QRectF> cardBoxes(const QList<NodeModel> &nodes)
 {
-    QHash<QString, NodeModel> firstById;
-    for (const NodeModel &node : nodes) {
-        if (!firstById.contains(node.id()))
-            firstById.insert(node.id(), node);
-    }
+    const NodeIndex index(nodes);
     QList<QRectF> boxes;
     for (const NodeModel &node : nodes) {
         const NodeCardLayout layout =
-            NodeCardLayout::build(node, NodeCardLayout::resolveDependencies(node, firstById));
+            NodeCardLayout::build(node, NodeCardLayout::resolveDependencies(node, nodes, index));
         boxes.append(
             QRectF(node.position(), QSizeF(NodeCardLayout::kCardWidth, layout.cardHeight())));
     }
@@ -180,9 +185,9 @@ TEST_F(TutorialFeedLoad, NoTwoCardsOverlapOnTheCanvas)
     // The fault this guards against: real cards are taller than the table's 200-unit pitch.
     ASSERT_FALSE(overlaps(DocumentationGenerator::getDocumentationNodes()).isEmpty());
 
-    const QList<NodeModel> nodes = TutorialFeed::load(*m_nodes, m_timers.schedule());
+    const QList<NodeModel> nodes = TutorialFeed::load(*m_document, m_timers.schedule());
     m_timers.runAll();
-    ASSERT_EQ(m_nodes->state().nodes, nodes);
+    ASSERT_EQ(this->nodes(), nodes);
     EXPECT_EQ(overlaps(nodes), QStringList());
 
     // The same columns and order: the note apart, then rows of three going down.

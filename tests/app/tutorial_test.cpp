@@ -1,5 +1,7 @@
 #include "dashboard/home_screen.h"
 
+#include "canvas/canvas_area.h"
+#include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "model/link_model.h"
 #include "store/key_value_store.h"
@@ -30,8 +32,14 @@ protected:
             openDashboard();
         QTest::mouseClick(m_home->tutorialButton(), Qt::LeftButton);
         EXPECT_TRUE(waitFor([&] { return current<MainScreen>() != nullptr; }));
-        EXPECT_TRUE(waitFor([] { return nodeStoreProvider().state().nodes.size() == 31; }));
-        return nodeStoreProvider().state().nodes;
+        EXPECT_TRUE(waitFor([&] { return editorNodes().size() == 31; }));
+        return editorNodes();
+    }
+
+    QList<NodeModel> editorNodes()
+    {
+        const MainScreen *screen = current<MainScreen>();
+        return screen ? screen->document()->nodes() : QList<NodeModel>();
     }
 
     static QStringList idsOf(const QList<NodeModel> &nodes)
@@ -50,7 +58,7 @@ TEST_F(TutorialTest, TheEditorEndsWithAllTutorialNodesInOrder)
     NodeModel stale;
     stale.setId(QStringLiteral("stale"));
     stale.setTitle(QStringLiteral("Stale"));
-    nodeStoreProvider().setState(NodeState{{stale}});
+    nodeStoreProvider().writeScratchCopy({stale});
 
     const QList<NodeModel> nodes = runTutorial();
     ASSERT_EQ(nodes.size(), 31);
@@ -62,7 +70,11 @@ TEST_F(TutorialTest, TheEditorEndsWithAllTutorialNodesInOrder)
 
     // Nothing replaces them later: the editor's own load came before the first of them.
     QTest::qWait(50);
-    EXPECT_EQ(nodeStoreProvider().state().nodes, nodes);
+    EXPECT_EQ(editorNodes(), nodes);
+    // The canvas and the side bar show them all.
+    const MainScreen *screen = current<MainScreen>();
+    EXPECT_EQ(screen->canvasArea()->controller()->nodes(), nodes);
+    EXPECT_EQ(screen->canvasArea()->controller()->dependencyConnections().size(), 23);
 
     // The working list is also kept under "nodes".
     const std::optional<QString> text = store().text(keys::nodes);

@@ -91,22 +91,12 @@ protected:
         return nodes;
     }
 
-    // Counts notifications and checks that each one already shows the new state.
-    int &observe(NodeStore &store)
-    {
-        QObject::connect(&store, &NodeStore::stateChanged, &store, [this, &store] {
-            ++m_notified;
-            m_lastSeen = store.state().nodes;
-        });
-        return m_notified;
-    }
-
     // A store holding a, b, c with everything written.
     std::unique_ptr<NodeStore> storeWithThreeNodes()
     {
         m_kv->setText(keys::nodes, nodesText(m_abc));
         auto store = std::make_unique<NodeStore>(*m_kv);
-        EXPECT_EQ(store->state().nodes, m_abc);
+        EXPECT_EQ(store->storedNodes(), m_abc);
         m_kv->flush();
         return store;
     }
@@ -116,109 +106,35 @@ protected:
     const QList<NodeModel> m_abc = {node(QStringLiteral("a"), {10, 20}),
                                     node(QStringLiteral("b"), {30, 40}),
                                     node(QStringLiteral("c"), {50, 60})};
-    int m_notified = 0;
-    QList<NodeModel> m_lastSeen;
 };
 
 TEST_F(NodeStoreTest, StartsEmptyWithoutStoredNodes)
 {
     NodeStore store(*m_kv);
-    EXPECT_TRUE(store.state().nodes.isEmpty());
+    EXPECT_TRUE(store.storedNodes().isEmpty());
     EXPECT_FALSE(m_kv->hasPendingWrites());
 }
 
-TEST_F(NodeStoreTest, AddNodeAppendsOrReplacesInPlaceAndWrites)
+// The scratch copy is the whole list given, in order, read back by the next store.
+TEST_F(NodeStoreTest, WritesTheWholeListGivenAndReadsItBackWhenCreated)
 {
-    NodeStore store(*m_kv);
-    const int &notified = observe(store);
-
-    store.addNode(m_abc[0]);
-    store.addNode(m_abc[1]);
-    EXPECT_EQ(store.state().nodes, (QList<NodeModel>{m_abc[0], m_abc[1]}));
+    const auto store = storeWithThreeNodes();
+    EXPECT_FALSE(m_kv->hasPendingWrites()) << "reading writes nothing";
 
     NodeModel edited = m_abc[0];
     edited.setTitle(QStringLiteral("Edited"));
     edited.setCompleted(true);
-    store.addNode(edited);
-    EXPECT_EQ(store.state().nodes, (QList<NodeModel>{edited, m_abc[1]}));
-    EXPECT_EQ(notified, 3);
-    EXPECT_EQ(m_lastSeen, store.state().nodes);
-    EXPECT_EQ(storedNodes(), store.state().nodes);
+    const QList<NodeModel> written{m_abc[2], edited, m_abc[2]};
+    store->writeScratchCopy(written);
+    EXPECT_EQ(storedNodes(), written);
+    EXPECT_EQ(store->storedNodes(), m_abc) << "what was read when the store was created";
 
-    const QList<NodeModel> expected = store.state().nodes;
+    store->writeScratchCopy({});
+    EXPECT_EQ(storedNodes(), QList<NodeModel>());
+
+    store->writeScratchCopy(written);
     reopen();
-    EXPECT_EQ(NodeStore(*m_kv).state().nodes, expected);
-}
-
-TEST_F(NodeStoreTest, AddNodeWithDuplicateIdsReplacesOnlyTheFirst)
-{
-    const NodeModel first = node(QStringLiteral("d"), {1, 1});
-    const NodeModel second = node(QStringLiteral("d"), {2, 2});
-    m_kv->setText(keys::nodes, nodesText({first, second}));
-    NodeStore store(*m_kv);
-
-    const NodeModel replacement = node(QStringLiteral("d"), {3, 3});
-    store.addNode(replacement);
-    EXPECT_EQ(store.state().nodes, (QList<NodeModel>{replacement, second}));
-}
-
-TEST_F(NodeStoreTest, MoveNodesMovesTheMappedNodesOnly)
-{
-    const auto store = storeWithThreeNodes();
-    const int &notified = observe(*store);
-
-    store->moveNodes({{QStringLiteral("c"), QPointF(500, 600)},
-                      {QStringLiteral("a"), QPointF(-1.5, 2.25)},
-                      {QStringLiteral("missing"), QPointF(9, 9)}});
-
-    const QList<NodeModel> &nodes = store->state().nodes;
-    EXPECT_EQ(ids(nodes), ids(m_abc));
-    EXPECT_EQ(nodes[0].position(), QPointF(-1.5, 2.25));
-    EXPECT_EQ(nodes[1], m_abc[1]);
-    EXPECT_EQ(nodes[2].position(), QPointF(500, 600));
-    NodeModel movedBack = nodes[2];
-    movedBack.setPosition(m_abc[2].position());
-    EXPECT_EQ(movedBack, m_abc[2]) << "only the position changes";
-    EXPECT_EQ(notified, 1);
-    EXPECT_EQ(storedNodes(), nodes);
-}
-
-TEST_F(NodeStoreTest, MoveNodesWithUnknownIdsOnlyStillWrites)
-{
-    const auto store = storeWithThreeNodes();
-    const int &notified = observe(*store);
-    store->moveNodes({{QStringLiteral("missing"), QPointF(9, 9)}});
-    EXPECT_EQ(store->state().nodes, m_abc);
-    EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(m_kv->hasPendingWrites());
-}
-
-TEST_F(NodeStoreTest, MoveNodesWithEmptyMapDoesNothing)
-{
-    const auto store = storeWithThreeNodes();
-    const int &notified = observe(*store);
-    store->moveNodes({});
-    EXPECT_EQ(store->state().nodes, m_abc);
-    EXPECT_EQ(notified, 0);
-    EXPECT_FALSE(m_kv->hasPendingWrites());
-}
-
-TEST_F(NodeStoreTest, SetStateNotifiesWithoutWriting)
-{
-    const auto store = storeWithThreeNodes();
-    const int &notified = observe(*store);
-    const QList<NodeModel> replacement = {node(QStringLiteral("x"))};
-
-    store->setState(NodeState{replacement});
-    EXPECT_EQ(store->state().nodes, replacement);
-    EXPECT_EQ(notified, 1);
-    EXPECT_EQ(m_lastSeen, replacement);
-    EXPECT_FALSE(m_kv->hasPendingWrites());
-    EXPECT_EQ(storedNodes(), m_abc);
-
-    // The next write takes the whole current list.
-    store->addNode(node(QStringLiteral("y")));
-    EXPECT_EQ(ids(storedNodes()), (QList<QString>{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(NodeStore(*m_kv).storedNodes(), written);
 }
 
 struct PartialCase {
@@ -243,11 +159,11 @@ TEST_P(PartialNodesTest, KeepsTheNodesBeforeTheFailure)
     m_kv->flush();
     {
         NodeStore store(*m_kv);
-        EXPECT_EQ(ids(store.state().nodes), GetParam().expectedIds);
-        for (const NodeModel &n : store.state().nodes)
+        EXPECT_EQ(ids(store.storedNodes()), GetParam().expectedIds);
+        for (const NodeModel &n : store.storedNodes())
             EXPECT_EQ(n, node(n.id(), n.position()));
         EXPECT_FALSE(m_kv->hasPendingWrites());
-        store.moveNodes({{QStringLiteral("a"), QPointF(1, 1)}});
+        store.writeScratchCopy(store.storedNodes());
     }
     reopen();
     EXPECT_EQ(ids(storedNodes()), GetParam().expectedIds);
@@ -276,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NodeStoreTest, ReadableNodesAreNotSetAside)
 {
     const auto store = storeWithThreeNodes();
-    store->addNode(node(QStringLiteral("d")));
+    store->writeScratchCopy(store->storedNodes() + QList<NodeModel>{node(QStringLiteral("d"))});
+    EXPECT_EQ(ids(storedNodes()).size(), 4);
     EXPECT_TRUE(m_kv->keys().filter(QStringLiteral("_unreadable_")).isEmpty());
 }
 
@@ -289,7 +206,7 @@ TEST(NodeStoreProviderTest, OneStoreCreatedOnFirstUse)
 
     NodeStore &store = nodeStoreProvider(context);
     EXPECT_EQ(&nodeStoreProvider(context), &store);
-    EXPECT_EQ(ids(store.state().nodes), QList<QString>{QStringLiteral("a")});
+    EXPECT_EQ(ids(store.storedNodes()), QList<QString>{QStringLiteral("a")});
 }
 
 } // namespace

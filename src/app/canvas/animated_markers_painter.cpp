@@ -10,9 +10,9 @@
 namespace nodara {
 
 AnimatedMarkersPainter::AnimatedMarkersPainter(QList<LinkModel> links, double t,
-                                               QHash<QString, NodeModel> nodesById,
+                                               QList<NodeModel> nodes, NodeIndex index,
                                                QHash<QString, QPointF> positions)
-    : m_links(std::move(links)), m_t(t), m_nodesById(std::move(nodesById)),
+    : m_links(std::move(links)), m_t(t), m_nodes(std::move(nodes)), m_index(std::move(index)),
       m_positions(std::move(positions))
 {
 }
@@ -38,9 +38,9 @@ void AnimatedMarkersPainter::paint(QPainter &painter, const QRectF &visible) con
     quint32 brushColor = 0;
     bool brushSet = false;
     for (const LinkModel &link : m_links) {
-        const auto from = m_nodesById.constFind(link.fromNodeId);
-        const auto to = m_nodesById.constFind(link.toNodeId);
-        if (from == m_nodesById.constEnd() || to == m_nodesById.constEnd())
+        const NodeModel *from = m_index.find(m_nodes, link.fromNodeId);
+        const NodeModel *to = m_index.find(m_nodes, link.toNodeId);
+        if (!from || !to)
             continue;
         const ConnectionCurve curve =
             ConnectionCurve::forNodes(effectivePosition(*from), effectivePosition(*to));

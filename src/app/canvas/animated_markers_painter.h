@@ -2,6 +2,7 @@
 
 #include "model/link_model.h"
 #include "model/node_model.h"
+#include "rules/node_index.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -20,8 +21,8 @@ public:
 
     // `positions` holds the effective positions that differ from the nodes' own (drag
     // positions); a node without an entry is at its `position`.
-    AnimatedMarkersPainter(QList<LinkModel> links, double t, QHash<QString, NodeModel> nodesById,
-                           QHash<QString, QPointF> positions);
+    AnimatedMarkersPainter(QList<LinkModel> links, double t, QList<NodeModel> nodes,
+                           NodeIndex index, QHash<QString, QPointF> positions);
 
     // Paints the markers whose dots meet `visible` (a null rectangle means all).
     void paint(QPainter &painter, const QRectF &visible = QRectF()) const;
@@ -35,7 +36,8 @@ private:
 
     QList<LinkModel> m_links;
     double m_t;
-    QHash<QString, NodeModel> m_nodesById;
+    QList<NodeModel> m_nodes;
+    NodeIndex m_index;
     QHash<QString, QPointF> m_positions;
 };
 

@@ -39,8 +39,9 @@ CanvasPointerEvent pointerEvent(const QMouseEvent *event)
     return {event->position(), event->buttons(), qint64(event->timestamp()), event->modifiers()};
 }
 
-// Drops the entries whose ids are not in `present`.
-template <typename Value> void keepOnly(QHash<QString, Value> &byId, const QSet<QString> &present)
+// Drops the entries whose ids are not in `present` (a QSet or a NodeIndex).
+template <typename Value, typename Present>
+void keepOnly(QHash<QString, Value> &byId, const Present &present)
 {
     for (auto it = byId.begin(); it != byId.end();) {
         if (present.contains(it.key()))
@@ -108,18 +109,23 @@ void CanvasArea::setNodes(const QList<NodeModel> &nodes)
     if (nodes == m_controller->nodes())
         return;
     m_controller->setNodes(nodes);
+    nodesChanged(true);
+}
+
+void CanvasArea::followNodes(const QList<NodeModel> &nodes, const NodeIndex &index,
+                             const NodeListChange &change)
+{
+    m_controller->followNodes(nodes, index, change);
+    nodesChanged(change.reorders());
+}
+
+void CanvasArea::nodesChanged(bool reordered)
+{
     ++m_revision;
-    m_firstById.clear();
-    m_firstById.reserve(nodes.size());
-    QSet<QString> present;
-    present.reserve(nodes.size());
-    for (const NodeModel &node : nodes) {
-        if (!m_firstById.contains(node.id()))
-            m_firstById.insert(node.id(), node);
-        present.insert(node.id());
-    }
-    // Cards of removed ids go; the others keep their measured layout until their node changes.
-    keepOnly(m_cards, present);
+    // Cards of removed ids go; the others keep their measured layout until their node changes
+    // (each card compares its node when it is next drawn).
+    if (reordered)
+        keepOnly(m_cards, m_controller->nodeIndex());
     update();
 }
 
@@ -142,8 +148,7 @@ void CanvasArea::setCommentBoxes(const QList<CommentBoxModel> &boxes)
 
 void CanvasArea::setCanvasSize(QSizeF size)
 {
-    // Exact: QSizeF's own comparison is fuzzy.
-    if (size.width() == m_canvasSize.width() && size.height() == m_canvasSize.height())
+    if (sameSize(size, m_canvasSize))
         return;
     ++m_revision;
     m_canvasSize = size;
@@ -283,7 +288,8 @@ NodeWidget &CanvasArea::cardFor(int nodeIndex)
         card->setCallbacks(m_cardCallbacks);
     }
     // The card measures itself again only when the node value or its dependencies change.
-    card->update(node, m_firstById, m_controller->effectivePosition(nodeIndex),
+    card->update(node, m_controller->nodes(), m_controller->nodeIndex(),
+                 m_controller->effectivePosition(nodeIndex),
                  m_controller->selection()->contains(node.id()), m_blurEffect);
     return *card;
 }
@@ -355,8 +361,8 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
     // The markers layer shows only while animation is on.
     if (m_controller->isMarkerClockRunning())
         AnimatedMarkersPainter(m_controller->dependencyConnections(),
-                               m_controller->markerProgress(), m_firstById,
-                               m_controller->dragPositions())
+                               m_controller->markerProgress(), m_controller->nodes(),
+                               m_controller->nodeIndex(), m_controller->dragPositions())
             .paint(painter, visible);
 
     if (rasterizer && NodeWidget::isTiny(scale))

@@ -51,9 +51,12 @@ public:
     CanvasArea(ViewportHolder *viewport, NodeSelection *selection, QWidget *parent = nullptr);
     ~CanvasArea() override;
 
-    // Inputs from the editor, given anew at every rebuild. A value equal to the one held changes
-    // nothing: no redraw, and the kept base layer stays.
+    // Inputs from the editor. A value equal to the one held changes nothing: no redraw, and the
+    // kept base layer stays.
     void setNodes(const QList<NodeModel> &nodes);
+    // The node list after `change`, with its index: only what changed is looked at again.
+    void followNodes(const QList<NodeModel> &nodes, const NodeIndex &index,
+                     const NodeListChange &change);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
     void setToolMode(CanvasToolMode mode);
@@ -111,6 +114,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The node list was replaced or changed: the cards of ids no longer present go.
+    void nodesChanged(bool reordered);
     void syncFrameTimer();
     void onFrame();
     NodeWidget &cardFor(int nodeIndex);
@@ -192,7 +197,6 @@ private:
     // Shared by every card, so that new callbacks reach the cards already built.
     std::shared_ptr<NodeWidget::Callbacks> m_cardCallbacks;
 
-    QHash<QString, NodeModel> m_firstById;
     QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
     QHash<QString, std::shared_ptr<CommentBoxView>> m_commentViews;
     QPointer<CommentBoxEditor> m_commentEditor;

@@ -36,28 +36,45 @@ void CanvasController::setNodes(const QList<NodeModel> &nodes)
     // QList compares its shared data first: the list already held costs nothing.
     if (nodes == m_nodes)
         return;
+    replaceNodes(nodes, NodeIndex(nodes));
+}
+
+void CanvasController::followNodes(const QList<NodeModel> &nodes, const NodeIndex &index,
+                                   const NodeListChange &change)
+{
+    if (change.reorders() || nodes.size() != m_nodes.size()) {
+        replaceNodes(nodes, index);
+        return;
+    }
+    const QList<NodeModel> previous = std::exchange(m_nodes, nodes);
+    m_ids = index;
+    // As after a new list: the positions a finished drag left behind give way to the records.
+    if (!isDraggingNode())
+        clearDragPositions();
+    bool linksChanged = false;
+    for (const int i : change.indices) {
+        const NodeModel &now = m_nodes.at(i);
+        if (!m_dragPositions.contains(now.id()) && !samePoint(m_index.position(i), now.position()))
+            m_index.move(i, now.position());
+        if (previous.at(i).dependencies() != now.dependencies())
+            linksChanged = true;
+    }
+    if (linksChanged)
+        m_connections.reset();
+    emit changed();
+}
+
+void CanvasController::replaceNodes(const QList<NodeModel> &nodes, const NodeIndex &index)
+{
     m_nodes = nodes;
+    m_ids = index;
     // Outside a drag, the positions a finished drag left behind give way to the list's: an undo
     // must show the nodes where it put them.
     if (!isDraggingNode())
         m_dragPositions.clear();
     m_connections.reset();
-    m_firstIndex.clear();
-    m_firstIndex.reserve(nodes.size());
-    m_nextSameId.fill(-1, nodes.size());
     QList<QPointF> positions;
     positions.reserve(nodes.size());
-    // Walk backwards so each id ends up pointing at its first node and chains to the later ones.
-    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        const QString &id = nodes.at(i).id();
-        const auto it = m_firstIndex.find(id);
-        if (it != m_firstIndex.end()) {
-            m_nextSameId[i] = it.value();
-            it.value() = i;
-        } else {
-            m_firstIndex.insert(id, i);
-        }
-    }
     for (const NodeModel &node : nodes)
         positions.append(m_dragPositions.value(node.id(), node.position()));
     m_index.rebuild(positions);
@@ -127,17 +144,12 @@ QPointF CanvasController::clamped(QPointF position) const
 
 const NodeModel *CanvasController::nodeById(const QString &id) const
 {
-    const auto it = m_firstIndex.constFind(id);
-    return it == m_firstIndex.cend() ? nullptr : &m_nodes.at(it.value());
+    return m_ids.find(m_nodes, id);
 }
 
 QList<int> CanvasController::indicesOf(const QString &id) const
 {
-    QList<int> indices;
-    const auto first = m_firstIndex.constFind(id);
-    for (int i = first == m_firstIndex.cend() ? -1 : first.value(); i >= 0; i = m_nextSameId.at(i))
-        indices.append(i);
-    return indices;
+    return m_ids.all(id);
 }
 
 QPointF CanvasController::getNodePosition(const QString &id) const
@@ -154,12 +166,7 @@ const QList<LinkModel> &CanvasController::dependencyConnections() const
 {
     if (!m_connections) {
         m_connections = LinkModel::fromNodes(m_nodes);
-        m_connectionEnds.clear();
-        m_connectionEnds.reserve(m_connections->size());
-        // Every link names ids that some node has.
-        for (const LinkModel &link : std::as_const(*m_connections))
-            m_connectionEnds.append(
-                {m_firstIndex.value(link.fromNodeId, -1), m_firstIndex.value(link.toNodeId, -1)});
+        m_connectionEnds = m_ids.linkEnds(*m_connections);
     }
     return *m_connections;
 }
@@ -245,11 +252,11 @@ void CanvasController::dropDragPositions()
 
 void CanvasController::locateNode(const QString &id)
 {
-    const auto it = m_firstIndex.constFind(id);
-    if (it == m_firstIndex.cend())
+    const int node = m_ids.first(id);
+    if (node < 0)
         return;
     const double scale = m_viewport->value().scale();
-    m_viewport->setValue(locateTransform(m_index.position(it.value()), scale, m_windowSize));
+    m_viewport->setValue(locateTransform(m_index.position(node), scale, m_windowSize));
 }
 
 int CanvasController::cardAt(QPointF canvasPoint) const
@@ -278,7 +285,7 @@ void CanvasController::setSelection(const QList<QString> &ids)
     QList<QString> known;
     known.reserve(ids.size());
     for (const QString &id : ids) {
-        if (nodeById(id))
+        if (m_ids.contains(id))
             known.append(id);
     }
     m_selection->replace(known);
@@ -298,10 +305,10 @@ std::optional<CanvasController::ConnectionDraft> CanvasController::connectionDra
     const ConnectionDraftGesture *draft = gesture<ConnectionDraftGesture>();
     if (!draft)
         return std::nullopt;
-    const QList<int> from = indicesOf(draft->from());
-    if (from.isEmpty())
+    const int from = m_ids.first(draft->from());
+    if (from < 0)
         return std::nullopt;
-    return ConnectionDraft{from.first(), draft->end()};
+    return ConnectionDraft{from, draft->end()};
 }
 
 void CanvasController::cancelGesture()
@@ -515,8 +522,8 @@ void CanvasController::editCommentText(const QString &text)
         return;
     CommentBoxModel box = m_commentBoxes.at(index);
     // The box grows to fit its text and never shrinks by itself.
-    box.size.setHeight(std::max(box.size.height(),
-                                CommentBoxView::requiredHeight(text, box.size.width())));
+    box.size.setHeight(
+        std::max(box.size.height(), CommentBoxView::requiredHeight(text, box.size.width())));
     box.text = text;
     emit commentBoxChanged(box, m_commentEditing->session);
 }

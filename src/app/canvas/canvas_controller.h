@@ -5,8 +5,10 @@
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
+#include "model/node_list_change.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
+#include "rules/node_index.h"
 #include "rules/node_spatial_index.h"
 
 #include <QtCore/QHash>
@@ -48,6 +50,11 @@ public:
     // (most of these only store it). A new node list drops the connection cache and rebuilds the
     // lookups; the selection stays, and so do drag positions while a card is dragged.
     void setNodes(const QList<NodeModel> &nodes);
+    // The node list after `change`, with its index: nodes changed in place (moved, edited)
+    // update only their own places and keep the lookups, and the connections unless a
+    // dependency changed; nodes added or removed rebuild as setNodes does.
+    void followNodes(const QList<NodeModel> &nodes, const NodeIndex &index,
+                     const NodeListChange &change);
     void setCommentBoxes(const QList<CommentBoxModel> &boxes);
     void setCanvasSize(QSizeF size);
     void setToolMode(CanvasToolMode mode);
@@ -70,6 +77,7 @@ public:
     double dragThreshold() const { return m_dragThreshold; }
 
     const QList<NodeModel> &nodes() const { return m_nodes; }
+    const NodeIndex &nodeIndex() const { return m_ids; }
     CanvasToolMode toolMode() const { return m_toolMode; }
     QSizeF canvasSize() const { return m_canvasSize; }
     QSizeF viewSize() const { return m_viewSize; }
@@ -126,10 +134,7 @@ public:
     const QList<LinkModel> &dependencyConnections() const;
     // Per link, the node indices whose effective positions its ends follow (the first node with
     // each id), so painting needs no lookups by id.
-    struct ConnectionEnds {
-        int from;
-        int to;
-    };
+    using ConnectionEnds = NodeIndex::LinkEnds;
     const QList<ConnectionEnds> &connectionEnds() const;
 
     // The editor's selection, which this shows and changes.
@@ -205,6 +210,8 @@ signals:
 
 private:
     QPointF clamped(QPointF position) const;
+    // Takes a new list with its index, rebuilding the spatial index and the connections.
+    void replaceNodes(const QList<NodeModel> &nodes, const NodeIndex &index);
     void setDragPosition(const QString &id, QPointF position);
     void removeDragPosition(const QString &id);
     void clearDragPositions();
@@ -234,9 +241,8 @@ private:
     DrawnCardBox m_drawnCardBox;
     double m_tallestDrawnCard = 0;
 
-    // Lookups over m_nodes: the first index of each id, and per index the next with its id.
-    QHash<QString, int> m_firstIndex;
-    QList<int> m_nextSameId;
+    // Lookups over m_nodes: node indices by id, and by place.
+    NodeIndex m_ids;
     NodeSpatialIndex m_index;
     mutable std::optional<QList<LinkModel>> m_connections;
     mutable QList<ConnectionEnds> m_connectionEnds;

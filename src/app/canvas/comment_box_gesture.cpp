@@ -3,6 +3,7 @@
 #include "canvas/canvas_controller.h"
 #include "canvas/viewport_holder.h"
 #include "rules/comment_box_geometry.h"
+#include "rules/node_index.h"
 
 namespace nodara {
 
@@ -15,17 +16,6 @@ const CommentBoxModel *findBox(const QList<CommentBoxModel> &boxes, const QStrin
             return &box;
     }
     return nullptr;
-}
-
-// Exact: QPointF's and QSizeF's own comparisons are fuzzy.
-bool samePoint(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
-
-bool sameSize(QSizeF a, QSizeF b)
-{
-    return a.width() == b.width() && a.height() == b.height();
 }
 
 } // namespace

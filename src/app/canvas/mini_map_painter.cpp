@@ -5,9 +5,8 @@
 #include "canvas/overview_rasterizer.h"
 #include "shell/theme.h"
 
-#include <QtCore/QHash>
-#include <QtGui/QPainter>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QTransform>
 
 #include <utility>
@@ -24,7 +23,7 @@ bool insideArea(QPointF point, QSizeF area)
 
 } // namespace
 
-MiniMapPainter::MiniMapPainter(QList<NodeModel> nodes, QList<LinkModel> connections,
+MiniMapPainter::MiniMapPainter(QList<NodeModel> nodes, QList<NodeIndex::LinkEnds> connections,
                                QSizeF canvasSize)
     : m_nodes(std::move(nodes)), m_connections(std::move(connections)), m_canvasSize(canvasSize)
 {
@@ -38,11 +37,26 @@ QPointF MiniMapPainter::mapped(QPointF canvasPoint, QSizeF area) const
 
 bool MiniMapPainter::shouldRepaint(const MiniMapPainter &previous) const
 {
-    // Exact sizes (QSizeF's own comparison is fuzzy); equal lists compare their shared data
-    // first, so the usual case, the very same lists, costs nothing.
-    return previous.m_canvasSize.width() != m_canvasSize.width() ||
-           previous.m_canvasSize.height() != m_canvasSize.height() ||
-           previous.m_nodes != m_nodes || previous.m_connections != m_connections;
+    // Equal lists compare their shared data first, so the usual case, the very same lists,
+    // costs nothing.
+    return !sameSize(previous.m_canvasSize, m_canvasSize) || previous.m_nodes != m_nodes ||
+           previous.m_connections != m_connections;
+}
+
+bool MiniMapPainter::shouldRepaint(const MiniMapPainter &previous,
+                                   const NodeListChange &change) const
+{
+    if (change.reorders() || previous.m_nodes.size() != m_nodes.size())
+        return shouldRepaint(previous);
+    if (!sameSize(previous.m_canvasSize, m_canvasSize) || previous.m_connections != m_connections)
+        return true;
+    for (const int i : change.indices) {
+        const NodeModel &before = previous.m_nodes.at(i);
+        const NodeModel &after = m_nodes.at(i);
+        if (!samePoint(before.position(), after.position()) || before.color() != after.color())
+            return true;
+    }
+    return false;
 }
 
 void MiniMapPainter::draw(QImage &image, const QRectF &area) const
@@ -66,14 +80,7 @@ void MiniMapPainter::drawConnections(OverviewRasterizer &rasterizer, QSizeF area
 {
     if (m_connections.isEmpty())
         return;
-    // Each end is the first node with the id: walking backwards, the first one is written last.
-    QHash<QString, qsizetype> firstIndex;
-    firstIndex.reserve(m_nodes.size());
-    for (qsizetype i = m_nodes.size() - 1; i >= 0; --i)
-        firstIndex.insert(m_nodes.at(i).id(), i);
-    for (const LinkModel &link : m_connections) {
-        const qsizetype from = firstIndex.value(link.fromNodeId, -1);
-        const qsizetype to = firstIndex.value(link.toNodeId, -1);
+    for (const auto [from, to] : m_connections) {
         if (from < 0 || to < 0)
             continue;
         const QPointF a = mapped(m_nodes.at(from).position(), area);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/link_model.h"
+#include "model/node_list_change.h"
 #include "model/node_model.h"
+#include "rules/node_index.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -27,9 +28,10 @@ public:
     static constexpr int kDotAlpha = 128;
     static constexpr int kFrameAlpha = 3;
 
-    // `connections` as the canvas lists them for `nodes`; `canvasSize` is what the drawing area
-    // stands for.
-    MiniMapPainter(QList<NodeModel> nodes, QList<LinkModel> connections, QSizeF canvasSize);
+    // `connections` as the canvas pairs them for `nodes` (their ends' node indices);
+    // `canvasSize` is what the drawing area stands for.
+    MiniMapPainter(QList<NodeModel> nodes, QList<NodeIndex::LinkEnds> connections,
+                   QSizeF canvasSize);
 
     // Draws into `image` (Format_ARGB32_Premultiplied, unshared) with the drawing area at
     // `area` in the image's device-independent pixels: connections, then dots, then the frame.
@@ -45,13 +47,16 @@ public:
 
     // The picture depends on these inputs only.
     bool shouldRepaint(const MiniMapPainter &previous) const;
+    // The same, when this painter's nodes are the previous ones after `change`: nodes changed
+    // in place count only for what the picture shows of them (place and colour).
+    bool shouldRepaint(const MiniMapPainter &previous, const NodeListChange &change) const;
 
 private:
     void drawConnections(OverviewRasterizer &rasterizer, QSizeF area) const;
     void drawNodes(OverviewRasterizer &rasterizer, QSizeF area) const;
 
     QList<NodeModel> m_nodes;
-    QList<LinkModel> m_connections;
+    QList<NodeIndex::LinkEnds> m_connections;
     QSizeF m_canvasSize;
 };
 

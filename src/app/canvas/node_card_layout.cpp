@@ -82,15 +82,14 @@ std::optional<NodeCardLayout::LinkDisplay> NodeCardLayout::linkDisplay(const QSt
     return LinkDisplay{LinkKind::folder, link->displayName};
 }
 
-QList<NodeCardLayout::Dependency>
-NodeCardLayout::resolveDependencies(const NodeModel &node,
-                                    const QHash<QString, NodeModel> &firstById)
+QList<NodeCardLayout::Dependency> NodeCardLayout::resolveDependencies(const NodeModel &node,
+                                                                      const QList<NodeModel> &nodes,
+                                                                      const NodeIndex &index)
 {
     QList<Dependency> dependencies;
     dependencies.reserve(node.dependencies().size());
     for (const QString &id : node.dependencies()) {
-        const auto found = firstById.constFind(id);
-        if (found != firstById.constEnd())
+        if (const NodeModel *found = index.find(nodes, id))
             dependencies.append({id, true, found->title(), found->color()});
         else
             dependencies.append({id, false, QString(), NodeModel::empty().color()});

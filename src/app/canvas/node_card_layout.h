@@ -2,6 +2,7 @@
 
 #include "model/node_model.h"
 #include "rules/canvas_geometry.h"
+#include "rules/node_index.h"
 #include "shell/theme.h"
 
 #include <QtCore/QHash>
@@ -55,9 +56,10 @@ public:
         quint32 color = 0;
         friend bool operator==(const Dependency &, const Dependency &) = default;
     };
-    // `firstById` maps each id to the first node of the list with that id.
+    // Looked up in `nodes` through its index.
     static QList<Dependency> resolveDependencies(const NodeModel &node,
-                                                 const QHash<QString, NodeModel> &firstById);
+                                                 const QList<NodeModel> &nodes,
+                                                 const NodeIndex &index);
 
     struct TagChip {
         QString text;

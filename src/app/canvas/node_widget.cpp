@@ -38,16 +38,16 @@ NodeWidget::NodeWidget(const NodeModel &node, QPointF position) : m_node(node), 
 {
 }
 
-void NodeWidget::update(const NodeModel &node, const QHash<QString, NodeModel> &firstById,
-                        QPointF position, bool selected, bool blurEffect)
+void NodeWidget::update(const NodeModel &node, const QList<NodeModel> &nodes,
+                        const NodeIndex &index, QPointF position, bool selected, bool blurEffect)
 {
     m_position = position;
     m_selected = selected;
     m_blurEffect = blurEffect;
-    // The canvas makes a new map for every new node list: the same map means the same
-    // dependencies, and nothing to look up again this frame.
-    const bool sameNodes = m_firstById.isSharedWith(firstById);
-    m_firstById = firstById;
+    // The same list means the same dependencies, and nothing to look up again this frame.
+    const bool sameNodes = m_nodes.isSharedWith(nodes) && m_index.isSharedWith(index);
+    m_nodes = nodes;
+    m_index = index;
     if (!(node == m_node)) {
         m_node = node;
         m_dependenciesResolved = false;
@@ -55,7 +55,7 @@ void NodeWidget::update(const NodeModel &node, const QHash<QString, NodeModel> &
         m_face.reset();
     } else if (m_layout && !sameNodes) {
         // Same node: measure again only when a dependency's title or colour changed.
-        auto dependencies = NodeCardLayout::resolveDependencies(m_node, m_firstById);
+        auto dependencies = NodeCardLayout::resolveDependencies(m_node, m_nodes, m_index);
         if (dependencies != m_dependencies) {
             m_dependencies = std::move(dependencies);
             m_layout.reset();
@@ -71,7 +71,7 @@ const NodeCardLayout &NodeWidget::layout() const
     if (!m_layout) {
         auto *self = const_cast<NodeWidget *>(this);
         if (!m_dependenciesResolved) {
-            self->m_dependencies = NodeCardLayout::resolveDependencies(m_node, m_firstById);
+            self->m_dependencies = NodeCardLayout::resolveDependencies(m_node, m_nodes, m_index);
             self->m_dependenciesResolved = true;
         }
         m_layout =

@@ -2,6 +2,7 @@
 
 #include "canvas/node_card_layout.h"
 #include "model/node_model.h"
+#include "rules/node_index.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointF>
@@ -55,9 +56,10 @@ public:
 
     NodeWidget(const NodeModel &node, QPointF position);
 
-    // The inputs of a redraw. `firstById` maps each id to the first node with that id.
-    void update(const NodeModel &node, const QHash<QString, NodeModel> &firstById, QPointF position,
-                bool selected, bool blurEffect);
+    // The inputs of a redraw: the node, and the list (with its index) its dependencies are
+    // looked up in.
+    void update(const NodeModel &node, const QList<NodeModel> &nodes, const NodeIndex &index,
+                QPointF position, bool selected, bool blurEffect);
     void setCallbacks(std::shared_ptr<const Callbacks> callbacks)
     {
         m_callbacks = std::move(callbacks);
@@ -138,7 +140,8 @@ private:
     mutable std::optional<CachedFace> m_face;
 
     NodeModel m_node;
-    QHash<QString, NodeModel> m_firstById;
+    QList<NodeModel> m_nodes;
+    NodeIndex m_index;
     QList<NodeCardLayout::Dependency> m_dependencies;
     bool m_dependenciesResolved = false;
     QPointF m_position;

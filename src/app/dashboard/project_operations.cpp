@@ -1,7 +1,6 @@
 #include "dashboard/project_operations.h"
 
 #include "dashboard/project_name_dialog.h"
-#include "dashboard/tutorial_feed.h"
 #include "export/canvas_importer.h"
 #include "export/map_export_flow.h"
 #include "model/project_file.h"
@@ -15,7 +14,6 @@
 #include "shell/navigator.h"
 #include "shell/route_names.h"
 #include "store/app_context.h"
-#include "store/node_store.h"
 #include "store/key_value_store.h"
 #include "store/project_store.h"
 #include "store/recovery_copies.h"
@@ -86,7 +84,8 @@ void openOrRestore(const ProjectModel &project,
     const RecoveryCopies copies(AppContext::instance().keyValueStore().folder());
     RecoveryCopies::Found found = copies.check(project.id, *project.filePath);
     if (found.kind == RecoveryCopies::Found::Kind::unreadable) {
-        qWarning().noquote() << QStringLiteral("Unsaved changes of %1 cannot be read (%2); kept as %3")
+        qWarning().noquote() << QStringLiteral(
+                                    "Unsaved changes of %1 cannot be read (%2); kept as %3")
                                     .arg(project.name, found.error, found.setAsidePath);
     }
     Navigator *navigator = Navigator::instance();
@@ -111,12 +110,10 @@ void openOrRestore(const ProjectModel &project,
     restored.canvasWidth = found.project.canvasWidth;
     restored.canvasHeight = found.project.canvasHeight;
     restored.tags = found.project.tags;
-    QObject::connect(restore, &QPushButton::clicked, dialog, [dialog] {
-        Navigator::closeDialog(dialog, QStringLiteral("restore"));
-    });
-    QObject::connect(discard, &QPushButton::clicked, dialog, [dialog] {
-        Navigator::closeDialog(dialog, QStringLiteral("discard"));
-    });
+    QObject::connect(restore, &QPushButton::clicked, dialog,
+                     [dialog] { Navigator::closeDialog(dialog, QStringLiteral("restore")); });
+    QObject::connect(discard, &QPushButton::clicked, dialog,
+                     [dialog] { Navigator::closeDialog(dialog, QStringLiteral("discard")); });
     DialogOptions options;
     // Either answer decides what happens to the work: no click outside decides for the user.
     options.dismissible = false;
@@ -138,7 +135,6 @@ void createProjectAt(const QPointer<QWidget> &dashboard, const QString &name, co
     std::optional<QString> error;
     ProjectModel project;
     try {
-        nodeStoreProvider().setState(NodeState{});
         project = ProjectModel::create(name);
         project.filePath = path;
         error = ProjectFile::write(path, project);
@@ -389,17 +385,13 @@ void ProjectOperations::confirmDelete(const ProjectModel &project)
 
 void ProjectOperations::startTutorial()
 {
-    TutorialFeed::start(nodeStoreProvider());
-    createDocumentationProject();
-}
-
-void ProjectOperations::createDocumentationProject()
-{
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return;
-    // Not added to the library: saving it later writes the file only.
-    navigator->replace(routes::editor, QVariant::fromValue(ProjectModel::create(tutorialName)));
+    // Not added to the library: saving it later writes the file only. The editor feeds the
+    // tutorial's nodes in once it has loaded the project.
+    navigator->replace(routes::tutorialEditor,
+                       QVariant::fromValue(ProjectModel::create(tutorialName)));
 }
 
 } // namespace nodara

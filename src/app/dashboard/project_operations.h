@@ -48,8 +48,8 @@ public:
     void openProject(const ProjectModel &project);
     void showRenameDialog(const ProjectModel &project);
     void confirmDelete(const ProjectModel &project);
-    // The tutorial button: the 31 tutorial nodes start to arrive in the node store, and the
-    // editor opens on a new "Nodara Tutorial" project that is not in the library.
+    // The tutorial button: the editor opens on a new "Nodara Tutorial" project that is not in
+    // the library, and the 31 tutorial nodes arrive on its canvas.
     void startTutorial();
 
 private:
@@ -59,7 +59,6 @@ private:
     static QList<FileDialogs::FileType> importFileTypes();
     // Gives the project the trimmed name, unless that is empty or unchanged.
     void renameProject(const ProjectModel &project, const QString &text);
-    void createDocumentationProject();
 
     QPointer<QWidget> m_dashboard;
 };

@@ -6,16 +6,15 @@
 #include "dialogs/file_link_row.h"
 #include "dialogs/file_or_folder_picker.h"
 #include "rules/date_text.h"
+#include "rules/node_index.h"
 #include "shell/flow_layout.h"
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
 #include "shell/search_magnifier.h"
 #include "shell/theme.h"
 #include "shell/toggle_switch.h"
-#include "store/node_store.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtGui/QAction>
@@ -102,10 +101,10 @@ void repolish(QWidget *widget)
 } // namespace
 
 NodeEditorDialog::NodeEditorDialog(NodeForm form, const QList<QString> &availableTags,
-                                   const NodeStore &store, QWidget *parent)
+                                   const QList<NodeModel> &nodes, QWidget *parent)
     : AlertDialog(form.isEditMode() ? QStringLiteral("Edit Node") : QStringLiteral("Create Node"),
                   parent),
-      m_form(std::move(form)), m_store(store),
+      m_form(std::move(form)), m_nodes(nodes),
       m_fields(m_form.initialFields(Theme::deepPurple.rgba()))
 {
     m_formBox = new QWidget;
@@ -162,17 +161,16 @@ NodeEditorDialog::NodeEditorDialog(NodeForm form, const QList<QString> &availabl
     refreshFileLinks();
     refreshDependenciesVisibility();
 
-    connect(&m_store, &NodeStore::stateChanged, this, &NodeEditorDialog::refreshCandidates);
     setFocusProxy(m_titleField);
 }
 
 NodeEditorDialog *NodeEditorDialog::open(NodeForm form, const QList<QString> &availableTags,
-                                         const NodeStore &store)
+                                         const QList<NodeModel> &nodes)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    auto *dialog = new NodeEditorDialog(std::move(form), availableTags, store);
+    auto *dialog = new NodeEditorDialog(std::move(form), availableTags, nodes);
     navigator->showDialog(dialog);
     dialog->m_titleField->setFocus(Qt::OtherFocusReason);
     return dialog;
@@ -182,23 +180,13 @@ void NodeEditorDialog::loadDependencies()
 {
     // The first node with each id, in the order of the ids; ids of no node are dropped.
     const QList<QString> &ids = m_fields.dependencies;
-    QHash<QString, qsizetype> wanted;
-    for (const QString &id : ids)
-        wanted.insert(id, -1);
-    const QList<NodeModel> &nodes = m_store.state().nodes;
-    qsizetype open = wanted.size();
-    for (qsizetype i = 0; i < nodes.size() && open > 0; ++i) {
-        auto found = wanted.find(nodes.at(i).id());
-        if (found != wanted.end() && *found < 0) {
-            *found = i;
-            --open;
-        }
-    }
     QList<NodeModel> resolved;
-    for (const QString &id : ids) {
-        const qsizetype index = wanted.value(id, -1);
-        if (index >= 0)
-            resolved.append(nodes.at(index));
+    if (!ids.isEmpty()) {
+        const NodeIndex index(m_nodes);
+        for (const QString &id : ids) {
+            if (const NodeModel *found = index.find(m_nodes, id))
+                resolved.append(*found);
+        }
     }
     m_dependencies->setSelectedNodes(resolved);
 }
@@ -367,9 +355,15 @@ QWidget *NodeEditorDialog::buildDependenciesSection()
     return m_dependenciesSection;
 }
 
+void NodeEditorDialog::setNodes(const QList<NodeModel> &nodes)
+{
+    m_nodes = nodes;
+    refreshCandidates();
+}
+
 void NodeEditorDialog::refreshCandidates()
 {
-    m_dependencies->setNodes(m_store.state().nodes, isEditMode() ? m_form.node()->id() : QString());
+    m_dependencies->setNodes(m_nodes, isEditMode() ? m_form.node()->id() : QString());
 }
 
 void NodeEditorDialog::refreshDependenciesVisibility()
@@ -505,17 +499,12 @@ void NodeEditorDialog::showErrors(const NodeFormErrors &errors)
 
 void NodeEditorDialog::submit()
 {
-    // A new node's id must be no node's id; the set is built only when one is asked for.
-    std::optional<QSet<QString>> ids;
-    const auto result = m_form.submit(currentFields(), [this, &ids](const QString &id) {
-        if (!ids) {
-            const QList<NodeModel> &nodes = m_store.state().nodes;
-            ids.emplace();
-            ids->reserve(nodes.size());
-            for (const NodeModel &node : nodes)
-                ids->insert(node.id());
-        }
-        return ids->contains(id);
+    // A new node's id must be no node's id; the index is built only when one is asked for.
+    std::optional<NodeIndex> index;
+    const auto result = m_form.submit(currentFields(), [this, &index](const QString &id) {
+        if (!index)
+            index.emplace(m_nodes);
+        return index->contains(id);
     });
     if (const auto *errors = std::get_if<NodeFormErrors>(&result)) {
         showErrors(*errors);

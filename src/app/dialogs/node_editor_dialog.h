@@ -20,24 +20,26 @@ namespace nodara {
 
 class ColorSwatch;
 class DependencyListModel;
-class NodeStore;
 class ToggleSwitch;
 
 // The node editor: the one form that creates a node ("Create Node") or edits one ("Edit
 // Node"), the widgets over NodeForm's rules. A passing submit emits saved() with the whole node
-// and closes; the opener makes it one undoable change, the dialog never writes the store. While
-// open it follows the node store, so the dependency candidates stay current.
+// and closes; the opener makes it one undoable change, the dialog never writes the project. The
+// opener gives it the project's nodes, and new ones while it is open, so the dependency
+// candidates stay current.
 class NodeEditorDialog : public AlertDialog {
     Q_OBJECT
 
 public:
     // `availableTags` are the project's tags, offered as chips in their order.
-    NodeEditorDialog(NodeForm form, const QList<QString> &availableTags, const NodeStore &store,
-                     QWidget *parent = nullptr);
+    NodeEditorDialog(NodeForm form, const QList<QString> &availableTags,
+                     const QList<NodeModel> &nodes, QWidget *parent = nullptr);
 
     // Shows the dialog through the navigator (a click outside cancels); nullptr without one.
     static NodeEditorDialog *open(NodeForm form, const QList<QString> &availableTags,
-                                  const NodeStore &store);
+                                  const QList<NodeModel> &nodes);
+    // The project's nodes changed while the dialog is open: the candidates follow.
+    void setNodes(const QList<NodeModel> &nodes);
 
     QSize sizeHint() const override;
 
@@ -73,7 +75,7 @@ private:
     void closeDialog();
 
     NodeForm m_form;
-    const NodeStore &m_store;
+    QList<NodeModel> m_nodes;
     // What the controls other than the text fields hold.
     NodeFormFields m_fields;
 

@@ -5,7 +5,6 @@
 #include "rules/node_clipboard.h"
 #include "store/node_store.h"
 
-#include <QtCore/QSet>
 #include <QtGui/QUndoCommand>
 
 #include <algorithm>
@@ -77,11 +76,11 @@ public:
 
 protected:
     const QList<CommentBoxModel> &commentBoxes() const { return m_document.commentBoxes(); }
-    // Changes the node list in place; `reordered` when records come or go.
+    // Changes the node list in place, as `what` describes.
     template <typename Change>
-    void changeNodes(Change &&change, bool reordered, bool writeScratchCopy = false)
+    void changeNodes(Change &&change, const NodeListChange &what, bool writeScratchCopy = false)
     {
-        m_document.changeNodes(std::function<void(QList<NodeModel> &)>(change), reordered,
+        m_document.changeNodes(std::function<void(QList<NodeModel> &)>(change), what,
                                writeScratchCopy);
     }
     void applyCommentBoxes(QList<CommentBoxModel> boxes)
@@ -112,6 +111,10 @@ public:
         : DocumentCommand(document, QStringLiteral("Move")), m_moves(std::move(moves)),
           m_writeScratchCopy(writeScratchCopy)
     {
+        m_changed.kind = NodeListChange::Kind::changed;
+        m_changed.indices.reserve(m_moves.size());
+        for (const Move &move : std::as_const(m_moves))
+            m_changed.indices.append(int(move.index));
     }
 
     void redo() override { apply(true); }
@@ -125,10 +128,11 @@ private:
                 for (const Move &move : std::as_const(m_moves))
                     list[move.index].setPosition(forwards ? move.to : move.from);
             },
-            false, m_writeScratchCopy);
+            m_changed, m_writeScratchCopy);
     }
 
     QList<Move> m_moves;
+    NodeListChange m_changed;
     bool m_writeScratchCopy;
 };
 
@@ -138,6 +142,9 @@ public:
                     QList<ListChange<NodeModel>> changes)
         : DocumentCommand(document, text), m_changes(std::move(changes))
     {
+        m_indices.reserve(m_changes.size());
+        for (const ListChange<NodeModel> &change : std::as_const(m_changes))
+            m_indices.append(int(change.index));
     }
 
     void redo() override { apply(true); }
@@ -146,12 +153,18 @@ public:
 private:
     void apply(bool forwards)
     {
-        const bool reordered = !m_changes.first().before || !m_changes.first().after;
+        // All changes are of one kind: insertions come back as removals when undone.
+        const ListChange<NodeModel> &first = m_changes.first();
+        using Kind = NodeListChange::Kind;
+        const Kind kind = first.before && first.after     ? Kind::changed
+                          : bool(first.after) == forwards ? Kind::added
+                                                          : Kind::removed;
         changeNodes([&](QList<NodeModel> &list) { applyChanges(list, m_changes, forwards); },
-                    reordered);
+                    NodeListChange{kind, m_indices});
     }
 
     QList<ListChange<NodeModel>> m_changes;
+    QList<int> m_indices;
 };
 
 class CommentBoxCommand : public DocumentCommand {
@@ -229,19 +242,12 @@ private:
 using CanvasSizeCommand = ValueCommand<QSizeF>;
 using TagsCommand = ValueCommand<QList<QString>>;
 
-bool sameSize(QSizeF a, QSizeF b)
-{
-    // Exact: QSizeF's operator== is fuzzy.
-    return a.width() == b.width() && a.height() == b.height();
-}
-
 } // namespace
 
-EditorDocument::EditorDocument(NodeStore &nodes, QList<CommentBoxModel> commentBoxes,
+EditorDocument::EditorDocument(NodeStore &scratch, QList<CommentBoxModel> commentBoxes,
                                QObject *parent)
-    : QObject(parent), m_nodes(nodes), m_commentBoxes(std::move(commentBoxes))
+    : QObject(parent), m_scratch(scratch), m_commentBoxes(std::move(commentBoxes))
 {
-    connect(&m_nodes, &NodeStore::stateChanged, this, &EditorDocument::onNodesReplaced);
     connect(&m_history, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
 }
@@ -254,7 +260,8 @@ void EditorDocument::load(const ProjectModel &project)
     m_commentBoxes = project.commentBoxes;
     m_canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
     m_tags = project.tags;
-    changeNodes([&project](QList<NodeModel> &nodes) { nodes = project.nodes; }, true, false);
+    changeNodes([&project](QList<NodeModel> &nodes) { nodes = project.nodes; }, NodeListChange{},
+                false);
     emit commentBoxesChanged();
     emit canvasSizeChanged();
     emit tagsChanged();
@@ -270,9 +277,13 @@ ProjectModel EditorDocument::applyTo(ProjectModel project) const
     return project;
 }
 
-const QList<NodeModel> &EditorDocument::nodes() const
+const NodeIndex &EditorDocument::nodeIndex() const
 {
-    return m_nodes.state().nodes;
+    // Built once per order of the list: a scan of 100k records costs milliseconds in cache
+    // misses alone.
+    if (!m_index)
+        m_index.emplace(m_nodes);
+    return *m_index;
 }
 
 void EditorDocument::moveNode(const QString &id, QPointF position)
@@ -297,9 +308,9 @@ void EditorDocument::pushMoves(const QList<QPair<QString, QPointF>> &positions,
     QList<MoveNodesCommand::Move> moves;
     const QList<NodeModel> &list = nodes();
     for (auto it = target.cbegin(); it != target.cend(); ++it) {
-        for (const qsizetype i : indicesOf(it.key())) {
+        for (const qsizetype i : nodeIndex().all(it.key())) {
             const QPointF from = list.at(i).position();
-            if (from.x() != it->x() || from.y() != it->y())
+            if (!samePoint(from, *it))
                 moves.append({i, from, *it});
         }
     }
@@ -315,7 +326,7 @@ void EditorDocument::deleteNode(const QString &id)
 {
     QList<ListChange<NodeModel>> changes;
     const QList<NodeModel> &list = nodes();
-    for (const qsizetype i : indicesOf(id))
+    for (const qsizetype i : nodeIndex().all(id))
         changes.append({i, list.at(i), std::nullopt});
     if (!changes.isEmpty())
         m_history.push(new NodeListCommand(*this, QStringLiteral("Delete"), changes));
@@ -323,7 +334,7 @@ void EditorDocument::deleteNode(const QString &id)
 
 void EditorDocument::deleteNodes(const QList<QString> &ids)
 {
-    const QList<qsizetype> found = indicesOfAny(ids);
+    const QList<int> found = nodeIndex().allOf(ids);
     if (found.isEmpty())
         return;
     QList<ListChange<NodeModel>> changes;
@@ -338,7 +349,7 @@ void EditorDocument::setNodeCompleted(const QString &id, bool completed)
 {
     QList<ListChange<NodeModel>> changes;
     const QList<NodeModel> &list = nodes();
-    for (const qsizetype i : indicesOf(id)) {
+    for (const qsizetype i : nodeIndex().all(id)) {
         if (list.at(i).completed() != completed)
             changes.append({i, list.at(i), list.at(i).withCompleted(completed)});
     }
@@ -372,9 +383,9 @@ void EditorDocument::pushAddedNodes(const QList<NodeModel> &added, const QString
 
 bool EditorDocument::addDependency(const QString &prerequisiteId, const QString &dependentId)
 {
-    if (prerequisiteId == dependentId || !hasNode(prerequisiteId))
+    if (prerequisiteId == dependentId || !nodeIndex().contains(prerequisiteId))
         return false;
-    const QList<qsizetype> found = indicesOf(dependentId);
+    const QList<int> found = nodeIndex().all(dependentId);
     if (found.isEmpty())
         return false;
     const NodeModel &current = nodes().at(found.first());
@@ -390,7 +401,7 @@ bool EditorDocument::addDependency(const QString &prerequisiteId, const QString 
 QList<QString> EditorDocument::pasteNodes(QByteArrayView json, QPointF target)
 {
     const QList<NodeModel> pasted = NodeClipboard::paste(
-        json, target, m_canvasSize, [this](const QString &id) { return hasNode(id); });
+        json, target, m_canvasSize, [this](const QString &id) { return nodeIndex().contains(id); });
     pushAddedNodes(pasted, QStringLiteral("Paste"));
     QList<QString> ids;
     for (const NodeModel &node : pasted)
@@ -400,13 +411,13 @@ QList<QString> EditorDocument::pasteNodes(QByteArrayView json, QPointF target)
 
 QList<QString> EditorDocument::duplicateNodes(const QList<QString> &ids)
 {
-    const QList<qsizetype> found = indicesOfAny(ids);
+    const QList<int> found = nodeIndex().allOf(ids);
     QList<NodeModel> originals;
     originals.reserve(found.size());
     for (const qsizetype i : std::as_const(found))
         originals.append(nodes().at(i));
     const QList<NodeModel> copies = NodeClipboard::duplicate(
-        originals, m_canvasSize, [this](const QString &id) { return hasNode(id); });
+        originals, m_canvasSize, [this](const QString &id) { return nodeIndex().contains(id); });
     pushAddedNodes(copies, QStringLiteral("Duplicate"));
     QList<QString> copyIds;
     for (const NodeModel &node : copies)
@@ -416,18 +427,26 @@ QList<QString> EditorDocument::duplicateNodes(const QList<QString> &ids)
 
 QString EditorDocument::newNodeId() const
 {
-    return freshId([this](const QString &id) { return hasNode(id); });
+    return freshId([this](const QString &id) { return nodeIndex().contains(id); });
 }
 
 void EditorDocument::replaceNode(const NodeModel &node)
 {
-    const QList<qsizetype> found = indicesOf(node.id());
+    const QList<int> found = nodeIndex().all(node.id());
     if (found.isEmpty())
         return;
     const NodeModel &current = nodes().at(found.first());
     if (!(current == node))
         m_history.push(new NodeListCommand(*this, QStringLiteral("Edit Node"),
                                            {{found.first(), current, node}}));
+}
+
+void EditorDocument::feedNode(const NodeModel &node)
+{
+    // Not an edit: the history starts again, as after loading.
+    m_history.clear();
+    changeNodes([&node](QList<NodeModel> &nodes) { nodes.append(node); },
+                NodeListChange{NodeListChange::Kind::added, {int(m_nodes.size())}}, true);
 }
 
 QString EditorDocument::addCommentBox(QPointF position)
@@ -484,51 +503,14 @@ void EditorDocument::setTags(const QList<QString> &tags, int session)
 }
 
 void EditorDocument::changeNodes(const std::function<void(QList<NodeModel> &)> &change,
-                                 bool reordered, bool writeScratchCopy)
+                                 const NodeListChange &what, bool writeScratchCopy)
 {
-    if (reordered)
-        m_indexById.reset();
-    m_applying = true;
-    m_nodes.changeNodes(change);
-    m_applying = false;
+    change(m_nodes);
+    if (what.reorders())
+        m_index.reset();
+    emit nodesChanged(what);
     if (writeScratchCopy)
-        m_nodes.writeScratchCopy();
-}
-
-QList<qsizetype> EditorDocument::indicesOf(const QString &id) const
-{
-    // A multi-hash gives the latest insertion first: inserted from the back, that is list order.
-    return indexById().values(id);
-}
-
-QList<qsizetype> EditorDocument::indicesOfAny(const QList<QString> &ids) const
-{
-    // Each node once, however often its id is given.
-    const QSet<QString> wanted(ids.cbegin(), ids.cend());
-    QList<qsizetype> found;
-    for (const QString &id : wanted)
-        found.append(indicesOf(id));
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-bool EditorDocument::hasNode(const QString &id) const
-{
-    return indexById().contains(id);
-}
-
-const QMultiHash<QString, qsizetype> &EditorDocument::indexById() const
-{
-    // Built once per order of the list: a scan of 100k records costs milliseconds in cache
-    // misses alone.
-    if (!m_indexById) {
-        const QList<NodeModel> &list = nodes();
-        m_indexById.emplace();
-        m_indexById->reserve(list.size());
-        for (qsizetype i = list.size() - 1; i >= 0; --i)
-            m_indexById->insert(list.at(i).id(), i);
-    }
-    return *m_indexById;
+        m_scratch.writeScratchCopy(m_nodes);
 }
 
 void EditorDocument::applyCommentBoxes(QList<CommentBoxModel> boxes)
@@ -547,17 +529,6 @@ void EditorDocument::applyTags(QList<QString> tags)
 {
     m_tags = std::move(tags);
     emit tagsChanged();
-}
-
-void EditorDocument::onNodesReplaced()
-{
-    // A list replaced behind the document's back (the tutorial feeding its nodes): the
-    // history's indices no longer describe it.
-    if (!m_applying) {
-        m_history.clear();
-        m_indexById.reset();
-    }
-    emit nodesChanged();
 }
 
 } // namespace nodara

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/comment_box_model.h"
+#include "model/node_list_change.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
+#include "rules/node_index.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
@@ -21,17 +23,18 @@ namespace nodara {
 
 class NodeStore;
 
-// What the user of an open project can change, and the one way to change it: the node list
-// (kept in the node store), the comment boxes, the canvas size and the project's tags. Each
-// user gesture is one command on the undo history; loading is not an edit and starts an empty,
-// unmodified history. Display settings (grid, colour, animation) are not the document's.
+// What the user of an open project can change, and the one way to change it: the node list,
+// the comment boxes, the canvas size and the project's tags. Each user gesture is one command
+// on the undo history; loading is not an edit and starts an empty, unmodified history. Every
+// change is reported as what it changed, so that views follow it instead of taking whole lists.
+// Display settings (grid, colour, animation) are not the document's.
 class EditorDocument : public QObject {
     Q_OBJECT
 
 public:
-    // Starts with the comment boxes the screen shows before the project is loaded; the node
-    // store is left alone until load().
-    explicit EditorDocument(NodeStore &nodes, QList<CommentBoxModel> commentBoxes = {},
+    // Starts without nodes and with the comment boxes the screen shows before the project is
+    // loaded. `scratch` keeps the scratch copy of the node list (see moveNodes and feedNode).
+    explicit EditorDocument(NodeStore &scratch, QList<CommentBoxModel> commentBoxes = {},
                             QObject *parent = nullptr);
     ~EditorDocument() override;
 
@@ -40,7 +43,9 @@ public:
     // `project` with this document's content: the record Save writes.
     ProjectModel applyTo(ProjectModel project) const;
 
-    const QList<NodeModel> &nodes() const;
+    const QList<NodeModel> &nodes() const { return m_nodes; }
+    // The id index of nodes(), kept until the ids or their order change.
+    const NodeIndex &nodeIndex() const;
     const QList<CommentBoxModel> &commentBoxes() const { return m_commentBoxes; }
     QSizeF canvasSize() const { return m_canvasSize; }
     const QList<QString> &tags() const { return m_tags; }
@@ -87,6 +92,9 @@ public:
     QString newNodeId() const;
     // Replaces the first node with the node's id.
     void replaceNode(const NodeModel &node);
+    // Appends a node outside the history (the tutorial's nodes arriving): not an edit, so the
+    // history starts again. Writes the scratch copy of the node list.
+    void feedNode(const NodeModel &node);
     // Adds an empty comment box at the point; returns its id.
     QString addCommentBox(QPointF position);
     // Replaces the box with the same id; the changes of one session (typing) merge.
@@ -96,7 +104,8 @@ public:
     void setTags(const QList<QString> &tags, int session = 0);
 
 signals:
-    void nodesChanged();
+    // After each change of the node list, with what it changed.
+    void nodesChanged(const NodeListChange &change);
     void commentBoxesChanged();
     void canvasSizeChanged();
     void tagsChanged();
@@ -106,30 +115,22 @@ private:
     friend class DocumentCommand;
 
     void pushAddedNodes(const QList<NodeModel> &added, const QString &text);
-    bool hasNode(const QString &id) const;
     void pushMoves(const QList<QPair<QString, QPointF>> &positions, bool writeScratchCopy);
-    void changeNodes(const std::function<void(QList<NodeModel> &)> &change, bool reordered,
-                     bool writeScratchCopy);
-    // Every index of a node with the id, in list order.
-    QList<qsizetype> indicesOf(const QString &id) const;
-    // Every index of a node with one of the ids, ascending.
-    QList<qsizetype> indicesOfAny(const QList<QString> &ids) const;
-    const QMultiHash<QString, qsizetype> &indexById() const;
+    void changeNodes(const std::function<void(QList<NodeModel> &)> &change,
+                     const NodeListChange &what, bool writeScratchCopy);
     void applyCommentBoxes(QList<CommentBoxModel> boxes);
     void applyCanvasSize(QSizeF size);
     void applyTags(QList<QString> tags);
-    void onNodesReplaced();
 
-    NodeStore &m_nodes;
+    NodeStore &m_scratch;
+    QList<NodeModel> m_nodes;
     QList<CommentBoxModel> m_commentBoxes;
     QSizeF m_canvasSize{kDefaultCanvasSize, kDefaultCanvasSize};
     QList<QString> m_tags;
     QUndoStack m_history;
     int m_lastSession = 0;
-    // The document itself is replacing the node list: not a change made behind its back.
-    bool m_applying = false;
-    // Node indices by id, while the list keeps its order.
-    mutable std::optional<QMultiHash<QString, qsizetype>> m_indexById;
+    // Built on first use after the ids or their order changed.
+    mutable std::optional<NodeIndex> m_index;
 };
 
 } // namespace nodara

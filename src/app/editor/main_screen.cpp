@@ -18,6 +18,7 @@
 #include "editor/saving_layer.h"
 #include "editor/side_bar.h"
 #include "editor/top_bar.h"
+#include "editor/tutorial_feed.h"
 #include "editor/zoom_controls.h"
 #include "export/map_export_flow.h"
 #include "rules/canvas_geometry.h"
@@ -92,7 +93,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_canvasArea = new CanvasArea(m_viewport, m_selection, this);
-    m_sideBar = new SideBar(nodeStoreProvider(), m_viewport, m_selection, this);
+    m_sideBar = new SideBar(*m_document, m_viewport, m_selection, this);
     row->addWidget(m_sideBar);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
@@ -120,7 +121,6 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
             &EditorDocument::updateCommentBox);
     connect(m_canvasArea->controller(), &CanvasController::commentBoxRemoved, m_document,
             &EditorDocument::deleteCommentBox);
-    connect(m_document, &EditorDocument::nodesChanged, this, &MainScreen::followShownNode);
     column->addLayout(row, 1);
 
     m_zoomControls = new ZoomControls(
@@ -130,9 +130,11 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_savingLayer = new SavingLayer(this);
     m_savingLayer->hide();
 
-    for (const auto changed : {&EditorDocument::nodesChanged, &EditorDocument::commentBoxesChanged,
-                               &EditorDocument::canvasSizeChanged, &EditorDocument::tagsChanged})
-        connect(m_document, changed, this, &MainScreen::rebuild);
+    // The document's changes go straight to the views that show them; the screen's own state
+    // is shown when it changes (rebuild).
+    connect(m_document, &EditorDocument::nodesChanged, this, &MainScreen::followNodes);
+    connect(m_document, &EditorDocument::commentBoxesChanged, this, &MainScreen::showCommentBoxes);
+    connect(m_document, &EditorDocument::canvasSizeChanged, this, &MainScreen::showCanvasSize);
     connect(m_document, &EditorDocument::modifiedChanged, m_topBar, &TopBar::setUnsaved);
     m_actions = new EditorActions(
         *m_document, *m_selection, *m_canvasArea->controller(), [this] { return pastePoint(); },
@@ -144,6 +146,8 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_firstFrame = new FrameWatcher(this, this);
     m_firstFrame->setNextFrameCallback([this] { initializeProject(); });
 
+    showCommentBoxes();
+    showCanvasSize();
     rebuild();
 }
 
@@ -199,22 +203,40 @@ void MainScreen::rebuild()
     m_topBar->setToolMode(m_toolMode);
     m_sideBar->setProject(m_project.name, m_project.status);
     Theme::fillBackground(m_canvasArea, m_canvasColor);
-    m_canvasArea->setCanvasSize(m_document->canvasSize());
     m_canvasArea->setToolMode(m_toolMode);
     m_canvasArea->setShowGrid(m_showGrid);
     m_canvasArea->setAnimation(m_animation);
     m_canvasArea->setAnimationSpeed(m_animationSpeed);
     m_canvasArea->setCanvasColor(m_canvasColor);
     m_canvasArea->setBlurEffect(m_blurEffect);
-    m_canvasArea->setCommentBoxes(m_document->commentBoxes());
-    m_canvasArea->setNodes(m_document->nodes());
     m_zoomControls->setVisible(m_showMiniMap);
     m_miniMap->setVisible(m_showMiniMap);
-    if (m_showMiniMap)
-        m_miniMap->setInputs(m_document->nodes(),
-                             m_canvasArea->controller()->dependencyConnections(),
-                             m_document->canvasSize());
     emit rebuilt();
+}
+
+void MainScreen::followNodes(const NodeListChange &change)
+{
+    // The canvas first: the minimap takes the connections as the canvas pairs them.
+    m_canvasArea->followNodes(m_document->nodes(), m_document->nodeIndex(), change);
+    showMiniMapInputs(change);
+    followShownNode();
+}
+
+void MainScreen::showCommentBoxes()
+{
+    m_canvasArea->setCommentBoxes(m_document->commentBoxes());
+}
+
+void MainScreen::showCanvasSize()
+{
+    m_canvasArea->setCanvasSize(m_document->canvasSize());
+    showMiniMapInputs({});
+}
+
+void MainScreen::showMiniMapInputs(const NodeListChange &change)
+{
+    m_miniMap->setInputs(m_document->nodes(), m_canvasArea->controller()->connectionEnds(),
+                         m_document->canvasSize(), change);
 }
 
 void MainScreen::initializeProject()
@@ -224,6 +246,9 @@ void MainScreen::initializeProject()
     // The recovery copy that holds this state stays until a save or the user drops it.
     if (m_opening == Opening::recovered)
         m_document->markUnsaved();
+    // Loaded first: nothing replaces the tutorial's nodes once they arrive.
+    if (m_opening == Opening::tutorial)
+        TutorialFeed::start(*m_document);
 
     const std::optional<QJsonValue> stored =
         AppContext::instance().keyValueStore().value(keys::viewportMatrix(m_project.id));
@@ -378,10 +403,12 @@ void MainScreen::fitView()
 void MainScreen::createNodeAt(QPointF canvasPoint)
 {
     NodeEditorDialog *dialog =
-        NodeEditorDialog::open(NodeForm(canvasPoint), m_document->tags(), nodeStoreProvider());
-    if (dialog)
-        connect(dialog, &NodeEditorDialog::saved, this,
-                [this](const NodeModel &node) { m_document->addNode(node); });
+        NodeEditorDialog::open(NodeForm(canvasPoint), m_document->tags(), m_document->nodes());
+    if (!dialog)
+        return;
+    connect(dialog, &NodeEditorDialog::saved, this,
+            [this](const NodeModel &node) { m_document->addNode(node); });
+    followInNodeEditor(dialog);
 }
 
 QPointF MainScreen::newNodePoint() const
@@ -453,10 +480,8 @@ void MainScreen::followShownNode()
     if (!m_detailView)
         return;
     const QList<NodeModel> &nodes = m_document->nodes();
-    const QString &id = m_detailView->currentNode().id();
-    const auto node = std::find_if(nodes.cbegin(), nodes.cend(),
-                                   [&id](const NodeModel &n) { return n.id() == id; });
-    if (node != nodes.cend()) {
+    if (const NodeModel *node =
+            m_document->nodeIndex().find(nodes, m_detailView->currentNode().id())) {
         m_detailView->setInputs(*node, nodes);
         return;
     }
@@ -475,10 +500,18 @@ void MainScreen::editNode(const NodeModel &node)
     if (Navigator::instance()->isDialogOpen())
         Navigator::instance()->closeTopDialog();
     NodeEditorDialog *dialog =
-        NodeEditorDialog::open(NodeForm(node), m_document->tags(), nodeStoreProvider());
-    if (dialog)
-        connect(dialog, &NodeEditorDialog::saved, this,
-                [this](const NodeModel &edited) { m_document->replaceNode(edited); });
+        NodeEditorDialog::open(NodeForm(node), m_document->tags(), m_document->nodes());
+    if (!dialog)
+        return;
+    connect(dialog, &NodeEditorDialog::saved, this,
+            [this](const NodeModel &edited) { m_document->replaceNode(edited); });
+    followInNodeEditor(dialog);
+}
+
+void MainScreen::followInNodeEditor(NodeEditorDialog *dialog)
+{
+    connect(m_document, &EditorDocument::nodesChanged, dialog,
+            [this, dialog] { dialog->setNodes(m_document->nodes()); });
 }
 
 bool MainScreen::handleSpace(QKeyEvent *event, bool down)

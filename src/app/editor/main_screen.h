@@ -21,6 +21,8 @@ namespace nodara {
 
 class CanvasArea;
 class EditorActions;
+class NodeEditorDialog;
+struct NodeListChange;
 class NodeDetailView;
 class EditorDocument;
 class FrameWatcher;
@@ -48,9 +50,9 @@ public:
     static inline const QString createNodeHereLabel = QStringLiteral("Create Node Here");
     static inline const QString addCommentLabel = QStringLiteral("Add a Comment");
 
-    // How the project comes to the editor: as its file holds it, or with work restored from
-    // its recovery copy, which counts as unsaved.
-    enum class Opening { saved, recovered };
+    // How the project comes to the editor: as its file holds it, with work restored from its
+    // recovery copy (which counts as unsaved), or as the tutorial, whose nodes arrive after.
+    enum class Opening { saved, recovered, tutorial };
 
     explicit MainScreen(const ProjectModel &project, QWidget *parent = nullptr);
     MainScreen(const ProjectModel &project, Opening opening, QWidget *parent = nullptr);
@@ -69,7 +71,7 @@ public:
     CanvasToolMode toolMode() const { return m_toolMode; }
     // The tool mode to return to when the held Space key is released.
     std::optional<CanvasToolMode> heldToolMode() const { return m_heldToolMode; }
-    // Sets the tool mode and rebuilds: the top bar's switcher and the keyboard use it.
+    // Sets the tool mode and shows it: the top bar's switcher and the keyboard use it.
     void setToolMode(CanvasToolMode mode);
 
     // Shared with the canvas, the side bar and the zoom controls; owned by the screen.
@@ -98,8 +100,8 @@ public:
     ZoomControls *zoomControls() const { return m_zoomControls; }
     MiniMapPanel *miniMap() const { return m_miniMap; }
 
-    // After the first frame: loads the project into the node store and the screen's state and
-    // restores the stored viewport, or the default view for the window.
+    // After the first frame: loads the project into the document and restores the stored
+    // viewport, or the default view for the window.
     void initializeProject();
     // Writes the viewport under "viewportMatrix_<project id>".
     void saveViewport();
@@ -141,7 +143,8 @@ public:
     void editNode(const NodeModel &node);
 
 signals:
-    // The screen's state changed; everything built from it reads it again.
+    // The screen's own state (tool mode, display settings, saving) changed and the views show
+    // it. The document's changes go to the views without it.
     void rebuilt();
     // initializeProject has run.
     void projectInitialized();
@@ -155,9 +158,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows the screen's own state: the tool mode and the display settings.
     void rebuild();
     // Connects the commands the screen carries out to their actions.
     void connectActions();
+    // The document's changes, each to the views that show it.
+    void followNodes(const NodeListChange &change);
+    void showCommentBoxes();
+    void showCanvasSize();
+    void showMiniMapInputs(const NodeListChange &change);
+    // The node editor's candidate dependencies follow the document while it is open.
+    void followInNodeEditor(NodeEditorDialog *dialog);
     void setSaving(bool saving);
     void leaveToDashboard();
     // Held Space: the hand tool while it is down. An action cannot say "while held", so its

@@ -25,13 +25,16 @@ MiniMapPanel::~MiniMapPanel()
         m_pending->wait();
 }
 
-void MiniMapPanel::setInputs(const QList<NodeModel> &nodes, const QList<LinkModel> &connections,
-                             QSizeF canvasSize)
+void MiniMapPanel::setInputs(const QList<NodeModel> &nodes,
+                             const QList<NodeIndex::LinkEnds> &connections, QSizeF canvasSize,
+                             const NodeListChange &change)
 {
     MiniMapPainter painter(nodes, connections, canvasSize);
-    if (m_painter && !painter.shouldRepaint(*m_painter))
-        return;
+    const bool repaint = !m_painter || painter.shouldRepaint(*m_painter, change);
+    // Kept even when the picture stays: the next change is compared with the current nodes.
     m_painter = std::move(painter);
+    if (!repaint)
+        return;
     m_stale = true;
     update();
 }

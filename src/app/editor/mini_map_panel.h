@@ -31,9 +31,10 @@ public:
     explicit MiniMapPanel(CanvasArea *canvas);
     ~MiniMapPanel() override;
 
-    // The painter's inputs, given at every rebuild of the editor; unchanged ones keep the image.
-    void setInputs(const QList<NodeModel> &nodes, const QList<LinkModel> &connections,
-                   QSizeF canvasSize);
+    // The painter's inputs; unchanged ones keep the image. With `change`, the nodes are the
+    // last ones given after that change, and only the changed nodes are compared.
+    void setInputs(const QList<NodeModel> &nodes, const QList<NodeIndex::LinkEnds> &connections,
+                   QSizeF canvasSize, const NodeListChange &change = {});
 
     // The drawing area (inside the box's border) in the panel's coordinates.
     QRect drawingArea() const { return insideRect(); }

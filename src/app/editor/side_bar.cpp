@@ -3,6 +3,7 @@
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/duration_drop_down.h"
+#include "editor/editor_document.h"
 #include "editor/side_bar_card_delegate.h"
 #include "editor/side_bar_handle.h"
 #include "editor/side_bar_list_model.h"
@@ -15,7 +16,6 @@
 #include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
-#include "store/node_store.h"
 #include "store/store_keys.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -85,9 +85,9 @@ QString css(const QColor &color)
 
 } // namespace
 
-SideBar::SideBar(NodeStore &nodes, ViewportHolder *viewport, NodeSelection *selection,
-                 QWidget *parent)
-    : QWidget(parent), m_nodes(nodes), m_viewport(viewport), m_selection(selection),
+SideBar::SideBar(const EditorDocument &document, ViewportHolder *viewport,
+                 NodeSelection *selection, QWidget *parent)
+    : QWidget(parent), m_document(document), m_viewport(viewport), m_selection(selection),
       m_width(storedWidth())
 {
     setObjectName(QStringLiteral("SideBar"));
@@ -140,13 +140,13 @@ SideBar::SideBar(NodeStore &nodes, ViewportHolder *viewport, NodeSelection *sele
     column->addWidget(m_list, 1);
     column->addWidget(buildProjectBlock());
 
-    connect(&m_nodes, &NodeStore::stateChanged, this, &SideBar::followNodes);
+    connect(&m_document, &EditorDocument::nodesChanged, this, &SideBar::followNodes);
     if (m_selection) {
         connect(m_selection, &NodeSelection::changed, this,
                 [this] { m_model->setSelectedIds(m_selection->idSet()); });
         m_model->setSelectedIds(m_selection->idSet());
     }
-    followNodes();
+    followNodes({});
 }
 
 QWidget *SideBar::buildHeader()
@@ -326,11 +326,12 @@ void SideBar::activateRow(int row)
         m_selection->replace({node.id()});
 }
 
-void SideBar::followNodes()
+void SideBar::followNodes(const NodeListChange &change)
 {
-    const QList<NodeModel> &nodes = m_nodes.state().nodes;
-    m_count->setText(QStringLiteral("All Nodes (%1)").arg(nodes.size()));
-    m_model->setNodes(nodes);
+    const QList<NodeModel> &nodes = m_document.nodes();
+    if (change.reorders())
+        m_count->setText(QStringLiteral("All Nodes (%1)").arg(nodes.size()));
+    m_model->followNodes(nodes, change);
 }
 
 void SideBar::setFilter(const NodeListFilter &filter)

@@ -15,9 +15,10 @@ class QToolButton;
 namespace nodara {
 
 class DurationDropDown;
+class EditorDocument;
 class NodeModel;
+struct NodeListChange;
 class NodeSelection;
-class NodeStore;
 class SideBarCardDelegate;
 class SideBarHandle;
 class SideBarListModel;
@@ -25,8 +26,8 @@ class ViewportHolder;
 
 // The editor's left panel: the node list with its search, status and duration filters and the
 // sort toggle, the project's name and status at its foot, and the handle that resizes it. The
-// list and the count follow the node store; the highlighted cards follow the editor's selection,
-// and a click on a card selects its node and brings it into view at 100 %.
+// list and the count follow the document's node changes; the highlighted cards follow the
+// editor's selection, and a click on a card selects its node and brings it into view at 100 %.
 class SideBar : public QWidget {
     Q_OBJECT
 
@@ -40,7 +41,7 @@ public:
     static inline const QString sortByCreationTip = QStringLiteral("Sort by creation order");
 
     // The panel starts at the stored "sidebar_width" as stored, or the default width.
-    SideBar(NodeStore &nodes, ViewportHolder *viewport, NodeSelection *selection,
+    SideBar(const EditorDocument &document, ViewportHolder *viewport, NodeSelection *selection,
             QWidget *parent = nullptr);
 
     // The project block's name and status.
@@ -70,7 +71,7 @@ private:
     QWidget *buildSearchField();
     QWidget *buildFilterControls();
     QWidget *buildProjectBlock();
-    void followNodes();
+    void followNodes(const NodeListChange &change);
     void setFilter(const NodeListFilter &filter);
     void toggleSortMode();
     void showSortMode();
@@ -78,7 +79,7 @@ private:
     void showProjectName();
     void activateRow(int row);
 
-    NodeStore &m_nodes;
+    const EditorDocument &m_document;
     ViewportHolder *m_viewport;
     NodeSelection *m_selection;
     qreal m_width;

@@ -1,5 +1,6 @@
 #include "editor/side_bar_list_model.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace nodara {
@@ -52,6 +53,61 @@ void SideBarListModel::setNodes(const QList<NodeModel> &nodes)
     }
     changePersistentIndexList(persistent, moved);
     emit layoutChanged();
+}
+
+void SideBarListModel::followNodes(const QList<NodeModel> &nodes, const NodeListChange &change)
+{
+    if (change.reorders() || nodes.size() != this->nodes().size()) {
+        setNodes(nodes);
+        return;
+    }
+    const QList<NodeModel> previous = this->nodes();
+    m_texts.replaceNodes(nodes, change.indices);
+    bool sameRows = true;
+    bool sameTitles = true;
+    bool sameHeights = true;
+    for (const int i : change.indices) {
+        const NodeModel &before = previous.at(i);
+        const NodeModel &after = nodes.at(i);
+        sameTitles = sameTitles && before.title() == after.title();
+        // What a card's height follows (see SideBarCardDelegate).
+        sameHeights = sameHeights && before.body() == after.body() &&
+                      before.completed() == after.completed() &&
+                      before.startDate() == after.startDate() &&
+                      before.endDate() == after.endDate();
+        sameRows = sameRows && (rowOf(i) >= 0) == passesFilter(i);
+    }
+    if (m_titleOrderValid) {
+        m_titleOrderValid = sameTitles;
+        m_titleOrderFor = sameTitles ? nodes : QList<NodeModel>();
+    }
+    if (!sameRows || (m_alphabetical && !sameTitles)) {
+        setNodes(nodes);
+        return;
+    }
+    // The same rows for the same nodes: persistent indices stay where they are.
+    if (!sameHeights) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    for (const int i : change.indices) {
+        if (const int row = rowOf(i); row >= 0)
+            emit dataChanged(index(row), index(row));
+    }
+}
+
+int SideBarListModel::rowOf(int node) const
+{
+    // In creation order the rows ascend.
+    const auto found = m_alphabetical ? std::find(m_rows.cbegin(), m_rows.cend(), node)
+                                      : std::lower_bound(m_rows.cbegin(), m_rows.cend(), node);
+    return found != m_rows.cend() && *found == node ? int(found - m_rows.cbegin()) : -1;
+}
+
+bool SideBarListModel::passesFilter(int node)
+{
+    return !filterNodes(m_texts, {node}, m_filter).empty();
 }
 
 void SideBarListModel::setFilter(const NodeListFilter &filter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/node_list_change.h"
 #include "model/node_model.h"
 #include "rules/node_list_rules.h"
 #include "rules/node_search_texts.h"
@@ -27,6 +28,10 @@ public:
     explicit SideBarListModel(QObject *parent = nullptr);
 
     void setNodes(const QList<NodeModel> &nodes);
+    // The list after `change`: nodes changed in place that keep their rows (their passing the
+    // filters, and their titles in title order) are only shown again; anything else lays the
+    // list out anew as setNodes does.
+    void followNodes(const QList<NodeModel> &nodes, const NodeListChange &change);
     const QList<NodeModel> &nodes() const { return m_texts.nodes(); }
 
     void setFilter(const NodeListFilter &filter);
@@ -45,6 +50,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    // The row showing node `index`, or -1.
+    int rowOf(int index) const;
+    bool passesFilter(int index);
     void refilterAfter(const std::function<void()> &change);
     void refilter();
     // Every node index by title, made once per set of titles.

@@ -6,13 +6,8 @@
 
 namespace nodara {
 
-CardSizes::CardSizes(const QList<NodeModel> &nodes) : m_nodes(nodes)
+CardSizes::CardSizes(const QList<NodeModel> &nodes) : m_nodes(nodes), m_index(nodes)
 {
-    m_firstIndex.reserve(nodes.size());
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        if (!m_firstIndex.contains(nodes.at(i).id()))
-            m_firstIndex.insert(nodes.at(i).id(), i);
-    }
     m_heights.resize(size_t(nodes.size()));
     m_chunks = (nodes.size() + kChunk - 1) / kChunk;
     m_measured = std::make_unique<std::atomic<bool>[]>(size_t(m_chunks));
@@ -70,10 +65,10 @@ qreal CardSizes::measure(const NodeModel &node) const
 
 QSizeF CardSizes::operator()(const NodeModel &node) const
 {
-    const auto index = m_firstIndex.constFind(node.id());
-    if (index == m_firstIndex.cend() || !(m_nodes.at(*index) == node))
+    const int index = m_index.first(node.id());
+    if (index < 0 || !(m_nodes.at(index) == node))
         return {NodeCardLayout::kCardWidth, measure(node)};
-    const size_t chunk = size_t(*index / kChunk);
+    const size_t chunk = size_t(index / kChunk);
     // Rather than wait, measure what nobody has taken yet: the chunk asked for is among the
     // taken ones by the time none is left.
     while (!m_measured[chunk].load(std::memory_order_acquire)) {
@@ -82,7 +77,7 @@ QSizeF CardSizes::operator()(const NodeModel &node) const
         std::unique_lock lock(m_mutex);
         m_chunkMeasured.wait(lock, [&] { return m_measured[chunk].load(); });
     }
-    return {NodeCardLayout::kCardWidth, m_heights[size_t(*index)]};
+    return {NodeCardLayout::kCardWidth, m_heights[size_t(index)]};
 }
 
 } // namespace nodara

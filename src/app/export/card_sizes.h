@@ -2,9 +2,9 @@
 
 #include "canvas/node_card_layout.h"
 #include "model/node_model.h"
+#include "rules/node_index.h"
 #include "shell/text_measurer.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
@@ -45,8 +45,7 @@ private:
     bool measureNextChunk(TextMeasurer &measurer) const;
 
     QList<NodeModel> m_nodes;
-    // Where each id first appears.
-    QHash<QString, qsizetype> m_firstIndex;
+    NodeIndex m_index;
     mutable std::vector<qreal> m_heights;
     qsizetype m_chunks = 0;
     mutable std::atomic<qsizetype> m_nextChunk = 0;

@@ -4,6 +4,7 @@
 #include "canvas/comment_box_view.h"
 #include "canvas/grid_painter.h"
 #include "model/link_model.h"
+#include "rules/node_index.h"
 #include "shell/theme.h"
 
 #include <QtGui/QPainter>
@@ -44,23 +45,11 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid, const QColor &bac
     const QPointF shift = shiftIntoCanvas(project);
     m_scene.nodes = project.nodes;
     m_scene.positions.reserve(project.nodes.size());
-    m_firstById.reserve(project.nodes.size());
-    QHash<QString, int> firstIndex;
-    firstIndex.reserve(project.nodes.size());
-    for (int i = 0; i < project.nodes.size(); ++i) {
-        const NodeModel &node = project.nodes.at(i);
+    for (const NodeModel &node : project.nodes)
         m_scene.positions.append(node.position() + shift);
-        if (!firstIndex.contains(node.id())) {
-            firstIndex.insert(node.id(), i);
-            m_firstById.insert(node.id(), node);
-        }
-    }
-    // As the canvas controller pairs them: each link's ends follow the first node of each id.
-    const QList<LinkModel> links = LinkModel::fromNodes(project.nodes);
-    m_scene.connections.reserve(links.size());
-    for (const LinkModel &link : links)
-        m_scene.connections.append(
-            {firstIndex.value(link.fromNodeId, -1), firstIndex.value(link.toNodeId, -1)});
+    // As the canvas pairs them: each link's ends follow the first node of each id.
+    const NodeIndex index(project.nodes);
+    m_scene.connections = index.linkEnds(LinkModel::fromNodes(project.nodes));
     m_scene.canvasColor = background.isValid() ? background : Theme::defaultCanvas;
     m_scene.showGrid = grid;
     m_scene.showHint = false;
@@ -74,7 +63,7 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid, const QColor &bac
     m_cards.reserve(size_t(project.nodes.size()));
     for (const NodeModel &node : project.nodes) {
         NodeWidget &card = m_cards.emplace_back(node, node.position() + shift);
-        card.update(node, m_firstById, node.position() + shift, false, false);
+        card.update(node, project.nodes, index, node.position() + shift, false, false);
     }
     m_scene.canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
 }

@@ -4,7 +4,6 @@
 #include "canvas/node_widget.h"
 #include "model/project_model.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
@@ -41,7 +40,6 @@ public:
 
 private:
     CanvasScene m_scene;
-    QHash<QString, NodeModel> m_firstById;
     std::vector<NodeWidget> m_cards;
 };
 

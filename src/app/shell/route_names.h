@@ -13,5 +13,7 @@ inline const QString dashboard = QStringLiteral("dashboard");
 inline const QString editor = QStringLiteral("editor");
 // The same with work restored from the project's recovery copy: it opens as unsaved.
 inline const QString recoveredEditor = QStringLiteral("recoveredEditor");
+// The same for the tutorial project: its nodes arrive one by one once the editor is up.
+inline const QString tutorialEditor = QStringLiteral("tutorialEditor");
 
 } // namespace nodara::routes

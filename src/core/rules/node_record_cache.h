@@ -63,6 +63,19 @@ public:
         m_values = std::move(values);
     }
 
+    // The list the values are for from now on, the nodes at `changed` replaced in place (the
+    // rest are the records held now): only their values are made again.
+    void replaceNodes(const QList<NodeModel> &nodes, const QList<int> &changed)
+    {
+        if (nodes.size() != m_nodes.size()) {
+            setNodes(nodes);
+            return;
+        }
+        m_nodes = nodes;
+        for (const int i : changed)
+            m_values[size_t(i)].reset();
+    }
+
     const QList<NodeModel> &nodes() const { return m_nodes; }
     qsizetype size() const { return m_nodes.size(); }
 

@@ -13,6 +13,11 @@ namespace nodara {
 class NodeSearchTexts {
 public:
     void setNodes(const QList<NodeModel> &nodes) { m_texts.setNodes(nodes); }
+    // The list with the nodes at `changed` replaced in place; see NodeRecordCache.
+    void replaceNodes(const QList<NodeModel> &nodes, const QList<int> &changed)
+    {
+        m_texts.replaceNodes(nodes, changed);
+    }
     const QList<NodeModel> &nodes() const { return m_texts.nodes(); }
 
     const QString &loweredTitle(qsizetype index) { return texts(index).title; }

@@ -53,7 +53,7 @@ ProjectStore &projectStoreProvider(AppContext &context = AppContext::instance())
 // The library of the current ProjectState; it changes when the project store emits
 // stateChanged().
 QList<ProjectModel> projectsProvider(AppContext &context = AppContext::instance());
-// The one NodeStore; observe its stateChanged() for each new NodeState.
+// The one NodeStore: the scratch copy of the open project's node list.
 NodeStore &nodeStoreProvider(AppContext &context = AppContext::instance());
 
 } // namespace nodara

@@ -1,54 +1,30 @@
 #pragma once
 
 #include "model/node_model.h"
-#include "model/node_state.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QObject>
-#include <QtCore/QPointF>
-#include <QtCore/QString>
+#include <QtCore/QList>
 
 namespace nodara {
 
 class KeyValueStore;
 
-// The nodes of the project open in the editor: holds the current NodeState and tells observers
-// of every new state. addNode, moveNodes and writeScratchCopy also write the list under "nodes",
-// a scratch copy that is read only when the store is created.
-class NodeStore : public QObject {
-    Q_OBJECT
-
+// The scratch copy of the open project's node list under "nodes": the editor's document writes
+// it after a group move and as the tutorial's nodes arrive. It is read only when the store is
+// created; the project's nodes themselves live in the editor's document.
+class NodeStore {
 public:
-    // Starts with the nodes stored under "nodes", as far as they can be read.
-    explicit NodeStore(KeyValueStore &store, QObject *parent = nullptr);
+    // Reads the nodes stored under "nodes", as far as they can be read.
+    explicit NodeStore(KeyValueStore &store);
 
-    const NodeState &state() const { return m_state; }
+    // What "nodes" held when the store was created.
+    const QList<NodeModel> &storedNodes() const { return m_storedNodes; }
 
-    // Replaces the state whole and tells the observers; writes nothing.
-    void setState(NodeState state);
-    // Changes the node list in place and tells the observers; writes nothing. The list is
-    // copied first only while an observer holds it, so the copies observers keep never change.
-    template <typename Change> void changeNodes(Change &&change)
-    {
-        change(m_state.nodes);
-        emit stateChanged();
-    }
-    // Replaces the first node with the same id in place, or appends the node.
-    void addNode(const NodeModel &node);
-    // Moves each node whose id is a key to the mapped position; ids of no node are ignored.
-    // An empty map does nothing at all.
-    void moveNodes(const QHash<QString, QPointF> &positions);
-
-    // Writes the current list under "nodes" (serialised when the key-value store flushes).
-    void writeScratchCopy();
-
-signals:
-    // Emitted synchronously after each new state.
-    void stateChanged();
+    // Writes the list under "nodes" (serialised when the key-value store flushes).
+    void writeScratchCopy(const QList<NodeModel> &nodes);
 
 private:
     KeyValueStore &m_store;
-    NodeState m_state;
+    QList<NodeModel> m_storedNodes;
     // Part of the stored list could not be read: it is set aside before the first write.
     bool m_keepUnreadable = false;
 };
