@@ -129,8 +129,11 @@ protected:
         resetHistory();
     }
 
+    // Back to the loaded map, then one step done and one undone.
     void resetHistory()
     {
+        while (m_document->history().canUndo())
+            m_document->history().undo();
         m_document->history().clear();
         m_document->moveNode(QStringLiteral("a"), {20, 20});
         m_document->moveNode(QStringLiteral("a"), {30, 30});
