@@ -1273,7 +1273,8 @@ TEST_F(MainScreenTest, TheOpenNodeEditorFollowsTheDocumentsNodes)
     screen.createNodeAt({1200, 900});
     auto *editor = qobject_cast<NodeEditorDialog *>(navigator().topDialog());
     ASSERT_TRUE(editor);
-    const auto *list = findAccessible<QListView>(editor, QStringLiteral("Depends on (Optional)"));
+    // Hidden until the connection switch is on.
+    const auto *list = findNamed<QListView>(editor, QStringLiteral("Depends on (Optional)"));
     ASSERT_TRUE(list);
     const int before = list->model()->rowCount();
     screen.document()->feedNode(node(QStringLiteral("fed"), {10, 10}));

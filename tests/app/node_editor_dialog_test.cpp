@@ -89,13 +89,18 @@ QPushButton *addFileButton(QWidget *d)
 {
     return control<QPushButton>(d, QStringLiteral("Add File or Folder"));
 }
+// Hidden in create mode until the connection switch is on.
 QListView *dependencyList(QWidget *d)
 {
-    return control<QListView>(d, QStringLiteral("Depends on (Optional)"));
+    QListView *list = findNamed<QListView>(d, QStringLiteral("Depends on (Optional)"));
+    EXPECT_NE(list, nullptr);
+    return list;
 }
 QLineEdit *dependencySearchField(QWidget *d)
 {
-    return control<QLineEdit>(d, QStringLiteral("Search dependencies"));
+    QLineEdit *field = findNamed<QLineEdit>(d, QStringLiteral("Search dependencies"));
+    EXPECT_NE(field, nullptr);
+    return field;
 }
 // Create mode only.
 ToggleSwitch *connectionSwitch(QWidget *d)

@@ -192,8 +192,9 @@ TEST_F(EditorFlowsTest, ClosingTheWindowQuitsOnlyAfterAnAnswerThatLetsGo)
         EXPECT_EQ(quit, c.quits);
         // The window never goes to the dashboard, and quits after the save ended.
         EXPECT_FALSE(m_log.contains(QStringLiteral("leave")));
-        if (quit && c.file)
+        if (quit && c.file) {
             EXPECT_EQ(m_log.constLast(), QStringLiteral("quit"));
+        }
         EXPECT_FALSE(navigator().isDialogOpen());
     }
 }

@@ -10,10 +10,20 @@
 #include <QtGui/QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 
 namespace nodara {
 
 namespace {
+
+// Unique for the life of the process, unlike a thread's address, which a new pool thread may
+// take over from one that ended.
+quint64 threadToken()
+{
+    static std::atomic<quint64> last{0};
+    thread_local const quint64 token = ++last;
+    return token;
+}
 
 // A line's baseline lies this far down its line box, as in the text editor laid over a box
 // being edited (a fixed line height puts four fifths of it above the baseline), so the text
@@ -155,11 +165,13 @@ void CommentBoxView::paintDetailed(QPainter &painter, Show show) const
 {
     const qreal width = m_box.size.width();
     // The layout is the one thing worth keeping between frames.
-    if (m_laidOutWidth != width || m_laidOutText != m_box.text) {
+    const quint64 thread = threadToken();
+    if (m_laidOutWidth != width || m_laidOutText != m_box.text || m_laidOutThread != thread) {
         auto *self = const_cast<CommentBoxView *>(this);
         self->m_text = layOut(m_box.text, wrapWidth(width));
         self->m_laidOutText = m_box.text;
         self->m_laidOutWidth = width;
+        self->m_laidOutThread = thread;
     }
     const qreal contentHeight = std::max<qreal>(0, m_box.size.height() - kBottomGap);
     const qreal textAreaHeight =

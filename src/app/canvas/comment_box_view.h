@@ -101,6 +101,9 @@ private:
     TextLayout m_text;
     QString m_laidOutText;
     qreal m_laidOutWidth = -1;
+    // The thread the layout was made on: its glyphs belong to that thread's font engines, which
+    // are not shared between threads and go with the thread (a pool thread ends when idle).
+    quint64 m_laidOutThread = 0;
 };
 
 } // namespace nodara

@@ -102,8 +102,7 @@ QList<QKeySequence> EditorActions::keys(Command command)
 EditorActions::EditorActions(EditorDocument &document, NodeSelection &selection,
                              CanvasController &canvas, PastePoint pastePoint, QWidget *scope)
     : QObject(scope), m_document(document), m_selection(selection), m_canvas(canvas),
-      m_pastePoint(std::move(pastePoint)),
-      m_scope(scope), m_group(new QActionGroup(this))
+      m_pastePoint(std::move(pastePoint)), m_scope(scope), m_group(new QActionGroup(this))
 {
     // Not exclusive: the group only switches every action off while a dialog is open.
     m_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);

@@ -1,5 +1,6 @@
 #include "support/app/accessible_tree.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaEnum>
 
 namespace nodara::test {
@@ -49,6 +50,9 @@ QString AccessibleElement::describe() const
 
 QList<AccessibleElement> accessibleElements(QObject *root)
 {
+    // A widget added to a shown layout is shown by a queued call; a screen reader reads the
+    // tree once it has run, and the tree leaves hidden widgets out until then.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QList<AccessibleElement> elements;
     collect(QAccessible::queryAccessibleInterface(root), elements, 0);
     return elements;

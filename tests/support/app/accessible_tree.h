@@ -40,6 +40,18 @@ template <typename T> T *findAccessible(QObject *root, const QString &name)
     }
     return nullptr;
 }
+// A T under `root` whose accessible name is `name`, shown or hidden: for checking that a control
+// a screen reader cannot reach yet is there, hidden. Null when there is none.
+template <typename T> T *findNamed(QObject *root, const QString &name)
+{
+    if (T *shown = findAccessible<T>(root, name))
+        return shown;
+    for (T *candidate : root->findChildren<T *>()) {
+        if (candidate->accessibleName() == name)
+            return candidate;
+    }
+    return nullptr;
+}
 // Whether the widget, or a parent of it below `root`, was hidden on purpose. A widget just added
 // to a shown parent, which the event loop has yet to show, was not.
 inline bool hiddenOnPurpose(const QWidget *widget, const QWidget *root)
