@@ -177,7 +177,9 @@ saved() { [ "$(stat -c %Y "$map")" != "$before" ] && "$nodara_file" check "$map"
 wait_until 20 saved || { screenshot; keep 23-saved; fail "Ctrl+S did not write $map (see 23-saved.png)"; }
 cp "$map" "$artifacts/saved.nodx"
 verdict=$("$nodara_file" check "$map" 2>&1)
-[ "$verdict" = "$map: ok (6 nodes, 0 comment boxes)" ] || fail "nodara-file says \"$verdict\""
+# The sample's comment boxes stay as they were.
+boxes=$("$nodara_file" check "$sample" | sed -E 's/.*, ([0-9]+) comment box.*/\1/')
+[ "$verdict" = "$map: ok (6 nodes, $boxes comment boxes)" ] || fail "nodara-file says \"$verdict\""
 log "Ctrl+S saved: $verdict"
 
 key ctrl+e
