@@ -12,6 +12,7 @@
 
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
+#include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
@@ -69,6 +70,7 @@ struct WholeLists {
     std::unique_ptr<EditorDocument> doc;
     std::unique_ptr<QWidget> window;
     ViewportHolder viewport;
+    NodeSelection selection;
     CanvasArea *canvas = nullptr;
     QLabel *count = nullptr;
     SideBarListModel *model = nullptr;
@@ -95,7 +97,7 @@ struct WholeLists {
         column->addWidget(count);
         column->addWidget(view, 1);
         row->addLayout(column);
-        canvas = new CanvasArea(&viewport, window.get());
+        canvas = new CanvasArea(&viewport, &selection, window.get());
         row->addWidget(canvas, 1);
         panel = new MiniMapPanel(canvas);
         for (const auto changed :

@@ -134,7 +134,7 @@ void miniMapEditGui(benchmark::State &state)
     Scene &s = scene();
     QList<NodeModel> nodes = s.project.nodes;
     const QSizeF canvas(s.project.canvasWidth, s.project.canvasHeight);
-    const QList<LinkModel> links = s.area->controller()->connectionEnds();
+    const QList<NodeIndex::LinkEnds> links = s.area->controller()->connectionEnds();
     const auto settle = [&] {
         while (s.map->isDrawing()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
