@@ -14,9 +14,9 @@
 #include "canvas/node_selection.h"
 #include "canvas/paint_thread.h"
 #include "canvas/viewport_holder.h"
+#include "render/theme.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
-#include "shell/theme.h"
 
 #include <QtCore/QThread>
 #include <QtGui/QImage>
@@ -28,9 +28,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace nodara;
 

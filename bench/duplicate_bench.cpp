@@ -12,8 +12,9 @@
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
+#include "render/theme.h"
 #include "rules/fresh_id.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Theme::apply(application);
+    WidgetStyle::apply(application);
     benchmark::RegisterBenchmark("duplicate/20k", duplicate)->Unit(benchmark::kMillisecond);
     // Seconds per run: once is enough to see it.
     benchmark::RegisterBenchmark("duplicate_old_id_rule/20k", oldIdRule)

@@ -20,7 +20,8 @@
 #include "editor/side_bar.h"
 #include "editor/side_bar_card_delegate.h"
 #include "editor/side_bar_list_model.h"
-#include "shell/theme.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
@@ -254,7 +255,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
-    Theme::apply(application);
+    WidgetStyle::apply(application);
     const auto add = [](const char *name, auto run) {
         benchmark::RegisterBenchmark(name, run)->UseManualTime()->Unit(benchmark::kMillisecond);
     };

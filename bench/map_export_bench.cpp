@@ -5,10 +5,10 @@
 #include "bench_main.h"
 #include "project_generator.h"
 
-#include "export/canvas_importer.h"
-#include "export/map_export.h"
+#include "formats/canvas_importer.h"
 #include "model/project_file.h"
-#include "shell/theme.h"
+#include "render/map_export.h"
+#include "render/theme.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -9,17 +9,18 @@
 #include "bench_main.h"
 #include "project_generator.h"
 
-#include "canvas/backdrop_blur.h"
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
-#include "canvas/mini_map_painter.h"
-#include "canvas/paint_thread.h"
 #include "canvas/node_selection.h"
+#include "canvas/paint_thread.h"
 #include "canvas/viewport_holder.h"
 #include "editor/frosted_panel.h"
 #include "editor/mini_map_panel.h"
 #include "editor/zoom_controls.h"
-#include "shell/theme.h"
+#include "render/backdrop_blur.h"
+#include "render/mini_map_painter.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -224,7 +225,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Theme::apply(application);
+    WidgetStyle::apply(application);
     registerBenchmarks();
     return runBenchmarks(argc, argv, summarize);
 }

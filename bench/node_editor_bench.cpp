@@ -6,9 +6,10 @@
 #include "bench_main.h"
 #include "dialogs/node_editor_dialog.h"
 #include "project_generator.h"
+#include "render/theme.h"
 #include "search_keystrokes.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
@@ -170,7 +171,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Theme::apply(application);
+    WidgetStyle::apply(application);
     benchmark::RegisterBenchmark("node_editor_open", openNodeEditor)
         ->Arg(0)
         ->Arg(10000)

@@ -9,8 +9,9 @@
 #include "editor/side_bar.h"
 #include "editor/side_bar_list_model.h"
 #include "project_generator.h"
+#include "render/theme.h"
 #include "search_keystrokes.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 
@@ -188,7 +189,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
-    Theme::apply(application);
+    WidgetStyle::apply(application);
     benchmark::RegisterBenchmark("sidebar_filter/100k", filterSideBar)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sidebar_filter_lowering/100k", filterLoweringEachTime)

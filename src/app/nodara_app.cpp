@@ -4,10 +4,11 @@
 #include "editor/main_screen.h"
 #include "file_opener.h"
 #include "model/project_model.h"
+#include "render/theme.h"
 #include "shell/accessibility.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "welcome/onboarding_screen.h"
 #include "welcome/splash_screen.h"
 
@@ -22,14 +23,14 @@ NodaraApp::NodaraApp(QWidget *parent) : QWidget(parent)
     QGuiApplication::setApplicationDisplayName(title());
     setWindowTitle(title());
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        Theme::apply(*application);
+        WidgetStyle::apply(*application);
     Accessibility::install();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(english);
     setLocale(english);
 
     // Shows the background between screens, e.g. before the first one is laid out.
-    Theme::fillBackground(this, Theme::background);
+    WidgetStyle::fillBackground(this, Theme::background);
 
     m_navigator = new Navigator(this);
     registerRoutes(*m_navigator);

@@ -1,10 +1,10 @@
 #include "shell/busy_indicator.h"
 
+#include "render/theme.h"
 #include "shell/delays.h"
 #include "shell/double_ring_spinner.h"
 #include "shell/modal_barrier.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 
 #include "support/app/app_test.h"
 

@@ -1,16 +1,16 @@
 // How the canvas paints its frames: the pixel rasterizer against QPainter's own drawing, the
 // visible stretches of a connection, the backdrop blur, the kept base layer, what the editor's
 // inputs redraw, and the paint thread.
-#include "canvas/backdrop_blur.h"
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
-#include "canvas/connection_curve.h"
-#include "canvas/connection_painter.h"
 #include "canvas/node_selection.h"
-#include "canvas/node_widget.h"
-#include "canvas/overview_rasterizer.h"
 #include "canvas/paint_thread.h"
 #include "canvas/viewport_holder.h"
+#include "render/backdrop_blur.h"
+#include "render/connection_curve.h"
+#include "render/connection_painter.h"
+#include "render/node_widget.h"
+#include "render/overview_rasterizer.h"
 #include "rules/viewport_transform.h"
 
 #include <QtCore/QCoreApplication>

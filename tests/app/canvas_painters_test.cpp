@@ -1,9 +1,9 @@
 // The canvas painters, checked on pixels of rendered images and on the curve's figures.
-#include "canvas/animated_markers_painter.h"
-#include "canvas/connection_curve.h"
-#include "canvas/connection_painter.h"
-#include "canvas/grid_painter.h"
-#include "canvas/marquee_selection_painter.h"
+#include "render/animated_markers_painter.h"
+#include "render/connection_curve.h"
+#include "render/connection_painter.h"
+#include "render/grid_painter.h"
+#include "render/marquee_selection_painter.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

@@ -1,4 +1,4 @@
-#include "canvas/card_shadow.h"
+#include "render/card_shadow.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

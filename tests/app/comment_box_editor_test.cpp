@@ -2,9 +2,9 @@
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/comment_box_editor.h"
-#include "canvas/comment_box_view.h"
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
+#include "render/comment_box_view.h"
 #include "rules/viewport_transform.h"
 
 #include <QtGui/QFontInfo>

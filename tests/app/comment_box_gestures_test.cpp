@@ -1,10 +1,10 @@
 // Comment box gestures in the canvas controller: moving, resizing, removing, starting to edit
 // and typing, fed with synthetic pointer events; and one flow through the editor's document.
 #include "canvas/canvas_controller.h"
-#include "canvas/comment_box_view.h"
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
+#include "render/comment_box_view.h"
 #include "rules/viewport_transform.h"
 #include "store/node_store.h"
 #include "support/app/app_test.h"

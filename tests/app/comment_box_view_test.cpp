@@ -1,5 +1,5 @@
 // A comment box's measuring, hit tests and painting.
-#include "canvas/comment_box_view.h"
+#include "render/comment_box_view.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

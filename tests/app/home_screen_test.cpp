@@ -4,7 +4,8 @@
 #include "dashboard/project_table.h"
 #include "dashboard/statistics_card.h"
 #include "dashboard/status_drop_down.h"
-#include "shell/theme.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/project_store.h"
 
@@ -450,7 +451,7 @@ TEST_F(HomeScreenTest, TheStatusListHighlightCoversTheDot)
     HomeScreen &home = openDashboard({project(QStringLiteral("Alpha"))});
     StatusDropDown *status = home.projectTable()->statusDropDown(0);
     // The application's look, which draws the highlight.
-    status->setStyleSheet(Theme::controlRolesStyleSheet());
+    status->setStyleSheet(WidgetStyle::controlRolesStyleSheet());
     status->showPopup();
     QAbstractItemView *list = status->view();
     ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));

@@ -1,7 +1,7 @@
 // The app tests' entry: one QApplication for every test, on the offscreen platform unless the
 // caller chose another, with the bundled fonts registered as the engine registers them.
+#include "render/theme.h"
 #include "shell/accessibility.h"
-#include "shell/theme.h"
 
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>

@@ -1,12 +1,12 @@
-#include "export/map_export.h"
+#include "render/map_export.h"
 
-#include "canvas/comment_box_view.h"
-#include "canvas/node_widget.h"
-#include "export/canvas_importer.h"
-#include "export/map_picture.h"
-#include "export/markdown_exporter.h"
-#include "export/opml_exporter.h"
-#include "shell/theme.h"
+#include "formats/canvas_importer.h"
+#include "formats/markdown_exporter.h"
+#include "formats/opml_exporter.h"
+#include "render/comment_box_view.h"
+#include "render/map_picture.h"
+#include "render/node_widget.h"
+#include "render/theme.h"
 #include "support/export_fixture.h"
 
 #include <QtCore/QFile>

@@ -1,10 +1,10 @@
 // The minimap's picture, checked on the pixels of small images: where dots land, which
 // connections are drawn, and in what colours.
-#include "canvas/mini_map_painter.h"
+#include "render/mini_map_painter.h"
 
-#include "canvas/canvas_pens.h"
 #include "model/link_model.h"
 #include "model/node_model.h"
+#include "render/canvas_pens.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>

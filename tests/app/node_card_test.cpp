@@ -1,9 +1,9 @@
 // The node card: its layout rules, its decoration on rendered pixels, its dependency chips and
 // its drag reports.
-#include "canvas/node_card_layout.h"
-#include "canvas/node_widget.h"
 #include "model/date_time.h"
-#include "shell/text_measurer.h"
+#include "render/node_card_layout.h"
+#include "render/node_widget.h"
+#include "render/text_measurer.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

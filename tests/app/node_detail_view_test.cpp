@@ -2,12 +2,12 @@
 
 #include "dialogs/link_row_button.h"
 #include "platform/services.h"
+#include "render/theme.h"
 #include "shell/alert_dialog.h"
 #include "shell/banner.h"
 #include "shell/bottom_sheet.h"
 #include "shell/modal_barrier.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 #include "shell/toggle_switch.h"
 
 #include "support/app/app_test.h"

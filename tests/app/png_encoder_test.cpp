@@ -1,4 +1,4 @@
-#include "export/png_encoder.h"
+#include "render/png_encoder.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>

@@ -9,8 +9,8 @@
 #include "editor/main_screen.h"
 #include "editor/side_bar_handle.h"
 #include "editor/side_bar_list_model.h"
+#include "render/theme.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
 

@@ -1,8 +1,8 @@
 // Measuring text for cards: the capped layout and the remembered-width count must give exactly
 // what laying out the whole text with QTextLayout gives.
-#include "shell/text_measurer.h"
-#include "shell/text_wrap.h"
-#include "shell/theme.h"
+#include "render/text_measurer.h"
+#include "render/text_wrap.h"
+#include "render/theme.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QTextLayout>

@@ -1,7 +1,7 @@
 #include "editor/tutorial_feed.h"
 
-#include "canvas/node_card_layout.h"
 #include "editor/editor_document.h"
+#include "render/node_card_layout.h"
 #include "rules/documentation_generator.h"
 #include "rules/node_index.h"
 

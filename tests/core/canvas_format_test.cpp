@@ -1,6 +1,6 @@
-#include "export/canvas_colors.h"
-#include "export/canvas_exporter.h"
-#include "export/canvas_importer.h"
+#include "formats/canvas_colors.h"
+#include "formats/canvas_exporter.h"
+#include "formats/canvas_importer.h"
 
 #include "model/project_file.h"
 #include "rules/canvas_geometry.h"

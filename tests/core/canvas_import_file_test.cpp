@@ -1,5 +1,5 @@
-#include "export/canvas_exporter.h"
-#include "export/canvas_importer.h"
+#include "formats/canvas_exporter.h"
+#include "formats/canvas_importer.h"
 #include "model/project_file.h"
 #include "support/export_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "export/export_order.h"
+#include "formats/export_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "export/markdown_exporter.h"
+#include "formats/markdown_exporter.h"
 
 #include "rules/date_text.h"
 #include "support/export_fixture.h"
-
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "export/node_text_fields.h"
+#include "formats/node_text_fields.h"
 
 #include <gtest/gtest.h>
 

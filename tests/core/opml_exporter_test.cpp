@@ -1,6 +1,6 @@
-#include "export/opml_exporter.h"
+#include "formats/opml_exporter.h"
 
-#include "export/node_text_fields.h"
+#include "formats/node_text_fields.h"
 #include "support/export_fixture.h"
 
 #include <QtCore/QFile>

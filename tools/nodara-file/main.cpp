@@ -1,12 +1,12 @@
 // nodara-file: checks Nodara project files, prints them in the exact form the app writes, and
 // converts maps to and from the formats other tools read.
 
-#include "export/canvas_importer.h"
-#include "export/map_export.h"
+#include "formats/canvas_importer.h"
 #include "model/project_file.h"
 #include "model/read_error.h"
-#include "shell/assets.h"
-#include "shell/theme.h"
+#include "render/assets.h"
+#include "render/map_export.h"
+#include "render/theme.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "canvas/canvas_base_layer.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/comment_box_editor.h"
-#include "canvas/comment_box_view.h"
-#include "canvas/node_widget.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
-#include "shell/theme.h"
+#include "render/canvas_base_layer.h"
+#include "render/comment_box_view.h"
+#include "render/node_widget.h"
+#include "render/theme.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>

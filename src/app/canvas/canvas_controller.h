@@ -1,13 +1,13 @@
 #pragma once
 
 #include "canvas/canvas_gesture.h"
-#include "canvas/comment_box_view.h"
 #include "model/canvas_tool_mode.h"
 #include "model/comment_box_model.h"
 #include "model/link_model.h"
 #include "model/node_list_change.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
+#include "render/comment_box_view.h"
 #include "rules/node_index.h"
 #include "rules/node_spatial_index.h"
 

@@ -1,7 +1,7 @@
 #include "canvas/comment_box_editor.h"
 
-#include "canvas/comment_box_view.h"
-#include "shell/theme.h"
+#include "render/comment_box_view.h"
+#include "render/theme.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "canvas/canvas_gesture.h"
-#include "canvas/comment_box_view.h"
 #include "canvas/pointer_drag.h"
 #include "model/comment_box_model.h"
+#include "render/comment_box_view.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

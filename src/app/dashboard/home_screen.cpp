@@ -3,6 +3,7 @@
 #include "dashboard/project_table.h"
 #include "dashboard/statistics_card.h"
 #include "model/date_time.h"
+#include "render/theme.h"
 #include "rules/project_list_rules.h"
 #include "rules/time_ago.h"
 #include "shell/banner.h"
@@ -10,7 +11,7 @@
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
 #include "shell/search_magnifier.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/project_store.h"
@@ -60,7 +61,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_operations(this)
 {
     setObjectName(QStringLiteral("HomeScreen"));
     setAccessibleName(QStringLiteral("Projects"));
-    Theme::fillBackground(this, Theme::background);
+    WidgetStyle::fillBackground(this, Theme::background);
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("HomePage"));
@@ -148,11 +149,11 @@ QWidget *HomeScreen::buildHeader()
     layout->setSpacing(kHeaderGap);
     QFont titleFont = Theme::productFont(titlePixelSize, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, titleLetterSpacing);
-    QLabel *title = Theme::label(QStringLiteral("Nodara Studio"), titleFont, Theme::white);
+    QLabel *title = WidgetStyle::label(QStringLiteral("Nodara Studio"), titleFont, Theme::white);
     title->setObjectName(QStringLiteral("DashboardTitle"));
     title->setAccessibleName(title->text());
     layout->addWidget(title);
-    layout->addWidget(Theme::label(QStringLiteral("My Projects Overview"),
+    layout->addWidget(WidgetStyle::label(QStringLiteral("My Projects Overview"),
                                    Theme::textFont(subtitlePixelSize), Theme::greyLight));
     return header;
 }
@@ -233,12 +234,12 @@ QWidget *HomeScreen::buildEmptyState()
                         .pixmap(kEmptyIconSize, kEmptyIconSize));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    layout->addWidget(Theme::label(QStringLiteral("No Mind Maps Found"),
+    layout->addWidget(WidgetStyle::label(QStringLiteral("No Mind Maps Found"),
                                    Theme::textFont(kEmptyHeadingPixelSize, QFont::Bold),
                                    Theme::grey),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    QLabel *text = Theme::label(QStringLiteral("Looks like you haven't created or imported any "
+    QLabel *text = WidgetStyle::label(QStringLiteral("Looks like you haven't created or imported any "
                                                "projects yet."),
                                 Theme::textFont(kEmptyTextPixelSize), Theme::grey);
     text->setAlignment(Qt::AlignCenter);

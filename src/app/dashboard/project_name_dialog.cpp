@@ -1,6 +1,7 @@
 #include "dashboard/project_name_dialog.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -23,7 +24,7 @@ ProjectNameDialog::ProjectNameDialog(const QString &title, const QString &confir
     const QString labelText = QStringLiteral("Project Name");
     auto *label = new QLabel(labelText);
     label->setFont(Theme::textFont(kLabelPixelSize, QFont::Medium));
-    Theme::setTextColor(label, Theme::greyLight);
+    WidgetStyle::setTextColor(label, Theme::greyLight);
     addBody(label);
 
     m_field = new QLineEdit(text);

@@ -1,8 +1,8 @@
 #include "dashboard/project_operations.h"
 
 #include "dashboard/project_name_dialog.h"
-#include "export/canvas_importer.h"
 #include "export/map_export_flow.h"
+#include "formats/canvas_importer.h"
 #include "model/project_file.h"
 #include "model/read_error.h"
 #include "platform/file_chooser.h"

@@ -1,9 +1,10 @@
 #include "dashboard/project_table.h"
 
 #include "dashboard/status_drop_down.h"
+#include "render/theme.h"
 #include "rules/time_ago.h"
 #include "shell/glyph_icon.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -180,12 +181,12 @@ QWidget *ProjectTable::nodesCell(const ProjectModel &project)
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kNodesIconGap);
-    auto *icon = Theme::label(Theme::glyph(MaterialIcon::layers), Theme::iconFont(kNodesIconSize),
+    auto *icon = WidgetStyle::label(Theme::glyph(MaterialIcon::layers), Theme::iconFont(kNodesIconSize),
                               Theme::grey);
     icon->setAccessibleName(QString());
     layout->addWidget(icon);
     auto *count =
-        Theme::label(nodeCountText(project), Theme::textFont(cellPixelSize), Theme::white);
+        WidgetStyle::label(nodeCountText(project), Theme::textFont(cellPixelSize), Theme::white);
     count->setObjectName(QStringLiteral("NodeCount"));
     layout->addWidget(count);
     return paddedCell(content);

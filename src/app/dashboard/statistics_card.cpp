@@ -1,6 +1,7 @@
 #include "dashboard/statistics_card.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -18,10 +19,10 @@ StatisticsCard::StatisticsCard(const QString &heading, const QString &subtitle, 
     layout->setSpacing(6);
 
     m_heading =
-        Theme::label(heading, Theme::textFont(headingPixelSize, QFont::Bold), Theme::white, this);
-    m_countLabel = Theme::label(QString(), Theme::textFont(countPixelSize, QFont::DemiBold),
+        WidgetStyle::label(heading, Theme::textFont(headingPixelSize, QFont::Bold), Theme::white, this);
+    m_countLabel = WidgetStyle::label(QString(), Theme::textFont(countPixelSize, QFont::DemiBold),
                                 Theme::white, this);
-    m_subtitle = Theme::label(subtitle, Theme::textFont(subtitlePixelSize), Theme::grey, this);
+    m_subtitle = WidgetStyle::label(subtitle, Theme::textFont(subtitlePixelSize), Theme::grey, this);
     layout->addWidget(m_heading);
     layout->addWidget(m_countLabel);
     layout->addWidget(m_subtitle);

@@ -1,8 +1,8 @@
 #include "dashboard/status_drop_down.h"
 
+#include "render/theme.h"
 #include "rules/project_list_rules.h"
 #include "shell/glyph_icon.h"
-#include "shell/theme.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "dialogs/color_swatch.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>

@@ -1,7 +1,8 @@
 #include "dialogs/date_range_picker.h"
 
+#include "render/theme.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCalendarWidget>
@@ -21,7 +22,7 @@ QCalendarWidget *makeCalendar(const QString &name, QDate date)
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setDateRange(DateRangePicker::firstDate, DateRangePicker::lastDate);
-    QPalette palette = Theme::darkPalette();
+    QPalette palette = WidgetStyle::darkPalette();
     palette.setColor(QPalette::Highlight, Theme::blueAccent);
     palette.setColor(QPalette::Base, Theme::panel);
     palette.setColor(QPalette::AlternateBase, Theme::background);
@@ -36,7 +37,7 @@ QWidget *labelled(const QString &text, QCalendarWidget *calendar)
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    QLabel *label = Theme::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium),
+    QLabel *label = WidgetStyle::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium),
                                  Theme::greyLight, column);
     label->setBuddy(calendar);
     layout->addWidget(label);

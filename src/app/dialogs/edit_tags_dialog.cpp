@@ -1,8 +1,9 @@
 #include "dialogs/edit_tags_dialog.h"
 
+#include "render/theme.h"
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
 
@@ -85,7 +86,7 @@ QWidget *EditTagsDialog::buildRow(const QString &text)
     auto *labelled = new QVBoxLayout;
     labelled->setSpacing(4);
     QLabel *label =
-        Theme::label(fieldLabel, Theme::textFont(kLabelPixelSize, QFont::Medium), Theme::greyLight);
+        WidgetStyle::label(fieldLabel, Theme::textFont(kLabelPixelSize, QFont::Medium), Theme::greyLight);
     auto *field = new QLineEdit(text);
     field->setProperty("role", QStringLiteral("outlined"));
     field->setFont(Theme::textFont(kFieldPixelSize));

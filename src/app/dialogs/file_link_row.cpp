@@ -1,8 +1,9 @@
 #include "dialogs/file_link_row.h"
 
+#include "render/theme.h"
 #include "rules/link_entry.h"
 #include "shell/glyph_icon.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QBoxLayout>
@@ -33,7 +34,7 @@ FileLinkRow::FileLinkRow(const QString &entry, int width, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kSpacing);
 
-    m_icon = Theme::label(
+    m_icon = WidgetStyle::label(
         Theme::glyph(folderIcon ? MaterialIcon::folder : MaterialIcon::insertDriveFile),
         Theme::iconFont(kIconPixelSize), folderIcon ? Theme::orange : Theme::greyLight, this);
     m_icon->setAccessibleName(folderIcon ? QStringLiteral("Folder") : QStringLiteral("File"));
@@ -50,7 +51,7 @@ FileLinkRow::FileLinkRow(const QString &entry, int width, QWidget *parent)
     const QFont font = Theme::textFont(kNamePixelSize);
     const int nameWidth =
         qMax(0, width - kIconPixelSize - m_remove->sizeHint().width() - 2 * kSpacing);
-    m_name = Theme::label(QFontMetrics(font).elidedText(name, Qt::ElideRight, nameWidth), font,
+    m_name = WidgetStyle::label(QFontMetrics(font).elidedText(name, Qt::ElideRight, nameWidth), font,
                           Theme::white, this);
     m_name->setAccessibleName(name);
     m_name->setToolTip(entry);

@@ -3,6 +3,7 @@
 #include "dialogs/link_row_button.h"
 #include "platform/launcher.h"
 #include "platform/services.h"
+#include "render/theme.h"
 #include "rules/date_text.h"
 #include "rules/link_entry.h"
 #include "shell/alert_dialog.h"
@@ -11,8 +12,8 @@
 #include "shell/flow_layout.h"
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 #include "shell/toggle_switch.h"
+#include "shell/widget_style.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
@@ -44,7 +45,7 @@ QColor nodeColor(const NodeModel &node, int alpha = 255)
 
 QLabel *heading(const QString &text)
 {
-    auto *label = Theme::label(text, Theme::textFont(NodeDetailView::headingPixelSize, QFont::Bold),
+    auto *label = WidgetStyle::label(text, Theme::textFont(NodeDetailView::headingPixelSize, QFont::Bold),
                                Theme::white);
     label->setObjectName(QStringLiteral("heading"));
     return label;
@@ -53,7 +54,7 @@ QLabel *heading(const QString &text)
 QLabel *iconLabel(MaterialIcon icon, const QColor &color)
 {
     auto *label =
-        Theme::label(Theme::glyph(icon), Theme::iconFont(NodeDetailView::iconPixelSize), color);
+        WidgetStyle::label(Theme::glyph(icon), Theme::iconFont(NodeDetailView::iconPixelSize), color);
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     return label;
 }
@@ -77,7 +78,7 @@ QFrame *box(const QString &objectName, const QColor &fill, const QColor &border)
     frame->setObjectName(objectName);
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3;"
                                         " border-radius: %4px; }")
-                             .arg(objectName, Theme::cssColor(fill), Theme::cssColor(border))
+                             .arg(objectName, WidgetStyle::cssColor(fill), WidgetStyle::cssColor(border))
                              .arg(kBoxRadius));
     return frame;
 }
@@ -98,7 +99,7 @@ NodeDetailView::NodeDetailView(const NodeModel &node, const QList<NodeModel> &al
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(padding, 0, padding / 2, padding / 2);
     m_title =
-        Theme::label(QString(), Theme::textFont(titlePixelSize, QFont::Bold), Theme::white, header);
+        WidgetStyle::label(QString(), Theme::textFont(titlePixelSize, QFont::Bold), Theme::white, header);
     m_title->setWordWrap(true);
     m_edit = headerButton(MaterialIcon::edit, QStringLiteral("Edit"), header);
     m_delete = headerButton(MaterialIcon::deleteBin, QStringLiteral("Delete"), header);
@@ -127,7 +128,7 @@ NodeDetailView::NodeDetailView(const NodeModel &node, const QList<NodeModel> &al
     completionRow->setObjectName(QStringLiteral("completionRow"));
     auto *completionLayout = new QHBoxLayout(completionRow);
     completionLayout->setContentsMargins(0, 0, 0, 0);
-    completionLayout->addWidget(Theme::label(QStringLiteral("Completed: "),
+    completionLayout->addWidget(WidgetStyle::label(QStringLiteral("Completed: "),
                                              Theme::textFont(textPixelSize, QFont::Bold),
                                              Theme::white, completionRow));
     m_completion = new ToggleSwitch(Theme::green, completionRow);
@@ -247,7 +248,7 @@ void NodeDetailView::rebuild()
     if (m_currentNode.startDate() && m_currentNode.endDate())
         addSection(buildTimeline());
 
-    auto *body = Theme::label(m_currentNode.body(), Theme::textFont(bodyPixelSize), Theme::white70);
+    auto *body = WidgetStyle::label(m_currentNode.body(), Theme::textFont(bodyPixelSize), Theme::white70);
     body->setObjectName(QStringLiteral("bodyText"));
     body->setWordWrap(true);
     body->setTextFormat(Qt::PlainText);
@@ -302,11 +303,11 @@ QWidget *NodeDetailView::buildTimeline() const
     row->addWidget(iconLabel(MaterialIcon::calendarToday, Theme::cyanAccent));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);
-    auto *dates = Theme::label(dateText(*m_currentNode.startDate()) + QStringLiteral("  →  ") +
+    auto *dates = WidgetStyle::label(dateText(*m_currentNode.startDate()) + QStringLiteral("  →  ") +
                                    dateText(*m_currentNode.endDate()),
                                Theme::textFont(textPixelSize, QFont::Bold), Theme::white);
     dates->setObjectName(QStringLiteral("timelineDates"));
-    auto *duration = Theme::label(QStringLiteral("Duration: ") +
+    auto *duration = WidgetStyle::label(QStringLiteral("Duration: ") +
                                       m_currentNode.formattedDuration().value_or(QString()),
                                   Theme::textFont(textPixelSize), Theme::white70);
     duration->setObjectName(QStringLiteral("timelineDuration"));
@@ -326,7 +327,7 @@ QWidget *NodeDetailView::buildGoal() const
     row->addWidget(iconLabel(MaterialIcon::task, nodeColor(m_currentNode)));
     QFont italic = Theme::textFont(textPixelSize);
     italic.setItalic(true);
-    auto *goal = Theme::label(m_currentNode.goal().value_or(QString()), italic, Theme::white);
+    auto *goal = WidgetStyle::label(m_currentNode.goal().value_or(QString()), italic, Theme::white);
     goal->setObjectName(QStringLiteral("goalText"));
     goal->setWordWrap(true);
     goal->setTextFormat(Qt::PlainText);
@@ -345,13 +346,13 @@ QWidget *NodeDetailView::buildChips(const QString &objectName, const QString &ti
     layout->addWidget(heading(title));
     auto *flow = new FlowLayout(kRowSpacing, kRowSpacing);
     for (const auto &[text, fill] : chips) {
-        auto *chip = Theme::label(text, Theme::textFont(textPixelSize - 1), Theme::white);
+        auto *chip = WidgetStyle::label(text, Theme::textFont(textPixelSize - 1), Theme::white);
         chip->setObjectName(QStringLiteral("chip"));
         chip->setTextFormat(Qt::PlainText);
         chip->setStyleSheet(
             QStringLiteral("QLabel#chip { background-color: %1; border-radius: %2px;"
                            " padding: 4px 10px; }")
-                .arg(Theme::cssColor(fill))
+                .arg(WidgetStyle::cssColor(fill))
                 .arg(kChipRadius));
         flow->addWidget(chip);
     }

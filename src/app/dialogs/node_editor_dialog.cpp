@@ -5,14 +5,15 @@
 #include "dialogs/dependency_list_model.h"
 #include "dialogs/file_link_row.h"
 #include "dialogs/file_or_folder_picker.h"
+#include "render/theme.h"
 #include "rules/date_text.h"
 #include "rules/node_index.h"
 #include "shell/flow_layout.h"
 #include "shell/glyph_icon.h"
 #include "shell/navigator.h"
 #include "shell/search_magnifier.h"
-#include "shell/theme.h"
 #include "shell/toggle_switch.h"
+#include "shell/widget_style.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
@@ -51,7 +52,7 @@ constexpr int kWindowMargin = 24;
 
 QLabel *sectionLabel(const QString &text)
 {
-    return Theme::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium), Theme::greyLight);
+    return WidgetStyle::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium), Theme::greyLight);
 }
 
 QLineEdit *lineField(const QString &name, const QString &hint = {})
@@ -202,7 +203,7 @@ QWidget *NodeEditorDialog::section(const QString &label, QWidget *field, QLabel 
     layout->addWidget(title);
     layout->addWidget(field);
     if (error) {
-        *error = Theme::label(QString(), Theme::textFont(kErrorPixelSize), Theme::red);
+        *error = WidgetStyle::label(QString(), Theme::textFont(kErrorPixelSize), Theme::red);
         (*error)->setWordWrap(true);
         (*error)->hide();
         layout->addWidget(*error);
@@ -219,13 +220,13 @@ QWidget *NodeEditorDialog::buildDateBox()
     layout->setContentsMargins(12, 8, 4, 8);
     layout->setSpacing(10);
 
-    m_dateIcon = Theme::label(Theme::glyph(MaterialIcon::dateRange),
+    m_dateIcon = WidgetStyle::label(Theme::glyph(MaterialIcon::dateRange),
                               Theme::iconFont(kDateIconPixelSize), Theme::greyLight);
     layout->addWidget(m_dateIcon);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    m_dateLabel = Theme::label(QString(), Theme::textFont(kFieldPixelSize), Theme::white);
-    m_durationLabel = Theme::label(QString(), Theme::textFont(kErrorPixelSize), Theme::greyLight);
+    m_dateLabel = WidgetStyle::label(QString(), Theme::textFont(kFieldPixelSize), Theme::white);
+    m_durationLabel = WidgetStyle::label(QString(), Theme::textFont(kErrorPixelSize), Theme::greyLight);
     lines->addWidget(m_dateLabel);
     lines->addWidget(m_durationLabel);
     layout->addLayout(lines, 1);
@@ -310,7 +311,7 @@ QWidget *NodeEditorDialog::buildConnectionRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const QString text = QStringLiteral("Create Initial Connection");
-    QLabel *label = Theme::label(text, Theme::textFont(kFieldPixelSize), Theme::white);
+    QLabel *label = WidgetStyle::label(text, Theme::textFont(kFieldPixelSize), Theme::white);
     m_connectionSwitch = new ToggleSwitch(Theme::blueAccent);
     m_connectionSwitch->setAccessibleName(text);
     label->setBuddy(m_connectionSwitch);
@@ -391,7 +392,7 @@ void NodeEditorDialog::refreshDateBox()
     m_durationLabel->setText(complete ? QStringLiteral("Duration: ") + *duration : QString());
     m_durationLabel->setVisible(complete);
     m_clearDates->setVisible(complete);
-    Theme::setTextColor(m_dateIcon, complete ? Theme::blueAccent : Theme::greyLight);
+    WidgetStyle::setTextColor(m_dateIcon, complete ? Theme::blueAccent : Theme::greyLight);
     m_dateButton->setProperty("accent", complete);
     repolish(m_dateButton);
     m_dateButton->setMinimumHeight(m_dateButton->layout()->sizeHint().height());

@@ -1,9 +1,9 @@
 #include "editor/canvas_color_dialog.h"
 
 #include "dialogs/color_swatch.h"
+#include "render/theme.h"
 #include "shell/flow_layout.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>

@@ -1,11 +1,12 @@
 #include "editor/canvas_settings_dialog.h"
 
 #include "editor/editor_document.h"
+#include "render/theme.h"
 #include "rules/canvas_geometry.h"
 #include "shell/banner.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 #include "shell/toggle_switch.h"
+#include "shell/widget_style.h"
 
 #include <QtCore/QLocale>
 #include <QtWidgets/QBoxLayout>
@@ -126,7 +127,7 @@ void CanvasSettingsDialog::addSwitchRow(const QString &label, bool on,
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel *text = Theme::label(label, Theme::textFont(kRowPixelSize), Theme::white);
+    QLabel *text = WidgetStyle::label(label, Theme::textFont(kRowPixelSize), Theme::white);
     auto *toggle = new ToggleSwitch(Theme::blueAccent);
     toggle->setChecked(on);
     toggle->setAccessibleName(label);
@@ -148,8 +149,8 @@ void CanvasSettingsDialog::addSpeedRow()
     layout->setSpacing(kLabelGap);
     auto *header = new QHBoxLayout;
     const QString label = QStringLiteral("Animation Speed");
-    QLabel *text = Theme::label(label, Theme::textFont(kRowPixelSize), Theme::white);
-    m_speedLabel = Theme::label(speedText(m_settings.animationSpeed),
+    QLabel *text = WidgetStyle::label(label, Theme::textFont(kRowPixelSize), Theme::white);
+    m_speedLabel = WidgetStyle::label(speedText(m_settings.animationSpeed),
                                 Theme::textFont(kRowPixelSize), Theme::greyLight);
     header->addWidget(text, 1);
     header->addWidget(m_speedLabel);
@@ -189,7 +190,7 @@ QLineEdit *CanvasSettingsDialog::addSizeField(const QString &label, const QStrin
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kLabelGap);
     QLabel *title =
-        Theme::label(label, Theme::textFont(kFieldPixelSize, QFont::Medium), Theme::greyLight);
+        WidgetStyle::label(label, Theme::textFont(kFieldPixelSize, QFont::Medium), Theme::greyLight);
     auto *field = new QLineEdit(sideText(side));
     field->setProperty("role", QStringLiteral("outlined"));
     field->setFont(Theme::textFont(kFieldPixelSize));
@@ -199,7 +200,7 @@ QLineEdit *CanvasSettingsDialog::addSizeField(const QString &label, const QStrin
     title->setBuddy(field);
     layout->addWidget(title);
     layout->addWidget(field);
-    layout->addWidget(Theme::label(help, Theme::textFont(kHelpPixelSize), Theme::grey));
+    layout->addWidget(WidgetStyle::label(help, Theme::textFont(kHelpPixelSize), Theme::grey));
     m_form->layout()->addWidget(box);
     return field;
 }

@@ -1,8 +1,8 @@
 #include "context_menu_overlay.h"
 
-#include "canvas/card_shadow.h"
+#include "render/card_shadow.h"
+#include "render/theme.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>

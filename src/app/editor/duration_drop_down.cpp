@@ -1,6 +1,7 @@
 #include "editor/duration_drop_down.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -42,7 +43,7 @@ DurationDropDown::DurationDropDown(QWidget *parent) : QComboBox(parent)
         addItem(QString::fromUtf8(entry.label), int(entry.filter));
     view()->setStyleSheet(QStringLiteral("QAbstractItemView { color: %1; background-color: %2;"
                                          " border: none; outline: none; }")
-                              .arg(Theme::cssColor(Theme::white), Theme::cssColor(Theme::panel)));
+                              .arg(WidgetStyle::cssColor(Theme::white), WidgetStyle::cssColor(Theme::panel)));
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         update();
         emit filterChanged(filter());

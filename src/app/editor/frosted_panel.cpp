@@ -1,7 +1,7 @@
 #include "editor/frosted_panel.h"
 
 #include "canvas/canvas_area.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

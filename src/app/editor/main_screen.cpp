@@ -2,7 +2,6 @@
 
 #include "canvas/canvas_area.h"
 #include "canvas/node_selection.h"
-#include "canvas/node_widget.h"
 #include "canvas/viewport_holder.h"
 #include "dialogs/edit_tags_dialog.h"
 #include "dialogs/node_detail_view.h"
@@ -21,12 +20,14 @@
 #include "editor/tutorial_feed.h"
 #include "editor/zoom_controls.h"
 #include "export/map_export_flow.h"
+#include "render/node_widget.h"
+#include "render/theme.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
 #include "shell/frame_watcher.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
@@ -66,7 +67,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_recovery = new RecoveryCopyScheduler(*m_document, record, this);
 
     setObjectName(QStringLiteral("MainScreen"));
-    Theme::fillBackground(this, Theme::background);
+    WidgetStyle::fillBackground(this, Theme::background);
     // The screen is the one focus node of the editor: its keys switch the tools.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -202,7 +203,7 @@ void MainScreen::rebuild()
 {
     m_topBar->setToolMode(m_toolMode);
     m_sideBar->setProject(m_project.name, m_project.status);
-    Theme::fillBackground(m_canvasArea, m_canvasColor);
+    WidgetStyle::fillBackground(m_canvasArea, m_canvasColor);
     m_canvasArea->setToolMode(m_toolMode);
     m_canvasArea->setShowGrid(m_showGrid);
     m_canvasArea->setAnimation(m_animation);

@@ -5,7 +5,7 @@
 #include "model/link_model.h"
 #include "model/node_model.h"
 #include "model/project_model.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

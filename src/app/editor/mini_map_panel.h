@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/mini_map_painter.h"
 #include "editor/frosted_panel.h"
+#include "render/mini_map_painter.h"
 
 #include <QtGui/QImage>
 

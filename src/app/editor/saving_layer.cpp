@@ -1,7 +1,7 @@
 #include "editor/saving_layer.h"
 
+#include "render/theme.h"
 #include "shell/double_ring_spinner.h"
-#include "shell/theme.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

@@ -8,12 +8,13 @@
 #include "editor/side_bar_handle.h"
 #include "editor/side_bar_list_model.h"
 #include "model/node_model.h"
+#include "render/text_wrap.h"
+#include "render/theme.h"
 #include "rules/project_list_rules.h"
 #include "rules/viewport_transform.h"
 #include "shell/glyph_icon.h"
 #include "shell/search_magnifier.h"
-#include "shell/text_wrap.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
@@ -80,7 +81,7 @@ QColor statusDotColor(const QString &status)
 
 QString css(const QColor &color)
 {
-    return Theme::cssColor(color);
+    return WidgetStyle::cssColor(color);
 }
 
 } // namespace
@@ -98,7 +99,7 @@ SideBar::SideBar(const EditorDocument &document, ViewportHolder *viewport,
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("SideBarPanel"));
     m_panel->setFixedWidth(std::max(0, int(std::lround(m_width))));
-    Theme::fillBackground(m_panel, Theme::black54);
+    WidgetStyle::fillBackground(m_panel, Theme::black54);
     row->addWidget(m_panel);
     m_handle = new SideBarHandle(this);
     connect(m_handle, &SideBarHandle::dragged, this, &SideBar::resizeBy);
@@ -155,7 +156,7 @@ QWidget *SideBar::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->setSpacing(0);
-    m_count = Theme::label(QString(), Theme::textFont(14, QFont::DemiBold), Theme::white70, header);
+    m_count = WidgetStyle::label(QString(), Theme::textFont(14, QFont::DemiBold), Theme::white70, header);
     m_count->setObjectName(QStringLiteral("NodeCount"));
     row->addWidget(m_count, 1);
     m_sort = new QToolButton(header);
@@ -254,7 +255,7 @@ QWidget *SideBar::buildProjectBlock()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(0);
-    m_projectName = Theme::label(QString(), Theme::textFont(14, QFont::Bold), Theme::white, block);
+    m_projectName = WidgetStyle::label(QString(), Theme::textFont(14, QFont::Bold), Theme::white, block);
     m_projectName->setObjectName(QStringLiteral("ProjectName"));
     column->addWidget(m_projectName);
     column->addSpacing(kProjectGap);
@@ -263,17 +264,17 @@ QWidget *SideBar::buildProjectBlock()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(
-        Theme::label(QStringLiteral("Mind Map"), Theme::textFont(10), Theme::white70, block));
+        WidgetStyle::label(QStringLiteral("Mind Map"), Theme::textFont(10), Theme::white70, block));
     m_statusDot = new QLabel(block);
     m_statusDot->setObjectName(QStringLiteral("StatusDot"));
     m_statusDot->setFixedSize(kDotDiameter + 2 * kDotMargin, kDotDiameter + 2 * kDotMargin);
     row->addWidget(m_statusDot);
-    m_projectStatus = Theme::label(QString(), Theme::textFont(10), Theme::white70, block);
+    m_projectStatus = WidgetStyle::label(QString(), Theme::textFont(10), Theme::white70, block);
     m_projectStatus->setObjectName(QStringLiteral("ProjectStatus"));
     row->addWidget(m_projectStatus, 1);
     column->addLayout(row);
     column->addSpacing(kProjectGap);
-    column->addWidget(Theme::label(kVersion, Theme::textFont(7), Theme::white70, block));
+    column->addWidget(WidgetStyle::label(kVersion, Theme::textFont(7), Theme::white70, block));
     return block;
 }
 

@@ -1,8 +1,8 @@
 #include "editor/side_bar_card_delegate.h"
 
 #include "editor/side_bar_list_model.h"
-#include "shell/text_wrap.h"
-#include "shell/theme.h"
+#include "render/text_wrap.h"
+#include "render/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -1,6 +1,6 @@
 #include "editor/side_bar_handle.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>

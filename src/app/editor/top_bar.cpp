@@ -1,5 +1,7 @@
 #include "editor/top_bar.h"
 
+#include "shell/widget_style.h"
+
 #include "editor/tool_mode_button.h"
 #include "shell/glyph_icon.h"
 
@@ -135,7 +137,7 @@ QWidget *TopBar::buildAppTitle()
     font.setLetterSpacing(QFont::AbsoluteSpacing, titleLetterSpacing);
     m_title->setFont(font);
     m_title->setContentsMargins(titleMargin, titleMargin, titleMargin, titleMargin);
-    Theme::setTextColor(m_title, Theme::white);
+    WidgetStyle::setTextColor(m_title, Theme::white);
     return m_title;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/canvas_tool_mode.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>

@@ -1,7 +1,7 @@
 #include "editor/zoom_controls.h"
 
+#include "render/theme.h"
 #include "shell/glyph_icon.h"
-#include "shell/theme.h"
 
 #include <QtWidgets/QToolButton>
 

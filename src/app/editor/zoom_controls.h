@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/frosted_panel.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <functional>
 

@@ -4,10 +4,10 @@
 #include "engine/engine_view.h"
 #include "platform/services.h"
 #include "platform/view_window_manager.h"
+#include "render/assets.h"
+#include "render/theme.h"
 #include "running_application.h"
-#include "shell/assets.h"
 #include "shell/frame_watcher.h"
-#include "shell/theme.h"
 #include "window_close_guard.h"
 
 #include <QtCore/QDir>

@@ -1,6 +1,7 @@
 #include "engine/engine_view.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -9,7 +10,7 @@ namespace nodara {
 EngineView::EngineView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EngineView"));
-    Theme::fillBackground(this, Theme::background);
+    WidgetStyle::fillBackground(this, Theme::background);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/map_export.h"
 #include "model/project_model.h"
+#include "render/map_export.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>

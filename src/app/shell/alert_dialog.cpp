@@ -1,7 +1,8 @@
 #include "shell/alert_dialog.h"
 
+#include "render/theme.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -33,7 +34,7 @@ AlertDialog::AlertDialog(const QString &title, QWidget *parent) : QFrame(parent)
     m_title = new QLabel(title, this);
     m_title->setFont(Theme::textFont(titlePixelSize, QFont::DemiBold));
     m_title->setWordWrap(true);
-    Theme::setTextColor(m_title, Theme::white);
+    WidgetStyle::setTextColor(m_title, Theme::white);
     layout->addWidget(m_title);
     layout->addSpacing(kTitleGap);
 
@@ -68,7 +69,7 @@ QScrollArea *AlertDialog::addScrollingBody(QWidget *content)
 
 QLabel *AlertDialog::addBodyText(const QString &text)
 {
-    QLabel *label = Theme::label(text, Theme::textFont(bodyPixelSize), Theme::greyLight, this);
+    QLabel *label = WidgetStyle::label(text, Theme::textFont(bodyPixelSize), Theme::greyLight, this);
     label->setWordWrap(true);
     m_body->addWidget(label);
     return label;

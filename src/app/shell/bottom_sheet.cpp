@@ -1,6 +1,6 @@
 #include "shell/bottom_sheet.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

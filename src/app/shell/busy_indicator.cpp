@@ -1,9 +1,9 @@
 #include "shell/busy_indicator.h"
 
+#include "render/theme.h"
 #include "shell/double_ring_spinner.h"
 #include "shell/modal_barrier.h"
 #include "shell/navigator.h"
-#include "shell/theme.h"
 
 namespace nodara {
 

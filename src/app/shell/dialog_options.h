@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtCore/QVariant>
 #include <QtGui/QColor>

@@ -1,6 +1,6 @@
 #include "shell/toggle_switch.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtGui/QPainter>
 

@@ -1,10 +1,11 @@
 #include "welcome/onboard_page.h"
 
-#include "shell/assets.h"
+#include "render/assets.h"
+#include "render/theme.h"
 #include "shell/delays.h"
 #include "shell/spinner.h"
 #include "shell/svg_image.h"
-#include "shell/theme.h"
+#include "shell/widget_style.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -59,7 +60,7 @@ OnboardPage::OnboardPage(const _OnboardPageData &data, Spinner *spinner, QWidget
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
-    Theme::setTextColor(m_title, Theme::white);
+    WidgetStyle::setTextColor(m_title, Theme::white);
     m_layout->addWidget(m_title);
     m_layout->addSpacing(kTitleGap);
 
@@ -70,7 +71,7 @@ OnboardPage::OnboardPage(const _OnboardPageData &data, Spinner *spinner, QWidget
     m_description->setFont(Theme::textFont(kDescriptionPixelSize));
     m_description->setAlignment(Qt::AlignHCenter);
     m_description->setWordWrap(true);
-    Theme::setTextColor(m_description, Theme::greyLight);
+    WidgetStyle::setTextColor(m_description, Theme::greyLight);
     m_descriptionOpacity = new QGraphicsOpacityEffect(m_description);
     m_description->setGraphicsEffect(m_descriptionOpacity);
     m_layout->addWidget(m_description);

@@ -1,5 +1,6 @@
 #include "welcome/onboarding_screen.h"
 
+#include "render/theme.h"
 #include "shell/banner.h"
 #include "shell/busy_indicator.h"
 #include "shell/dancing_square_spinner.h"
@@ -8,8 +9,8 @@
 #include "shell/growing_dots_spinner.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
-#include "shell/theme.h"
 #include "shell/wave_spinner.h"
+#include "shell/widget_style.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
@@ -68,7 +69,7 @@ QPushButton *textButton(const QString &text, QWidget *parent)
 OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(pages())
 {
     setObjectName(QStringLiteral("OnboardingScreen"));
-    Theme::fillBackground(this, Theme::panel);
+    WidgetStyle::fillBackground(this, Theme::panel);
 
     m_pageView = new PageView(this);
     for (int i = 0; i < m_pages.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "welcome/page_indicator.h"
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

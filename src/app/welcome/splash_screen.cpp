@@ -1,9 +1,9 @@
 #include "welcome/splash_screen.h"
 
+#include "render/theme.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
-#include "shell/theme.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
