@@ -12,7 +12,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
+#include <QtGui/QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
     registerBenchmarks();
     return runBenchmarks(argc, argv, summarize);

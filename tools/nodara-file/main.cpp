@@ -13,7 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
-#include <QtWidgets/QApplication>
+#include <QtGui/QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -206,7 +206,7 @@ QString findAssets()
 // Exports draw cards with the app's fonts and painters, so they run in a GUI application on
 // the offscreen platform: no display is needed. Only export creates it, so check and format
 // start as fast as before.
-std::unique_ptr<QApplication> startExportApplication(int &argc, char **argv)
+std::unique_ptr<QGuiApplication> startExportApplication(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -216,7 +216,7 @@ std::unique_ptr<QApplication> startExportApplication(int &argc, char **argv)
         if (type == QtCriticalMsg || type == QtFatalMsg)
             writeAll(stderr, "nodara-file: " + toUtf8(text) + '\n');
     });
-    auto application = std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
     const QString assets = findAssets();
     if (assets.isEmpty()) {
         writeAll(stderr, "nodara-file: warning: the app's assets were not found; the export "
@@ -256,7 +256,7 @@ int exportMap(int &argc, char **argv, const char *file, const char *out,
     }
     const ProjectModel &project = std::get<ProjectModel>(result);
 
-    const std::unique_ptr<QApplication> application = startExportApplication(argc, argv);
+    const std::unique_ptr<QGuiApplication> application = startExportApplication(argc, argv);
     MapExport::PictureOptions options;
     options.scale = scale;
     std::optional<QString> error;
