@@ -6,6 +6,7 @@
 #include "model/atomic_file.h"
 #include "render/card_sizes.h"
 #include "render/map_picture.h"
+#include "render/picture_memory.h"
 #include "render/png_encoder.h"
 
 #include <QtCore/QBuffer>
@@ -24,9 +25,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
 
 namespace nodara {
 
@@ -119,27 +117,6 @@ ProjectModel xmlSafe(ProjectModel project)
     return project;
 }
 
-// An RGB32 image for a large picture. On Linux its memory is asked for in huge pages: painting
-// a curve across a 4,096-pixel picture steps from row to row, a new 4 KiB page at every step.
-QImage pictureImage(QSize size)
-{
-#if defined(Q_OS_LINUX)
-    constexpr size_t kHugePage = size_t(2) << 20;
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const size_t bytes = size_t(bytesPerLine) * size_t(std::max(0, size.height()));
-    if (bytes >= kHugePage) {
-        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        if (void *memory = std::aligned_alloc(kHugePage, rounded)) {
-            madvise(memory, rounded, MADV_HUGEPAGE);
-            return QImage(static_cast<uchar *>(memory), size.width(), size.height(), bytesPerLine,
-                          QImage::Format_RGB32, std::free, memory);
-        }
-        return QImage();
-    }
-#endif
-    return QImage(size, QImage::Format_RGB32);
-}
-
 // Pictures at least this tall are painted in bands on several threads.
 constexpr int kBandsFromHeight = 512;
 
@@ -154,7 +131,7 @@ std::optional<QString> writePng(const ProjectModel &project, const QString &path
         return kBadScale;
     const auto &[picture, scale, size] = *scaled;
     // RGB32, the format the canvas's frames and its fast rasterizer draw into.
-    QImage image = pictureImage(size);
+    QImage image = PictureMemory::rgb32Image(size);
     if (image.isNull())
         return QStringLiteral("There is not enough memory for a picture of this size.");
     // A large map without detail is painted in bands, one per core: its cards and boxes are

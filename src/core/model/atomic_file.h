@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
@@ -21,6 +22,15 @@ public:
     // True when `name` is a temporary sibling of `fileName`: the name, a dot and six letters or
     // digits (the pattern QSaveFile uses too).
     static bool isTemporaryName(QByteArrayView name, QByteArrayView fileName);
+
+private:
+    static constexpr qsizetype kSuffixLength = 6;
+
+    // A temporary sibling's suffix: a dot and six random letters.
+    static QByteArray randomSuffix();
+    // The platform's part (atomic_file_unix.cpp, atomic_file_win.cpp): writes `bytes` to a
+    // temporary sibling of the final `path`, flushes it and renames it over the file.
+    static std::optional<QString> replace(const QString &path, std::string_view bytes);
 };
 
 } // namespace nodara

@@ -10,4 +10,8 @@ using Function = int (*)(int fd);
 Function setFunction(Function function);
 int sync(int fd);
 
+// The system's own flush, the one in place until a test sets another (disk_sync_unix.cpp,
+// disk_sync_win.cpp).
+int systemSync(int fd);
+
 } // namespace nodara::DiskSync

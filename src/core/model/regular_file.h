@@ -7,10 +7,6 @@
 #include <optional>
 #include <variant>
 
-#ifndef Q_OS_UNIX
-#include <QtCore/QFile>
-#endif
-
 namespace nodara {
 
 // A file opened for reading with the checks every file Nodara opens gets: only a regular file
@@ -49,11 +45,10 @@ private:
     QString m_kind;
     qint64 m_size = 0;
     qint64 m_total = 0;
-#ifdef Q_OS_UNIX
-    int m_fd = -1;
-#else
-    QFile m_file;
-#endif
+    // The open file: a descriptor on Unix, a HANDLE on Windows; -1 (INVALID_HANDLE_VALUE
+    // there) while none is open. The platform's calls are in regular_file_unix.cpp and
+    // regular_file_win.cpp.
+    qintptr m_handle = -1;
 };
 
 } // namespace nodara
