@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace nodara {
 
 namespace {

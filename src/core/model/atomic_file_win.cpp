@@ -62,8 +62,8 @@ std::optional<QString> AtomicFile::replace(const QString &path, std::string_view
         return fail(errorText(GetLastError()));
     // The rename may only make the new content visible once it is on the disk.
     if (!FlushFileBuffers(file)) {
-        return fail(QStringLiteral("could not be written to the disk: %1")
-                        .arg(errorText(GetLastError())));
+        return fail(
+            QStringLiteral("could not be written to the disk: %1").arg(errorText(GetLastError())));
     }
     const BOOL closed = CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
