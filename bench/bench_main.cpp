@@ -1,8 +1,17 @@
 #include "bench_main.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
+
 #include <iostream>
 
 namespace nodara {
+
+void preferOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 int runBenchmarks(int argc, char **argv,
                   const std::function<void(const BenchResults &, BenchSummary &)> &summarize)

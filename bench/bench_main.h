@@ -7,6 +7,10 @@
 
 namespace nodara {
 
+// Benchmarks draw without a screen unless QT_QPA_PLATFORM names a platform; call before the
+// application object is made.
+void preferOffscreenPlatform();
+
 // The main of a benchmark executable: runs the registered benchmarks as the command line says,
 // shows each run, then prints the figures that summarize builds from the results. Returns the
 // exit code: 1 on bad arguments, a failed benchmark or an unwritable summary file.

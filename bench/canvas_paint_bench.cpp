@@ -1,12 +1,12 @@
 // Painting the canvas: one full frame into a 1920 x 1080 image for generated maps of 1k, 10k
 // and 100k nodes, at scale 1 (centred on the map) and at the scale that fits the whole map, and
 // one drag step of one node on the 10k map. The 10k map with 1000 comment boxes is panned at
-// every zoom too, compared with the same pan without them. Each frame is also painted with culling off, which
-// is what drawing every item costs: the ratio says how much the culling and the levels of
-// detail save. And a tool switch on the 10k map, which gives the canvas all the editor's inputs
+// every zoom too, compared with the same pan without them. Each frame is also painted with culling
+// off, which is what drawing every item costs: the ratio says how much the culling and the levels
+// of detail save. And a tool switch on the 10k map, which gives the canvas all the editor's inputs
 // again, only the tool mode new: compared with a whole fresh frame.
 
-#include "bench_main.h"
+#include "bench_app.h"
 #include "project_generator.h"
 
 #include "canvas/canvas_area.h"
@@ -21,7 +21,6 @@
 #include <QtCore/QThread>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -360,10 +359,5 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
-    registerBenchmarks();
-    return runBenchmarks(argc, argv, summarize);
+    return runAppBenchmarks(argc, argv, registerBenchmarks, summarize);
 }

@@ -4,23 +4,21 @@
 // copies' ids alone by the old rule, where each id counted up from the time past every id given
 // before it.
 
-#include "bench_main.h"
+#include "bench_app.h"
 #include "project_generator.h"
 
 #include "canvas/canvas_area.h"
-#include "canvas/canvas_controller.h"
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
+#include "editor/editor_actions.h"
 #include "editor/editor_document.h"
-#include "render/theme.h"
 #include "rules/fresh_id.h"
-#include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
+#include <QtGui/QAction>
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +41,7 @@ struct Scene {
     ViewportHolder viewport;
     NodeSelection selection;
     std::unique_ptr<CanvasArea> area;
+    EditorActions *actions = nullptr;
 
     Scene()
     {
@@ -58,16 +57,15 @@ struct Scene {
                          [this](const NodeListChange &change) {
                              area->followNodes(document->nodes(), document->nodeIndex(), change);
                          });
+        actions = new EditorActions(
+            *document, selection, [] { return QPointF(); }, area.get());
     }
 
-    // Ctrl+A, then Ctrl+D.
+    // Ctrl+A, then Ctrl+D, through the editor's actions.
     void selectAllAndDuplicate()
     {
-        CanvasController *canvas = area->controller();
-        canvas->selectAll();
-        const QList<QString> copies = document->duplicateNodes(selection.ids());
-        if (!copies.isEmpty())
-            canvas->setSelection(copies);
+        actions->action(EditorActions::Command::selectAll)->trigger();
+        actions->action(EditorActions::Command::duplicate)->trigger();
     }
 };
 
@@ -122,14 +120,12 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    WidgetStyle::apply(application);
-    benchmark::RegisterBenchmark("duplicate/20k", duplicate)->Unit(benchmark::kMillisecond);
-    // Seconds per run: once is enough to see it.
-    benchmark::RegisterBenchmark("duplicate_old_id_rule/20k", oldIdRule)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    return runBenchmarks(argc, argv, summarize);
+    const auto registerAll = [] {
+        benchmark::RegisterBenchmark("duplicate/20k", duplicate)->Unit(benchmark::kMillisecond);
+        // Seconds per run: once is enough to see it.
+        benchmark::RegisterBenchmark("duplicate_old_id_rule/20k", oldIdRule)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    };
+    return runAppBenchmarks(argc, argv, registerAll, summarize);
 }

@@ -190,8 +190,7 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QGuiApplication application(argc, argv);
     benchmark::RegisterBenchmark("undo_redo_group_move/10k", undoRedoGroupMove)
         ->Unit(benchmark::kMillisecond);

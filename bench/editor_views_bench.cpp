@@ -7,7 +7,7 @@
 // lookups and spatial index, the side bar's model relaying out every row, the minimap comparing
 // every node).
 
-#include "bench_main.h"
+#include "bench_app.h"
 #include "project_generator.h"
 
 #include "canvas/canvas_area.h"
@@ -21,7 +21,6 @@
 #include "editor/side_bar_card_delegate.h"
 #include "editor/side_bar_list_model.h"
 #include "render/theme.h"
-#include "shell/widget_style.h"
 #include "store/app_context.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
@@ -29,7 +28,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
@@ -251,23 +249,18 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
-    WidgetStyle::apply(application);
-    const auto add = [](const char *name, auto run) {
-        benchmark::RegisterBenchmark(name, run)->UseManualTime()->Unit(benchmark::kMillisecond);
+    const auto registerAll = [] {
+        const auto add = [](const char *name, auto run) {
+            benchmark::RegisterBenchmark(name, run)->UseManualTime()->Unit(benchmark::kMillisecond);
+        };
+        add("edit_to_frame/100k",
+            [](benchmark::State &state) { toggleCompletion(state, *setup(100000).screen); });
+        add("edit_to_frame_whole_lists/100k",
+            [](benchmark::State &state) { toggleCompletion(state, *setup(100000).whole); });
+        add("undo_redo_views/10k",
+            [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).screen); });
+        add("undo_redo_views_whole_lists/10k",
+            [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).whole); });
     };
-    add("edit_to_frame/100k",
-        [](benchmark::State &state) { toggleCompletion(state, *setup(100000).screen); });
-    add("edit_to_frame_whole_lists/100k",
-        [](benchmark::State &state) { toggleCompletion(state, *setup(100000).whole); });
-    add("undo_redo_views/10k",
-        [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).screen); });
-    add("undo_redo_views_whole_lists/10k",
-        [](benchmark::State &state) { undoRedoGroupMove(state, *setup(10000).whole); });
-    const int status = runBenchmarks(argc, argv, summarize);
-    setups().clear();
-    return status;
+    return runAppBenchmarks(argc, argv, registerAll, summarize, [] { setups().clear(); });
 }

@@ -6,7 +6,7 @@
 // GUI thread pays for an edit is measured apart. The zoom controls' frame, the other panel over
 // the canvas, is measured the same way.
 
-#include "bench_main.h"
+#include "bench_app.h"
 #include "project_generator.h"
 
 #include "canvas/canvas_area.h"
@@ -20,13 +20,11 @@
 #include "render/backdrop_blur.h"
 #include "render/mini_map_painter.h"
 #include "render/theme.h"
-#include "shell/widget_style.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -222,10 +220,5 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    WidgetStyle::apply(application);
-    registerBenchmarks();
-    return runBenchmarks(argc, argv, summarize);
+    return runAppBenchmarks(argc, argv, registerBenchmarks, summarize);
 }

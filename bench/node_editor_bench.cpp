@@ -3,16 +3,13 @@
 // list's new layout). Opening is set against the same dialog over an empty map; a keystroke
 // against lower-casing every title and body again for it, which the kept lower-case texts avoid.
 
-#include "bench_main.h"
+#include "bench_app.h"
 #include "dialogs/node_editor_dialog.h"
 #include "project_generator.h"
-#include "render/theme.h"
 #include "search_keystrokes.h"
 #include "shell/navigator.h"
-#include "shell/widget_style.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 
@@ -168,19 +165,15 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    WidgetStyle::apply(application);
-    benchmark::RegisterBenchmark("node_editor_open", openNodeEditor)
-        ->Arg(0)
-        ->Arg(10000)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("dependency_filter/10k", filterDependencies)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("dependency_filter_lowering/10k", filterLoweringEachTime)
-        ->Unit(benchmark::kMillisecond);
-    const int status = runBenchmarks(argc, argv, summarize);
-    editors().clear();
-    return status;
+    const auto registerAll = [] {
+        benchmark::RegisterBenchmark("node_editor_open", openNodeEditor)
+            ->Arg(0)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("dependency_filter/10k", filterDependencies)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("dependency_filter_lowering/10k", filterLoweringEachTime)
+            ->Unit(benchmark::kMillisecond);
+    };
+    return runAppBenchmarks(argc, argv, registerAll, summarize, [] { editors().clear(); });
 }

@@ -78,8 +78,9 @@ void wholeWrite(benchmark::State &state)
 
 void summarize(const BenchResults &results, BenchSummary &summary)
 {
-    summary.addGoal("10k nodes: writing the recovery copy costs the UI thread under 20 ms = 20000 us "
-                    "(ratio = UI thread's share / the whole write on the UI thread)");
+    summary.addGoal(
+        "10k nodes: writing the recovery copy costs the UI thread under 20 ms = 20000 us "
+        "(ratio = UI thread's share / the whole write on the UI thread)");
     const auto ours = results.counter("recovery_write_ui/10k", "seconds_per_write");
     const auto whole = results.counter("recovery_write_whole/10k", "seconds_per_write");
     if (ours && whole)
@@ -92,8 +93,7 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QGuiApplication application(argc, argv);
     benchmark::RegisterBenchmark("recovery_write_ui/10k", uiThreadShare)
         ->Unit(benchmark::kMillisecond);

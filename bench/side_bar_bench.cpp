@@ -4,20 +4,17 @@
 // next frame. A keystroke is set against lowering every title and body for it; a change against
 // a list model that takes the new nodes without the texts it lowered before.
 
-#include "bench_main.h"
+#include "bench_app.h"
 #include "editor/editor_document.h"
 #include "editor/side_bar.h"
 #include "editor/side_bar_list_model.h"
 #include "project_generator.h"
-#include "render/theme.h"
 #include "search_keystrokes.h"
-#include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -185,21 +182,16 @@ void summarize(const BenchResults &results, BenchSummary &summary)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Theme::registerFonts(QStringLiteral(NODARA_SOURCE_ASSETS_DIR "/fonts"));
-    WidgetStyle::apply(application);
-    benchmark::RegisterBenchmark("sidebar_filter/100k", filterSideBar)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sidebar_filter_lowering/100k", filterLoweringEachTime)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sidebar_update/100k", updateSideBar)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sidebar_update_fresh/100k", updateWithoutKeptTexts)
-        ->Unit(benchmark::kMillisecond);
-    const int status = runBenchmarks(argc, argv, summarize);
-    editorSlot().reset();
-    return status;
+    const auto registerAll = [] {
+        benchmark::RegisterBenchmark("sidebar_filter/100k", filterSideBar)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sidebar_filter_lowering/100k", filterLoweringEachTime)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sidebar_update/100k", updateSideBar)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("sidebar_update_fresh/100k", updateWithoutKeptTexts)
+            ->Unit(benchmark::kMillisecond);
+    };
+    return runAppBenchmarks(argc, argv, registerAll, summarize, [] { editorSlot().reset(); });
 }

@@ -4,7 +4,7 @@
 #include "render/comment_box_view.h"
 #include "render/connection_painter.h"
 #include "render/grid_painter.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
 
@@ -98,7 +98,7 @@ void CanvasBaseLayer::paintConnections(QPainter &painter, OverviewRasterizer *ra
 
 bool CanvasBaseLayer::holdsCards(qreal deviceScale)
 {
-    return NodeWidget::isTiny(deviceScale);
+    return NodeCard::isTiny(deviceScale);
 }
 
 void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRectF &visible,
@@ -119,7 +119,7 @@ void CanvasBaseLayer::paintTinyCards(OverviewRasterizer &rasterizer, const QRect
         if (!area.isNull() && !area.contains(position))
             continue;
         const NodeModel &node = scene.nodes.at(index);
-        NodeWidget::paintTiny(rasterizer, node, position, scene.selected.contains(node.id()));
+        NodeCard::paintTiny(rasterizer, node, position, scene.selected.contains(node.id()));
     }
 }
 

@@ -78,7 +78,7 @@ std::optional<ScaledPicture> pictureAt(const ProjectModel &project,
     result.scale = *first;
     // Cards drawn in detail are measured, and may be taller than the nominal card: the area
     // and so the scale follow them.
-    if (result.scale * detailFactor >= NodeWidget::kDetailScale) {
+    if (result.scale * detailFactor >= NodeCard::kDetailScale) {
         result.picture.measureCards();
         result.scale = *chosenScale(result.picture.area().size(), options, maxSide);
     }
@@ -135,7 +135,7 @@ std::optional<QString> writePng(const ProjectModel &project, const QString &path
         return QStringLiteral("There is not enough memory for a picture of this size.");
     // A large map without detail is painted in bands, one per core: its cards and boxes are
     // plain shapes, which the painters draw without shared caches.
-    const int bands = scale < NodeWidget::kDetailScale && image.height() >= kBandsFromHeight
+    const int bands = scale < NodeCard::kDetailScale && image.height() >= kBandsFromHeight
                           ? int(std::max(1u, std::thread::hardware_concurrency()))
                           : 1;
     uchar *const bits = image.bits();

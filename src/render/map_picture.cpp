@@ -62,7 +62,7 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid, const QColor &bac
 
     m_cards.reserve(size_t(project.nodes.size()));
     for (const NodeModel &node : project.nodes) {
-        NodeWidget &card = m_cards.emplace_back(node, node.position() + shift);
+        NodeCard &card = m_cards.emplace_back(node, node.position() + shift);
         card.update(node, project.nodes, index, node.position() + shift, false, false);
     }
     m_scene.canvasSize = QSizeF(project.canvasWidth, project.canvasHeight);
@@ -71,7 +71,7 @@ MapPicture::MapPicture(const ProjectModel &project, bool grid, const QColor &bac
 QRectF MapPicture::area() const
 {
     QRectF bounds;
-    for (const NodeWidget &card : m_cards)
+    for (const NodeCard &card : m_cards)
         bounds = bounds.united(card.paintBounds());
     for (const CommentBoxModel &box : m_scene.commentBoxes)
         bounds = bounds.united(QRectF(box.position, box.size));
@@ -82,7 +82,7 @@ QRectF MapPicture::area() const
 
 void MapPicture::measureCards()
 {
-    for (const NodeWidget &card : m_cards)
+    for (const NodeCard &card : m_cards)
         card.layout();
 }
 
@@ -112,8 +112,8 @@ void MapPicture::paint(QPainter &painter, qreal deviceScale, QPointF deviceOrigi
         !(rasterizer && CanvasBaseLayer::holdsCards(CanvasPens::deviceScale(painter)))) {
         for (const CommentBoxModel &box : scene.commentBoxes)
             CommentBoxView(box).paint(painter, CommentBoxView::Show::textOnly);
-        for (const NodeWidget &card : m_cards)
-            card.paint(painter, NodeWidget::FaceImage::none);
+        for (const NodeCard &card : m_cards)
+            card.paint(painter, NodeCard::FaceImage::none);
     }
     painter.restore();
 }

@@ -2,7 +2,7 @@
 
 #include "model/project_model.h"
 #include "render/canvas_base_layer.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -40,7 +40,7 @@ public:
 
 private:
     CanvasScene m_scene;
-    std::vector<NodeWidget> m_cards;
+    std::vector<NodeCard> m_cards;
 };
 
 } // namespace nodara

@@ -110,6 +110,10 @@ public:
     // The detail view's timeline box: the timeline cyan, faint.
     static inline const QColor cyanTint = QColor::fromRgba(0x1A00E5FF);
     static inline const QColor tooltip = QColor::fromRgba(0xE6616161);
+    // The context menu's box, and an entry while hovered (white at 8 %) and pressed (16 %).
+    static inline const QColor menuFill = QColor::fromRgba(0xFF2D2D2D);
+    static inline const QColor menuHover = QColor::fromRgba(0x14FFFFFF);
+    static inline const QColor menuPressed = QColor::fromRgba(0x29FFFFFF);
     // The canvas's colour until the user picks another.
     static inline const QColor defaultCanvas = background;
     // A done card's fill, laid over the canvas by multiplying.

@@ -1,9 +1,10 @@
+#include "app/editor_fixture.h"
 #include "canvas/canvas_area.h"
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
 #include "shell/navigator.h"
@@ -34,7 +35,7 @@ NodeModel makeNode(const QString &id, QPointF position)
 }
 
 // An editor on two nodes, a at (100, 100) and b at (600, 400), viewed at scale 1 from the origin.
-class CanvasAreaTest : public AppTest {
+class CanvasAreaTest : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -44,10 +45,8 @@ protected:
         p.canvasHeight = 5000;
         p.nodes = {makeNode(QStringLiteral("a"), {100, 100}),
                    makeNode(QStringLiteral("b"), {600, 400})};
-        Navigator &nav = bareNavigator({1280, 720});
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        ASSERT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
+        open(p);
+        ASSERT_TRUE(m_screen && m_screen->isProjectInitialized());
         m_screen->viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
         m_area = m_screen->canvasArea();
         ASSERT_NE(m_area, nullptr);
@@ -76,7 +75,6 @@ protected:
     ViewportTransform view() const { return m_screen->viewport()->value(); }
     const QList<NodeModel> &nodes() const { return m_screen->document()->nodes(); }
 
-    QPointer<MainScreen> m_screen;
     CanvasArea *m_area = nullptr;
 };
 
@@ -158,7 +156,7 @@ TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
     (void)m_area->grab();
     ASSERT_EQ(m_area->cardCount(), 2);
     QList<QString> tapped;
-    NodeWidget::Callbacks callbacks;
+    NodeCard::Callbacks callbacks;
     callbacks.tap = [&](const NodeModel &node) { tapped.append(node.title()); };
     callbacks.locate = [&](const QString &id) { tapped.append(QStringLiteral("locate ") + id); };
     m_area->setCardCallbacks(callbacks);
@@ -171,7 +169,7 @@ TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
 
     // Where b's card shows its chip, as a card of its own measures it.
     const QList<NodeModel> list = nodes();
-    NodeWidget probe(list[1], list[1].position());
+    NodeCard probe(list[1], list[1].position());
     probe.update(list[1], list, NodeIndex(list), list[1].position(), false, false);
     ASSERT_EQ(probe.layout().dependencyChips().size(), 1);
     const QPointF chip =

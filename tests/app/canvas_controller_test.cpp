@@ -216,7 +216,7 @@ protected:
         setNodes({node(id("a"), {1000, 1000}), node(id("b"), {2000, 1000}),
                   node(id("c"), {4780, 1000})});
     }
-    QPointF shown(const char *nodeId) const { return m_controller.getNodePosition(id(nodeId)); }
+    QPointF shown(const char *nodeId) const { return m_controller.nodePosition(id(nodeId)); }
 };
 
 TEST_F(NodeDrag, AGroupMovesTogetherClampsEachNodeAndReportsOnce)
@@ -707,7 +707,7 @@ class SelectionToggle : public CanvasGestures, public ::testing::WithParamInterf
 TEST_P(SelectionToggle, ShiftOrCtrlClickTogglesAndAPlainClickOpens)
 {
     const ToggleCase &c = GetParam();
-    m_controller.setSelection({id("a")});
+    m_selection.replace({id("a")});
     pressWith({1550, 1050}, c.modifiers);
     release({1550, 1050});
     EXPECT_EQ(selected(), c.selectedAfter);
@@ -721,20 +721,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectionToggle,
 
 TEST_F(CanvasGestures, ASecondToggleTakesTheCardOut)
 {
-    m_controller.setSelection({id("a"), id("b")});
+    m_selection.replace({id("a"), id("b")});
     pressWith({1050, 1050}, Qt::ShiftModifier);
     release({1050, 1050});
     EXPECT_EQ(selected(), QList<QString>{id("b")});
-}
-
-TEST_F(CanvasGestures, SelectAllAndSetSelectionFollowTheList)
-{
-    m_controller.selectAll();
-    EXPECT_EQ(selected(), (QList<QString>{id("a"), id("b"), id("c")}));
-    m_controller.setSelection({id("c"), id("missing"), id("a")});
-    EXPECT_EQ(selected(), (QList<QString>{id("c"), id("a")}));
-    m_selection.clear();
-    EXPECT_TRUE(selected().isEmpty());
 }
 
 struct ConnectCase {

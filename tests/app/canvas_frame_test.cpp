@@ -9,7 +9,7 @@
 #include "render/backdrop_blur.h"
 #include "render/connection_curve.h"
 #include "render/connection_painter.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "render/overview_rasterizer.h"
 #include "rules/viewport_transform.h"
 
@@ -257,7 +257,7 @@ TEST(BackdropBlur, BlursWhatLiesBehindACardOnlyWithTheEffectOn)
         QImage image = frame({300, 300});
         QPainter painter(&image);
         painter.fillRect(QRectF(100, 0, 2, 300), Qt::white);
-        NodeWidget card(node, {20, 20});
+        NodeCard card(node, {20, 20});
         card.update(node, {node}, NodeIndex({node}), {20, 20}, false, blur);
         card.paint(painter);
         return image;
@@ -603,14 +603,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A card keeps an image of its face (border and content) for the scale and sub-pixel offset it
 // was drawn at; drawn again it looks as drawn afresh, moved by whole pixels it moves, and a
 // change of its look draws it anew.
-TEST(NodeWidgetFace, LooksAsDrawnAfresh)
+TEST(NodeCardFace, LooksAsDrawnAfresh)
 {
     NodeModel node;
     node.setId(QStringLiteral("n"));
     node.setTitle(QStringLiteral("Kept face"));
     node.setBody(QStringLiteral("A body of two words"));
     node.setColor(0xFFFF5722);
-    const auto render = [&](NodeWidget &card, QPointF shift) {
+    const auto render = [&](NodeCard &card, QPointF shift) {
         QImage image(QSize(300, 260), QImage::Format_RGB32);
         image.fill(kBackground);
         QPainter painter(&image);
@@ -619,11 +619,11 @@ TEST(NodeWidgetFace, LooksAsDrawnAfresh)
         return image;
     };
     const auto fresh = [&](bool selected, QPointF shift) {
-        NodeWidget card(node, {10, 10});
+        NodeCard card(node, {10, 10});
         card.update(node, {node}, NodeIndex({node}), {10, 10}, selected, false);
         return render(card, shift);
     };
-    NodeWidget card(node, {10, 10});
+    NodeCard card(node, {10, 10});
     card.update(node, {node}, NodeIndex({node}), {10, 10}, false, false);
     (void)render(card, {0.25, 0.5});
     ASSERT_TRUE(card.hasFace());
@@ -641,7 +641,7 @@ TEST(NodeWidgetFace, LooksAsDrawnAfresh)
 
 // While a zoom goes on, a card shows its kept face stretched to the new scale: in the same place
 // and size as drawn afresh.
-TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
+TEST(NodeCardFace, StretchesWhileAZoomGoesOn)
 {
     NodeModel node;
     node.setId(QStringLiteral("n"));
@@ -657,7 +657,7 @@ TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
         }
         return box;
     };
-    const auto render = [&](NodeWidget &card, qreal scale, NodeWidget::FaceImage face) {
+    const auto render = [&](NodeCard &card, qreal scale, NodeCard::FaceImage face) {
         QImage image(QSize(500, 400), QImage::Format_RGB32);
         image.fill(kBackground);
         QPainter painter(&image);
@@ -665,13 +665,13 @@ TEST(NodeWidgetFace, StretchesWhileAZoomGoesOn)
         card.paint(painter, face);
         return image;
     };
-    NodeWidget card(node, {10, 10});
+    NodeCard card(node, {10, 10});
     card.update(node, {node}, NodeIndex({node}), {10, 10}, false, false);
-    NodeWidget fresh(node, {10, 10});
+    NodeCard fresh(node, {10, 10});
     fresh.update(node, {node}, NodeIndex({node}), {10, 10}, false, false);
-    (void)render(card, 1.0, NodeWidget::FaceImage::keep);
-    const QImage stretchedImage = render(card, 1.5, NodeWidget::FaceImage::stretch);
-    const QImage drawnImage = render(fresh, 1.5, NodeWidget::FaceImage::keep);
+    (void)render(card, 1.0, NodeCard::FaceImage::keep);
+    const QImage stretchedImage = render(card, 1.5, NodeCard::FaceImage::stretch);
+    const QImage drawnImage = render(fresh, 1.5, NodeCard::FaceImage::keep);
     // Stretched pixels, not drawn afresh.
     EXPECT_NE(stretchedImage, drawnImage);
     const QRect stretched = inked(stretchedImage);

@@ -1,5 +1,6 @@
 // Comment box gestures in the canvas controller: moving, resizing, removing, starting to edit
 // and typing, fed with synthetic pointer events; and one flow through the editor's document.
+#include "app/editor_fixture.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/node_selection.h"
 #include "canvas/viewport_holder.h"
@@ -91,10 +92,7 @@ protected:
         m_viewport.setValue(
             ViewportTransform::fromScaleAndTranslation(scale, translation.x(), translation.y()));
     }
-    QPointF toView(QPointF canvasPoint) const
-    {
-        return m_viewport.value().mapToView(canvasPoint);
-    }
+    QPointF toView(QPointF canvasPoint) const { return m_viewport.value().mapToView(canvasPoint); }
     // Presses at a canvas point and moves the pointer by `viewSteps` one after another (view
     // pixels), then releases.
     void drag(QPointF canvasFrom, const QList<QPointF> &viewSteps)
@@ -193,8 +191,7 @@ void PrintTo(const ClampCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class MoveClamping : public CommentBoxGestures, public ::testing::WithParamInterface<ClampCase> {
-};
+class MoveClamping : public CommentBoxGestures, public ::testing::WithParamInterface<ClampCase> {};
 
 // Moves stay inside the configured canvas, whatever its size (not a fixed 5000 × 5000).
 TEST_P(MoveClamping, KeepsTheBoxOnTheConfiguredCanvas)
@@ -216,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"canvas8000far", {8000, 8000}, makeBox("c", {2500, 100}), {6000, 0}, {7800, 100}},
         ClampCase{"topLeft", {5000, 5000}, makeBox("c", {100, 100}), {-300, -300}, {0, 0}},
         // Wider than the canvas: the lower limit wins, the box sits at the left edge.
-        ClampCase{"widerThanCanvas", {500, 500}, makeBox("c", {0, 50}, {600, 100}), {40, 20},
-                  {0, 70}}),
+        ClampCase{
+            "widerThanCanvas", {500, 500}, makeBox("c", {0, 50}, {600, 100}), {40, 20}, {0, 70}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- resizing ----------------------------------------------------------------------------------
@@ -250,18 +247,19 @@ const QString kFiveLines = QStringLiteral("one\ntwo\nthree\nfour\nfive");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Resize,
-    ::testing::Values(
-        ResizeCase{"grows", makeBox("c", {100, 100}), {150, 80}, {350, 180}},
-        // A new box cannot go below 120 × 100.
-        ResizeCase{"newBoxFloor", makeBox("c", {100, 100}), {-500, -500}, {120, 100}},
-        // At x = 4000 on a 5000-wide canvas the width stops at 1000.
-        ResizeCase{"rightEdge", makeBox("c", {4000, 100}), {2000, 0}, {1000, 100}},
-        ResizeCase{"bottomEdge", makeBox("c", {100, 4800}), {0, 500}, {200, 200}},
-        // Never shorter than the text needs.
-        ResizeCase{"text", makeBox("c", {100, 100}, {200, 300}, kFiveLines), {0, -400},
-                   {200, 5 * CommentBoxView::kLineHeight + 72}},
-        // Less room than the least width: the least width wins.
-        ResizeCase{"noRoom", makeBox("c", {4900, 100}), {10, 0}, {120, 100}}),
+    ::testing::Values(ResizeCase{"grows", makeBox("c", {100, 100}), {150, 80}, {350, 180}},
+                      // A new box cannot go below 120 × 100.
+                      ResizeCase{"newBoxFloor", makeBox("c", {100, 100}), {-500, -500}, {120, 100}},
+                      // At x = 4000 on a 5000-wide canvas the width stops at 1000.
+                      ResizeCase{"rightEdge", makeBox("c", {4000, 100}), {2000, 0}, {1000, 100}},
+                      ResizeCase{"bottomEdge", makeBox("c", {100, 4800}), {0, 500}, {200, 200}},
+                      // Never shorter than the text needs.
+                      ResizeCase{"text",
+                                 makeBox("c", {100, 100}, {200, 300}, kFiveLines),
+                                 {0, -400},
+                                 {200, 5 * CommentBoxView::kLineHeight + 72}},
+                      // Less room than the least width: the least width wins.
+                      ResizeCase{"noRoom", makeBox("c", {4900, 100}), {10, 0}, {120, 100}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CommentBoxGestures, AResizeIsOneSessionAndStartsAfterTheThreshold)
@@ -473,13 +471,12 @@ TEST_F(CommentBoxGestures, RemovingTheEditedBoxEndsEditing)
 
 // --- one flow through the editor's document ------------------------------------------------------
 
-class CommentBoxUndo : public test::AppTest {
+class CommentBoxUndo : public test::EditorTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_nodes = std::make_unique<NodeStore>(store());
-        m_document = std::make_unique<EditorDocument>(*m_nodes);
+        m_document = &ownDocument();
         ProjectModel project = ProjectModel::create(QStringLiteral("Notes"));
         project.commentBoxes = {makeBox("c", {1000, 1000})};
         m_document->load(project);
@@ -487,11 +484,11 @@ protected:
         m_controller.setDragThreshold(10);
         m_controller.setSessionSource([this] { return m_document->startSession(); });
         m_controller.setCommentBoxes(m_document->commentBoxes());
-        QObject::connect(m_document.get(), &EditorDocument::commentBoxesChanged, &m_controller,
+        QObject::connect(m_document, &EditorDocument::commentBoxesChanged, &m_controller,
                          [this] { m_controller.setCommentBoxes(m_document->commentBoxes()); });
-        QObject::connect(&m_controller, &CanvasController::commentBoxChanged, m_document.get(),
+        QObject::connect(&m_controller, &CanvasController::commentBoxChanged, m_document,
                          &EditorDocument::updateCommentBox);
-        QObject::connect(&m_controller, &CanvasController::commentBoxRemoved, m_document.get(),
+        QObject::connect(&m_controller, &CanvasController::commentBoxRemoved, m_document,
                          &EditorDocument::deleteCommentBox);
     }
 
@@ -504,8 +501,7 @@ protected:
         m_controller.pointerUp({from + by, Qt::NoButton, 0});
     }
 
-    std::unique_ptr<NodeStore> m_nodes;
-    std::unique_ptr<EditorDocument> m_document;
+    EditorDocument *m_document = nullptr;
     ViewportHolder m_viewport;
     NodeSelection m_selection;
     CanvasController m_controller{&m_viewport, &m_selection};

@@ -8,12 +8,12 @@
 #include "dashboard/project_table.h"
 #include "model/date_time.h"
 #include "model/project_model.h"
-#include "platform/file_dialogs.h"
 #include "platform/services.h"
 #include "shell/banner.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
 #include "store/project_store.h"
+#include "support/app/fake_file_dialogs.h"
 
 #include "support/app/app_test.h"
 #include "support/app/warning_log.h"
@@ -25,60 +25,6 @@
 #include <optional>
 
 namespace nodara::test {
-
-// File dialogs that answer with `answer` and record each request.
-class RecordingFileDialogs final : public FileDialogs {
-public:
-    struct Request {
-        QString kind; // "save" or "open"
-        QString title;
-        QList<FileType> types;
-        QString suggestedName;
-        QString startFolder;
-    };
-
-    std::optional<QString> answer;
-    // The type a save dialog answers as picked; unset: the one the answer's extension names.
-    std::optional<int> answerType;
-    QList<Request> requests;
-
-    void chooseSaveLocation(const QString &title, const QString &startFolder,
-                            const QList<FileType> &types, const QString &suggestedName,
-                            PathCallback done) override
-    {
-        requests.append({QStringLiteral("save"), title, types, suggestedName, startFolder});
-        done(answer);
-    }
-    void chooseSaveLocationAndType(const QString &title, const QString &startFolder,
-                                   const QList<FileType> &types, const QString &suggestedName,
-                                   TypedPathCallback done) override
-    {
-        requests.append({QStringLiteral("save"), title, types, suggestedName, startFolder});
-        done(answer, answer ? answerType.value_or(typeIndexOf(types, *answer)) : -1);
-    }
-    void chooseFileToOpen(const QString &title, const QString &startFolder,
-                          const QList<FileType> &types, PathCallback done) override
-    {
-        requests.append({QStringLiteral("open"), title, types, QString(), startFolder});
-        done(answer);
-    }
-    void chooseAnyFile(const QString &title, const QString &startFolder, PathCallback done) override
-    {
-        requests.append({QStringLiteral("any"), title, {}, QString(), startFolder});
-        done(answer);
-    }
-    void chooseFolder(const QString &title, const QString &startFolder, PathCallback done) override
-    {
-        requests.append({QStringLiteral("folder"), title, {}, QString(), startFolder});
-        done(answer);
-    }
-};
-
-struct ShownBanner {
-    QString message;
-    int durationMs = 0;
-    std::optional<MaterialIcon> glyph;
-};
 
 class DashboardTest : public AppTest {
 protected:
@@ -115,13 +61,6 @@ protected:
         for (const ProjectModel &entry : library)
             projectStoreProvider().addProject(entry);
         Navigator &nav = bareNavigator();
-        QObject::connect(&nav, &Navigator::overlayAdded, m_root.get(), [this](QWidget *overlay) {
-            if (auto *banner = qobject_cast<Banner *>(overlay)) {
-                m_banners.append(
-                    {banner->message(), banner->durationMs(),
-                     banner->icon() ? std::optional(banner->icon()->glyph) : std::nullopt});
-            }
-        });
         m_home = new HomeScreen;
         nav.replaceAll(m_home);
         // Keyboard focus needs an active window.
@@ -154,9 +93,8 @@ protected:
     QString filePath(const QString &name) const { return m_files.filePath(name); }
 
     QTemporaryDir m_files;
-    RecordingFileDialogs m_dialogs;
+    FakeFileDialogs m_dialogs;
     QPointer<HomeScreen> m_home;
-    QList<ShownBanner> m_banners;
 };
 
 } // namespace nodara::test

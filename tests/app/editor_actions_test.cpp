@@ -3,10 +3,8 @@
 // buttons that show the history.
 
 #include "canvas/canvas_area.h"
-#include "canvas/canvas_controller.h"
 #include "canvas/comment_box_editor.h"
 #include "canvas/node_selection.h"
-#include "canvas/viewport_holder.h"
 #include "editor/editor_actions.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
@@ -15,6 +13,7 @@
 #include "shell/navigator.h"
 #include "store/node_store.h"
 
+#include "app/editor_fixture.h"
 #include "support/app/accessible_tree.h"
 #include "support/app/app_test.h"
 
@@ -98,14 +97,13 @@ const Key kNoCommand[] = {
 
 // The actions on a screen of their own: a document of two nodes with one step done and one
 // undone, so that Undo and Redo both can run.
-class EditorActionsTest : public AppTest {
+class EditorActionsTest : public EditorTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
         Navigator &nav = bareNavigator();
-        m_nodes = std::make_unique<NodeStore>(store());
-        m_document = std::make_unique<EditorDocument>(*m_nodes);
+        m_document = &ownDocument();
         ProjectModel p = ProjectModel::create(QStringLiteral("Actions"));
         p.nodes = {makeNode(QStringLiteral("a"), {10, 10}),
                    makeNode(QStringLiteral("b"), {300, 10})};
@@ -113,12 +111,9 @@ protected:
         m_screen = new QWidget;
         m_screen->setFocusPolicy(Qt::StrongFocus);
         nav.replaceAll(m_screen);
-        auto *viewport = new ViewportHolder(m_screen);
         m_selection = new NodeSelection(m_screen);
-        m_canvas = new CanvasController(viewport, m_selection, m_screen);
-        m_canvas->setNodes(m_document->nodes());
         m_actions = new EditorActions(
-            *m_document, *m_selection, *m_canvas, [] { return QPointF(500, 500); }, m_screen);
+            *m_document, *m_selection, [] { return QPointF(500, 500); }, m_screen);
         for (const Command command : EditorActions::commands()) {
             m_triggered.append(
                 std::make_shared<QSignalSpy>(m_actions->action(command), &QAction::triggered));
@@ -160,11 +155,9 @@ protected:
         return runs;
     }
 
-    std::unique_ptr<NodeStore> m_nodes;
-    std::unique_ptr<EditorDocument> m_document;
+    EditorDocument *m_document = nullptr;
     QWidget *m_screen = nullptr;
     NodeSelection *m_selection = nullptr;
-    CanvasController *m_canvas = nullptr;
     EditorActions *m_actions = nullptr;
     QList<std::shared_ptr<QSignalSpy>> m_triggered;
 };
@@ -262,12 +255,19 @@ TEST_F(EditorActionsTest, EscapeLeavesAFieldBeforeItClearsTheSelection)
     auto *field = new QLineEdit(m_screen);
     field->show();
     field->setFocus();
-    m_canvas->setSelection({QStringLiteral("a")});
+    m_selection->replace({QStringLiteral("a")});
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(m_screen->hasFocus());
     EXPECT_EQ(m_selection->ids().size(), 1);
     QTest::keyClick(m_screen, Qt::Key_Escape);
     EXPECT_TRUE(m_selection->ids().isEmpty());
+}
+
+TEST_F(EditorActionsTest, SelectAllTakesEveryNodeInListOrder)
+{
+    m_selection->replace({QStringLiteral("b")});
+    QTest::keyClick(m_screen, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(m_selection->ids(), (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST_F(EditorActionsTest, AnOpenDialogOrSheetDisablesEveryAction)
@@ -349,18 +349,14 @@ struct State {
     friend bool operator==(const State &, const State &) = default;
 };
 
-class HistoryButtonsTest : public AppTest {
+class HistoryButtonsTest : public EditorTest {
 protected:
     MainScreen &open()
     {
         ProjectModel p = ProjectModel::create(QStringLiteral("History"));
         p.nodes = {makeNode(QStringLiteral("a"), {100, 100}),
                    makeNode(QStringLiteral("b"), {600, 400})};
-        Navigator &nav = bareNavigator({1280, 720});
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
+        return EditorTest::open(p);
     }
     // The button a screen reader finds under the name.
     QToolButton *button(const QString &name) const
@@ -382,8 +378,6 @@ protected:
             return {};
         return {undo->toolTip(), undo->isEnabled(), redo->toolTip(), redo->isEnabled()};
     }
-
-    QPointer<MainScreen> m_screen;
 };
 
 void PrintTo(const State &s, std::ostream *out)

@@ -1,3 +1,4 @@
+#include "app/editor_fixture.h"
 #include "canvas/canvas_area.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
@@ -30,7 +31,7 @@ NodeModel makeNode(const QString &id, QPointF position, QList<QString> dependenc
     return n;
 }
 
-class EditorCommandsTest : public AppTest {
+class EditorCommandsTest : public EditorTest {
 protected:
     MainScreen &open(QList<NodeModel> nodes)
     {
@@ -38,11 +39,7 @@ protected:
         p.canvasWidth = 5000;
         p.canvasHeight = 5000;
         p.nodes = std::move(nodes);
-        Navigator &nav = bareNavigator({1280, 720});
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
+        return EditorTest::open(p);
     }
     const QList<NodeModel> &nodes() const { return m_screen->document()->nodes(); }
     QPointF positionOf(const QString &id) const
@@ -53,8 +50,6 @@ protected:
         ADD_FAILURE() << "no node " << id.toStdString();
         return {};
     }
-
-    QPointer<MainScreen> m_screen;
 };
 
 TEST_F(EditorCommandsTest, SingleMoveClampsIntoCanvasLessTheNodeBox)

@@ -20,6 +20,7 @@
 #include "store/project_store.h"
 #include "store/store_keys.h"
 
+#include "app/editor_fixture.h"
 #include "support/app/accessible_tree.h"
 #include "support/app/app_test.h"
 
@@ -79,7 +80,7 @@ QString accessibleName(QWidget *widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-class EditorDialogsTest : public AppTest {
+class EditorDialogsTest : public EditorTest {
 protected:
     ProjectModel project()
     {
@@ -93,18 +94,7 @@ protected:
         return p;
     }
 
-    MainScreen &open(const ProjectModel &p)
-    {
-        Navigator &nav = bareNavigator();
-        QObject::connect(&nav, &Navigator::overlayAdded, &nav, [this](QWidget *overlay) {
-            if (auto *banner = qobject_cast<Banner *>(overlay))
-                m_banners.append(banner->message());
-        });
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
-    }
+    MainScreen &open(const ProjectModel &p) { return EditorTest::open(p, {1280, 720}); }
 
     template <typename Dialog> Dialog *top()
     {
@@ -214,9 +204,6 @@ protected:
         }
         return found;
     }
-
-    QPointer<MainScreen> m_screen;
-    QStringList m_banners;
 };
 
 // ---- Canvas settings: opening
@@ -478,7 +465,7 @@ TEST_P(EditorSaveSizeTest, SaveUsesBothFieldsOrSaysWhyNot)
         EXPECT_TRUE(m_banners.isEmpty());
     } else {
         EXPECT_EQ(navigator().topDialog(), dialog) << "the dialog stays open";
-        EXPECT_EQ(m_banners, QStringList{c.banner});
+        EXPECT_EQ(bannerMessages(), QStringList{c.banner});
     }
     EXPECT_EQ(canvasSize().width(), c.expected.width());
     EXPECT_EQ(canvasSize().height(), c.expected.height());
@@ -491,27 +478,42 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, EditorSaveSizeTest,
     ::testing::Values(
         SaveCase{"both usable", QStringLiteral("800"), QStringLiteral("900.5"), {}, {800, 900.5}},
-        SaveCase{"both limits", QStringLiteral("500"), QStringLiteral("1000000"), {},
-                 {500, 1000000}},
+        SaveCase{
+            "both limits", QStringLiteral("500"), QStringLiteral("1000000"), {}, {500, 1000000}},
         // An unreadable field stands for the current side.
         SaveCase{"height cleared", QStringLiteral("800"), QString(), {}, {800, 3000}},
-        SaveCase{"both unreadable", QStringLiteral("wide"), QStringLiteral("tall"), {},
+        SaveCase{
+            "both unreadable", QStringLiteral("wide"), QStringLiteral("tall"), {}, {5000, 3000}},
+        SaveCase{"width below",
+                 QStringLiteral("450"),
+                 QStringLiteral("3000.0"),
+                 kTooSmall,
                  {5000, 3000}},
-        SaveCase{"width below", QStringLiteral("450"), QStringLiteral("3000.0"), kTooSmall,
+        SaveCase{
+            "height below", QStringLiteral("800"), QStringLiteral("-1"), kTooSmall, {5000, 3000}},
+        SaveCase{"width above",
+                 QStringLiteral("1000001"),
+                 QStringLiteral("3000"),
+                 kTooLarge,
                  {5000, 3000}},
-        SaveCase{"height below", QStringLiteral("800"), QStringLiteral("-1"), kTooSmall,
-                 {5000, 3000}},
-        SaveCase{"width above", QStringLiteral("1000001"), QStringLiteral("3000"), kTooLarge,
-                 {5000, 3000}},
-        SaveCase{"height huge", QStringLiteral("800"), QStringLiteral("1e308"), kTooLarge,
-                 {5000, 3000}},
+        SaveCase{
+            "height huge", QStringLiteral("800"), QStringLiteral("1e308"), kTooLarge, {5000, 3000}},
         SaveCase{"inf", QStringLiteral("inf"), QStringLiteral("3000"), kTooLarge, {5000, 3000}},
-        SaveCase{"Infinity", QStringLiteral("Infinity"), QStringLiteral("3000"), kTooLarge,
+        SaveCase{"Infinity",
+                 QStringLiteral("Infinity"),
+                 QStringLiteral("3000"),
+                 kTooLarge,
                  {5000, 3000}},
-        SaveCase{"beyond a double", QStringLiteral("1e400"), QStringLiteral("3000"), kTooLarge,
+        SaveCase{"beyond a double",
+                 QStringLiteral("1e400"),
+                 QStringLiteral("3000"),
+                 kTooLarge,
                  {5000, 3000}},
         SaveCase{"nan", QStringLiteral("nan"), QStringLiteral("3000"), kTooLarge, {5000, 3000}},
-        SaveCase{"one below one above", QStringLiteral("450"), QStringLiteral("2e6"), kTooLarge,
+        SaveCase{"one below one above",
+                 QStringLiteral("450"),
+                 QStringLiteral("2e6"),
+                 kTooLarge,
                  {5000, 3000}}),
     [](const ::testing::TestParamInfo<SaveCase> &info) { return testName(info.param.name); });
 
@@ -523,7 +525,7 @@ TEST_F(EditorDialogsTest, TypedTooSmallWidthAndSaveKeepTheWidth)
     retype(widthField(dialog), QStringLiteral("450"));
     click(buttonOf(dialog, QStringLiteral("Save")));
     EXPECT_EQ(navigator().topDialog(), dialog);
-    EXPECT_EQ(m_banners, QStringList{kTooSmall});
+    EXPECT_EQ(bannerMessages(), QStringList{kTooSmall});
     EXPECT_EQ(canvasSize(), QSizeF(5000, 3000));
 }
 
@@ -571,8 +573,7 @@ TEST_P(SideText, IsTheShortestExactFormWithAPointForWholeNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SideText,
-                         ::testing::Values(SideTextCase{5000, "5000.0"},
-                                           SideTextCase{500, "500.0"},
+                         ::testing::Values(SideTextCase{5000, "5000.0"}, SideTextCase{500, "500.0"},
                                            SideTextCase{1000000, "1000000.0"},
                                            SideTextCase{812.5, "812.5"},
                                            SideTextCase{1234.125, "1234.125"},
@@ -586,10 +587,10 @@ struct PaletteEntry {
 };
 
 const PaletteEntry kPalette[] = {
-    {"Blue", 0xFF000D18},  {"Green", 0xFF0D140D},  {"Red", 0xFF110202},
+    {"Blue", 0xFF000D18},   {"Green", 0xFF0D140D},  {"Red", 0xFF110202},
     {"Purple", 0xFF0F0511}, {"Orange", 0xFF130C01}, {"Pink", 0xFF130107},
-    {"Gray", 0xFF141414},  {"Black", 0xFF000000},  {"Amber", 0xFF130E01},
-    {"Teal", 0xFF01110F},  {"Indigo", 0xFF070813}, {"Bro What?", 0xFFFFFFFF},
+    {"Gray", 0xFF141414},   {"Black", 0xFF000000},  {"Amber", 0xFF130E01},
+    {"Teal", 0xFF01110F},   {"Indigo", 0xFF070813}, {"Bro What?", 0xFFFFFFFF},
 };
 
 TEST_F(EditorDialogsTest, TheColourDialogOffersTheTwelveNamedSwatchesInRows)
@@ -713,20 +714,18 @@ INSTANTIATE_TEST_SUITE_P(
                              findAccessible<ColorSwatch>(d, QStringLiteral("Teal"))->click();
                          },
                          0xFF01110F},
-        ColourActionCase{"Reset",
-                         [](CanvasColorDialog *d) {
-                             findAccessible<QPushButton>(d, QStringLiteral("Reset to Default"))
-                                 ->click();
-                         },
-                         kDefaultCanvas},
         ColourActionCase{
-            "Cancel",
+            "Reset",
             [](CanvasColorDialog *d) {
-                findAccessible<QPushButton>(d, QStringLiteral("Cancel"))->click();
+                findAccessible<QPushButton>(d, QStringLiteral("Reset to Default"))->click();
             },
-            0xFF110202},
-        ColourActionCase{"Escape",
-                         [](CanvasColorDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
+            kDefaultCanvas},
+        ColourActionCase{"Cancel",
+                         [](CanvasColorDialog *d) {
+                             findAccessible<QPushButton>(d, QStringLiteral("Cancel"))->click();
+                         },
+                         0xFF110202},
+        ColourActionCase{"Escape", [](CanvasColorDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
                          0xFF110202}),
     [](const ::testing::TestParamInfo<ColourActionCase> &info) {
         return testName(info.param.name);
@@ -766,8 +765,8 @@ TEST_F(EditorDialogsTest, ARemovedTagLeavesTheNodeEditorsChoiceAndStaysOnItsNode
     EditTagsDialog *dialog = openTags();
     ASSERT_TRUE(dialog);
     click(shownAccessible<QToolButton>(dialog, EditTagsDialog::deleteLabel).value(0));
-    EXPECT_EQ(screen.document()->tags(), (QList<QString>{QStringLiteral("beta"),
-                                                         QStringLiteral("gamma")}));
+    EXPECT_EQ(screen.document()->tags(),
+              (QList<QString>{QStringLiteral("beta"), QStringLiteral("gamma")}));
     click(buttonOf(dialog, QStringLiteral("Cancel")));
     EXPECT_EQ(screen.document()->tags().size(), 2) << "Cancel keeps what was published";
 

@@ -1,3 +1,4 @@
+#include "app/editor_fixture.h"
 #include "canvas/canvas_area.h"
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
@@ -79,7 +80,7 @@ QByteArray withoutLastModified(QByteArray bytes)
     return QString::fromUtf8(bytes).replace(lastModified, QString()).toUtf8();
 }
 
-class EditorDocumentTest : public AppTest {
+class EditorDocumentTest : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -105,14 +106,7 @@ protected:
         m_loaded = std::get<ProjectModel>(read);
     }
 
-    MainScreen &open()
-    {
-        Navigator &nav = bareNavigator({1280, 720});
-        m_screen = new MainScreen(m_loaded);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
-    }
+    MainScreen &open() { return EditorTest::open(m_loaded); }
 
     void save()
     {
@@ -135,7 +129,6 @@ protected:
     QString m_file;
     QByteArray m_loadedBytes;
     ProjectModel m_loaded;
-    QPointer<MainScreen> m_screen;
 };
 
 struct Sequence {
@@ -359,13 +352,12 @@ TEST_F(EditorDocumentTest, HistoryKeysActOnlyWhenNoTextFieldOrDialogHasTheKeyboa
 }
 
 // The document on its own, over a node store of the test's key-value store.
-class EditorDocumentCommandsTest : public AppTest {
+class EditorDocumentCommandsTest : public EditorTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_nodes = std::make_unique<NodeStore>(store());
-        m_document = std::make_unique<EditorDocument>(*m_nodes);
+        m_document = &ownDocument();
         ProjectModel p = ProjectModel::create(QStringLiteral("Commands"));
         p.nodes = {makeNode(QStringLiteral("a"), {10, 10}),
                    makeNode(QStringLiteral("b"), {300, 10}, {QStringLiteral("a")}),
@@ -400,8 +392,7 @@ protected:
         EXPECT_TRUE(Content::of(*m_document) == edited);
     }
 
-    std::unique_ptr<NodeStore> m_nodes;
-    std::unique_ptr<EditorDocument> m_document;
+    EditorDocument *m_document = nullptr;
     Content m_loaded;
 };
 
@@ -680,7 +671,8 @@ TEST_F(EditorDocumentCommandsTest, NewIdsSkipEveryIdInUseAroundTheCurrentTime)
     p.commentBoxes = boxes;
     doc().load(p);
 
-    EXPECT_EQ(doc().newNodeId(), QString::number(now + 30000));
+    EXPECT_EQ(doc().duplicateNodes({QString::number(now)}),
+              QList<QString>{QString::number(now + 30000)});
     const QString first = doc().addCommentBox({0, 0});
     const QString second = doc().addCommentBox({0, 0});
     EXPECT_EQ(first.toLongLong(), now + 3000);

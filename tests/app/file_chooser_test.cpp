@@ -105,7 +105,7 @@ TEST_F(FileChooserTest, TheNextDialogStartsInTheFolderOfTheLastChoice)
         EXPECT_EQ(answered, step.answer);
         const QString expectedStart =
             step.expectedStart.isEmpty() ? defaultStart() : step.expectedStart;
-        EXPECT_EQ(QDir(m_dialogs.startFolders.last()), QDir(expectedStart));
+        EXPECT_EQ(QDir(m_dialogs.requests.last().startFolder), QDir(expectedStart));
         EXPECT_EQ(QDir(FileChooser::startFolder()), QDir(step.nextStart));
     }
     // Dialogs that cannot tell the picked type answer the one the path's extension names.

@@ -5,6 +5,7 @@
 #include "dashboard/statistics_card.h"
 #include "dashboard/status_drop_down.h"
 #include "render/theme.h"
+#include "rules/project_list_rules.h"
 #include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/project_store.h"
@@ -221,7 +222,7 @@ TEST_P(HomeScreenStatusTest, ColourIgnoresCaseWhileCountsCompareExactly)
 {
     const StatusCase c = GetParam();
     HomeScreen &home = openDashboard({project(QStringLiteral("Only"), c.status)});
-    EXPECT_EQ(HomeScreen::getStatusColor(c.status), QColor::fromRgba(c.color));
+    EXPECT_EQ(statusColor(c.status), c.color);
     const Counts counts = countsOf(home);
     EXPECT_EQ(counts.total, 1);
     EXPECT_EQ(counts.active, c.countedActive ? 1 : 0);

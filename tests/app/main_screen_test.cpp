@@ -17,7 +17,6 @@
 #include "editor/tool_mode_button.h"
 #include "editor/top_bar.h"
 #include "model/project_file.h"
-#include "platform/file_dialogs.h"
 #include "platform/services.h"
 #include "shell/alert_dialog.h"
 #include "shell/banner.h"
@@ -29,8 +28,11 @@
 #include "store/node_store.h"
 #include "store/project_store.h"
 #include "store/store_keys.h"
+#include "support/app/fake_file_dialogs.h"
 
+#include "app/editor_fixture.h"
 #include "support/app/app_test.h"
+#include "support/app/warning_log.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -41,8 +43,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
-#include <QtWidgets/QListView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -58,78 +60,6 @@ using namespace nodara::test;
 
 namespace {
 
-// Save dialogs that record what they were asked and answer at once or when told.
-class RecordingFileDialogs final : public FileDialogs {
-public:
-    struct Request {
-        QString title;
-        QList<FileType> types;
-        QString suggestedName;
-    };
-    QList<Request> requests;
-    std::optional<QString> answer;
-    // Keeps the answer back until answerNow().
-    bool deferred = false;
-    PathCallback pending;
-
-    void chooseSaveLocation(const QString &title, const QString &, const QList<FileType> &types,
-                            const QString &suggestedName, PathCallback done) override
-    {
-        requests.append({title, types, suggestedName});
-        if (deferred)
-            pending = std::move(done);
-        else
-            done(answer);
-    }
-    void chooseFileToOpen(const QString &, const QString &, const QList<FileType> &,
-                          PathCallback done) override
-    {
-        done(std::nullopt);
-    }
-    void chooseAnyFile(const QString &, const QString &, PathCallback done) override
-    {
-        done(std::nullopt);
-    }
-    void chooseFolder(const QString &, const QString &, PathCallback done) override
-    {
-        done(std::nullopt);
-    }
-
-    void answerNow()
-    {
-        auto done = std::move(pending);
-        pending = nullptr;
-        done(answer);
-    }
-};
-
-// Collects the warnings written while it lives.
-class WarningLog {
-public:
-    WarningLog()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&WarningLog::handle);
-    }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            s_lines.append(message);
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-struct ShownBanner {
-    QString message;
-    int durationMs;
-    std::optional<MaterialIcon> glyph;
-};
-
 NodeModel node(const QString &id, QPointF position)
 {
     NodeModel n;
@@ -141,7 +71,7 @@ NodeModel node(const QString &id, QPointF position)
     return n;
 }
 
-class MainScreenTest : public AppTest {
+class MainScreenTest : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -156,24 +86,6 @@ protected:
         return p;
     }
     QString path(const QString &fileName) const { return m_dir.filePath(fileName); }
-
-    // Shows the editor in a window of `size` and waits for its first frame to load it.
-    MainScreen &open(const ProjectModel &p, QSize size = {1280, 720})
-    {
-        Navigator &nav = bareNavigator(size);
-        QObject::connect(&nav, &Navigator::overlayAdded, &nav, [this](QWidget *overlay) {
-            if (auto *banner = qobject_cast<Banner *>(overlay)) {
-                std::optional<MaterialIcon> glyph;
-                if (banner->icon())
-                    glyph = banner->icon()->glyph;
-                m_banners.append({banner->message(), banner->durationMs(), glyph});
-            }
-        });
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
-    }
 
     // Waits until no save runs and nothing more is due, so that a second save would show.
     void waitForSaveToEnd()
@@ -211,9 +123,7 @@ protected:
     }
     QList<ProjectModel> library() { return projectsProvider(); }
 
-    RecordingFileDialogs m_dialogs;
-    QPointer<MainScreen> m_screen;
-    QList<ShownBanner> m_banners;
+    FakeFileDialogs m_dialogs;
 };
 
 // ---- Layout and start values
@@ -725,7 +635,7 @@ TEST_F(MainScreenTest, SaveWritesTheFileReplacesTheLibraryEntryAndStoresTheView)
     waitForSaveToEnd();
 
     ASSERT_EQ(m_dialogs.requests.size(), 1);
-    const RecordingFileDialogs::Request &request = m_dialogs.requests.first();
+    const FakeFileDialogs::Request &request = m_dialogs.requests.first();
     EXPECT_EQ(request.suggestedName, QStringLiteral("_My__Road_Map.nodx"));
     ASSERT_EQ(request.types.size(), 1);
     EXPECT_EQ(request.types.first().label, QStringLiteral("Nodara Project"));
@@ -1075,14 +985,13 @@ TEST_F(MainScreenContextMenuTest, OneMenuAtATimeClosedByAClickOutsideThatReaches
     EXPECT_FALSE(first);
     ContextMenuOverlay *menu = ContextMenuOverlay::current();
     ASSERT_TRUE(menu);
-    const QList<QString> before = screen.canvasArea()->controller()->selection()->ids();
-    screen.canvasArea()->controller()->selectAll();
+    screen.canvasArea()->controller()->selection()->replace(
+        {QStringLiteral("a"), QStringLiteral("b")});
     // The press lands on the layer, not on the canvas: the selection stays, the menu goes.
     QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(300, 600));
     EXPECT_EQ(ContextMenuOverlay::current(), nullptr);
     EXPECT_EQ(screen.canvasArea()->controller()->selection()->ids().size(), 2);
     EXPECT_TRUE(screen.document()->commentBoxes().isEmpty());
-    Q_UNUSED(before);
 }
 
 TEST_F(MainScreenContextMenuTest, NearTheCornerTheMenuRunsPastTheWindowAndKeysStillWork)
@@ -1146,7 +1055,7 @@ TEST_P(MainScreenCommandKeyTest, ActsOnTheSelectionAsOneStep)
     const CommandKeyCase &c = GetParam();
     MainScreen &screen = open(project());
     CanvasController *canvas = screen.canvasArea()->controller();
-    canvas->setSelection(c.selected);
+    canvas->selection()->replace(c.selected);
     const int before = screen.document()->history().count();
     for (const auto &[key, modifiers] : c.keys)
         QTest::keyClick(&screen, key, modifiers);
@@ -1193,7 +1102,7 @@ TEST_F(MainScreenTest, CommandKeysLeaveATextFieldAloneButEscapeLeavesIt)
     field->show();
     field->setFocus();
     ASSERT_TRUE(waitFor([field] { return field->hasFocus(); }));
-    screen.canvasArea()->controller()->setSelection({kA});
+    screen.canvasArea()->controller()->selection()->replace({kA});
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(screen.document()->nodes().size(), 2);
@@ -1209,7 +1118,7 @@ TEST_F(MainScreenTest, PastedNodesGetNewIdsAndKeepTheirOwnConnections)
     ProjectModel p = project();
     p.nodes[1].setDependencies({kA, QStringLiteral("elsewhere")});
     MainScreen &screen = open(p);
-    screen.canvasArea()->controller()->setSelection({kA, kB});
+    screen.canvasArea()->controller()->selection()->replace({kA, kB});
     QTest::keyClick(&screen, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(&screen, Qt::Key_V, Qt::ControlModifier);
     const QList<NodeModel> nodes = screen.document()->nodes();

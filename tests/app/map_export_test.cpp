@@ -5,7 +5,7 @@
 #include "formats/opml_exporter.h"
 #include "render/comment_box_view.h"
 #include "render/map_picture.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "render/theme.h"
 #include "support/export_fixture.h"
 
@@ -63,7 +63,7 @@ QRectF drawnArea(const ProjectModel &project)
     const NodeIndex index(project.nodes);
     QRectF bounds;
     for (const NodeModel &node : project.nodes) {
-        NodeWidget card(node, node.position());
+        NodeCard card(node, node.position());
         card.update(node, project.nodes, index, node.position(), false, false);
         bounds = bounds.united(card.footprint());
     }
@@ -462,7 +462,7 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
         if (!source)
             continue;
         // The card as the canvas draws it, its dependency chips included.
-        NodeWidget card(*source, source->position());
+        NodeCard card(*source, source->position());
         card.update(*source, fixture.nodes, index, source->position(), false, false);
         EXPECT_EQ(node.value(QLatin1String("width")).toInt(), std::lround(card.cardBox().width()));
         EXPECT_EQ(node.value(QLatin1String("height")).toInt(),
@@ -492,7 +492,7 @@ TEST_F(MapExportTest, JsonCanvasCardsHaveTheSizeTheCanvasDrawsThemAt)
     for (const QJsonValue &value : manyNodes) {
         const NodeModel &source =
             *manyIndex.find(many.nodes, value.toObject().value(QLatin1String("id")).toString());
-        NodeWidget card(source, source.position());
+        NodeCard card(source, source.position());
         card.update(source, many.nodes, manyIndex, source.position(), false, false);
         ASSERT_EQ(value.toObject().value(QLatin1String("height")).toInt(),
                   std::lround(card.cardBox().height()))

@@ -1,8 +1,8 @@
 // The node card: its layout rules, its decoration on rendered pixels, its dependency chips and
 // its drag reports.
 #include "model/date_time.h"
+#include "render/node_card.h"
 #include "render/node_card_layout.h"
-#include "render/node_widget.h"
 #include "render/text_measurer.h"
 
 #include <QtGui/QImage>
@@ -276,7 +276,7 @@ TEST(NodeCardLayout, OneMeasurerForManyCardsGivesEachTheHeightItIsDrawnAt)
     }
 }
 
-TEST(NodeWidget, DecorationOfTheFourStates)
+TEST(NodeCard, DecorationOfTheFourStates)
 {
     const quint32 color = 0xFF112233;
     struct Case {
@@ -293,7 +293,7 @@ TEST(NodeWidget, DecorationOfTheFourStates)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "selected " << c.selected << " done " << c.done);
-        const auto look = NodeWidget::decoration(c.selected, c.done, color);
+        const auto look = NodeCard::decoration(c.selected, c.done, color);
         EXPECT_EQ(look.fill.rgba(), c.fill);
         EXPECT_EQ(look.border.rgba(), c.border);
         EXPECT_EQ(look.blend, c.blend);
@@ -306,7 +306,7 @@ TEST(NodeWidget, DecorationOfTheFourStates)
 
 const QColor kCanvas = QColor::fromRgba(0xFF0F1013);
 
-QImage renderCard(const NodeWidget &card, qreal scale = 2)
+QImage renderCard(const NodeCard &card, qreal scale = 2)
 {
     QImage image(QSize(260, 260) * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(kCanvas);
@@ -317,19 +317,19 @@ QImage renderCard(const NodeWidget &card, qreal scale = 2)
     return image;
 }
 
-NodeWidget cardOf(const NodeModel &node, bool selected)
+NodeCard cardOf(const NodeModel &node, bool selected)
 {
-    NodeWidget card(node, {16, 16});
+    NodeCard card(node, {16, 16});
     card.update(node, {node}, NodeIndex({node}), {16, 16}, selected, false);
     return card;
 }
 
-TEST(NodeWidget, SelectedCardHasACyanBorderDoneOrNot)
+TEST(NodeCard, SelectedCardHasACyanBorderDoneOrNot)
 {
     for (const bool done : {false, true}) {
         NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A"), 0xFFFF5722);
         node.setCompleted(done);
-        const NodeWidget card = cardOf(node, true);
+        const NodeCard card = cardOf(node, true);
         const QRectF box = card.cardBox();
         const QImage image = renderCard(card);
         // The middle of the left border, 3 units wide inside the box.
@@ -340,10 +340,10 @@ TEST(NodeWidget, SelectedCardHasACyanBorderDoneOrNot)
     }
 }
 
-TEST(NodeWidget, UnselectedCardHasItsColourForBorderAndCastsAShadow)
+TEST(NodeCard, UnselectedCardHasItsColourForBorderAndCastsAShadow)
 {
     const NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A"), 0xFFFF5722);
-    const NodeWidget card = cardOf(node, false);
+    const NodeCard card = cardOf(node, false);
     const QRectF box = card.cardBox();
     const QImage image = renderCard(card);
     const int y = int(box.center().y() * 2);
@@ -354,11 +354,11 @@ TEST(NodeWidget, UnselectedCardHasItsColourForBorderAndCastsAShadow)
     EXPECT_EQ(image.pixelColor(int((box.left() - 9) * 2), y), kCanvas);
 }
 
-TEST(NodeWidget, DoneCardMultipliesTheCanvasByItsDarkFill)
+TEST(NodeCard, DoneCardMultipliesTheCanvasByItsDarkFill)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A"), 0xFFFF5722);
     node.setCompleted(true);
-    const NodeWidget card = cardOf(node, true);
+    const NodeCard card = cardOf(node, true);
     const QRectF box = card.cardBox();
     const QImage image = renderCard(card);
     // Right of the short title, clear of text and border.
@@ -386,7 +386,7 @@ bool nearCanvas(const QColor &color)
            std::abs(color.blue() - kCanvas.blue()) <= 2;
 }
 
-TEST(NodeWidget, NothingIsDrawnOutsideTheFootprint)
+TEST(NodeCard, NothingIsDrawnOutsideTheFootprint)
 {
     // Struck-out and underlined texts included: their lines follow the card.
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("A done title"), 0xFFFF5722);
@@ -395,7 +395,7 @@ TEST(NodeWidget, NothingIsDrawnOutsideTheFootprint)
     for (const bool done : {false, true}) {
         node.setCompleted(done);
         for (const bool selected : {false, true}) {
-            const NodeWidget card = cardOf(node, selected);
+            const NodeCard card = cardOf(node, selected);
             const qreal scale = 2;
             const QImage image = renderCard(card, scale);
             const QRect inside =
@@ -413,11 +413,11 @@ TEST(NodeWidget, NothingIsDrawnOutsideTheFootprint)
     }
 }
 
-TEST(NodeWidget, BelowTheDetailScaleNoTextIsDrawn)
+TEST(NodeCard, BelowTheDetailScaleNoTextIsDrawn)
 {
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("WWWWWWWWWWWW"), 0xFF000000);
     node.setBody(QStringLiteral("WWWWWWWWWWWWWWWW WWWWWWWWWWWWWW"));
-    NodeWidget card = cardOf(node, false);
+    NodeCard card = cardOf(node, false);
     const qreal scale = 0.25;
     const QImage image = renderCard(card, scale);
     // Where the title's letters would be, the canvas shows only the card's dark fill.
@@ -430,15 +430,15 @@ TEST(NodeWidget, BelowTheDetailScaleNoTextIsDrawn)
     EXPECT_TRUE(anyBright);
 }
 
-TEST(NodeWidget, DependencyChipHitTestsAndDoubleClicks)
+TEST(NodeCard, DependencyChipHitTestsAndDoubleClicks)
 {
     const NodeModel design = makeNode(QStringLiteral("d"), QStringLiteral("Design"));
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
     node.setDependencies({QStringLiteral("d"), QStringLiteral("missing")});
-    NodeWidget card(node, {100, 50});
+    NodeCard card(node, {100, 50});
     card.update(node, {design, node}, NodeIndex({design, node}), {100, 50}, false, false);
     QStringList located;
-    auto callbacks = std::make_shared<NodeWidget::Callbacks>();
+    auto callbacks = std::make_shared<NodeCard::Callbacks>();
     callbacks->locate = [&](const QString &id) { located.append(id); };
     card.setCallbacks(callbacks);
 
@@ -456,12 +456,12 @@ TEST(NodeWidget, DependencyChipHitTestsAndDoubleClicks)
     EXPECT_EQ(located, QStringList{QStringLiteral("d")});
 }
 
-TEST(NodeWidget, LayoutIsKeptUntilTheNodeOrADependencyChanges)
+TEST(NodeCard, LayoutIsKeptUntilTheNodeOrADependencyChanges)
 {
     NodeModel design = makeNode(QStringLiteral("d"), QStringLiteral("Design"));
     NodeModel node = makeNode(QStringLiteral("n"), QStringLiteral("Build"));
     node.setDependencies({QStringLiteral("d")});
-    NodeWidget card(node, {0, 0});
+    NodeCard card(node, {0, 0});
     card.update(node, {design}, NodeIndex({design}), {0, 0}, false, false);
     const NodeCardLayout *measured = &card.layout();
 

@@ -189,7 +189,7 @@ protected:
         nav.replaceAll(new QWidget);
         QObject::connect(&nav, &Navigator::overlayAdded, &nav, [this](QWidget *overlay) {
             if (auto *banner = qobject_cast<Banner *>(overlay))
-                m_banners.append(banner);
+                m_liveBanners.append(banner);
         });
         NodeDetailView::Callbacks callbacks;
         callbacks.edit = [this](const NodeModel &n) { m_edited.append(n); };
@@ -206,7 +206,7 @@ protected:
     QList<NodeModel> m_edited;
     QList<NodeModel> m_removed;
     QList<NodeModel> m_completions;
-    QList<QPointer<Banner>> m_banners;
+    QList<QPointer<Banner>> m_liveBanners;
     int m_dialogsAtRemove = -1;
 };
 
@@ -462,11 +462,11 @@ TEST_P(NodeDetailLaunchTest, OpensTheEntryOrSaysWhyNot)
     EXPECT_EQ(m_launcher.opened.isEmpty() ? QString() : m_launcher.opened.at(0).toString(),
               c.opened);
     if (c.message.isEmpty()) {
-        EXPECT_TRUE(m_banners.isEmpty());
+        EXPECT_TRUE(m_liveBanners.isEmpty());
     } else {
-        ASSERT_EQ(m_banners.size(), 1);
-        ASSERT_FALSE(m_banners.at(0).isNull());
-        const Banner &banner = *m_banners.at(0);
+        ASSERT_EQ(m_liveBanners.size(), 1);
+        ASSERT_FALSE(m_liveBanners.at(0).isNull());
+        const Banner &banner = *m_liveBanners.at(0);
         EXPECT_EQ(banner.message(), c.message);
         EXPECT_EQ(banner.durationMs(), 3000);
         ASSERT_TRUE(banner.icon().has_value());

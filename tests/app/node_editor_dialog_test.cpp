@@ -795,26 +795,26 @@ TEST_F(NodeEditorDialogTest, PickerAsksThePlatformDialogsAndAppendsThePath)
         const char *name;
         bool folder;
         std::optional<QString> answer;
-        const char *call;
+        const char *kind;
     };
     const Case cases[] = {
-        {"file", false, QStringLiteral("/home/me/plan.pdf"), "chooseAnyFile"},
-        {"folder", true, QStringLiteral("/home/me/notes"), "chooseFolder"},
-        {"cancelled file", false, std::nullopt, "chooseAnyFile"},
-        {"cancelled folder", true, std::nullopt, "chooseFolder"},
+        {"file", false, QStringLiteral("/home/me/plan.pdf"), "any"},
+        {"folder", true, QStringLiteral("/home/me/notes"), "folder"},
+        {"cancelled file", false, std::nullopt, "any"},
+        {"cancelled folder", true, std::nullopt, "folder"},
     };
     NodeEditorDialog *dialog = open();
     QList<QString> expected;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_dialogs.calls.clear();
+        m_dialogs.requests.clear();
         m_dialogs.answer = c.answer;
         click(addFileButton(dialog));
         auto *picker = top<FileOrFolderPicker>();
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->titleLabel()->text(), QStringLiteral("Link a File / Folder"));
         click(c.folder ? picker->pickFolderButton() : picker->pickFileButton());
-        EXPECT_EQ(m_dialogs.calls, QStringList{QString::fromUtf8(c.call)});
+        EXPECT_EQ(m_dialogs.kinds(), QStringList{QString::fromUtf8(c.kind)});
         EXPECT_EQ(navigator().topDialog(), dialog);
         if (c.answer)
             expected.append(*c.answer);
@@ -827,10 +827,10 @@ TEST_F(NodeEditorDialogTest, PickerAsksThePlatformDialogsAndAppendsThePath)
     expected.append(QStringLiteral("/home/me/plan.pdf"));
     EXPECT_EQ(fileLinks(dialog), expected);
 
-    m_dialogs.calls.clear();
+    m_dialogs.requests.clear();
     click(addFileButton(dialog));
     click(top<FileOrFolderPicker>()->cancelButton());
-    EXPECT_TRUE(m_dialogs.calls.isEmpty());
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
     EXPECT_EQ(navigator().topDialog(), dialog);
     EXPECT_EQ(fileLinks(dialog), expected);
 }

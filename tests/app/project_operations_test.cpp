@@ -121,7 +121,7 @@ TEST_P(CreateNameTest, CreateTrimsTheNameOrKeepsTheDialogOpen)
     }
     EXPECT_FALSE(navigator().isDialogOpen());
     ASSERT_EQ(m_dialogs.requests.size(), 1);
-    const RecordingFileDialogs::Request request = m_dialogs.requests.first();
+    const FakeFileDialogs::Request request = m_dialogs.requests.first();
     EXPECT_EQ(request.kind, QStringLiteral("save"));
     EXPECT_EQ(request.suggestedName, c.suggested);
     ASSERT_EQ(request.types.size(), 1);
@@ -806,7 +806,7 @@ TEST_P(ExportTest, TheChosenTypeDecidesTheFormatAndTheBannerNamesTheFile)
     exportAction->trigger();
 
     ASSERT_EQ(m_dialogs.requests.size(), 1);
-    const RecordingFileDialogs::Request &request = m_dialogs.requests.first();
+    const FakeFileDialogs::Request &request = m_dialogs.requests.first();
     EXPECT_EQ(request.kind, QStringLiteral("save"));
     EXPECT_EQ(request.suggestedName, QStringLiteral("Road_Map.png"));
     QStringList offered;

@@ -12,6 +12,7 @@
 #include "store/node_store.h"
 #include "store/recovery_copies.h"
 
+#include "app/editor_fixture.h"
 #include "support/app/app_test.h"
 #include "support/app/fake_file_dialogs.h"
 
@@ -52,14 +53,13 @@ QList<QString> idsIn(const QString &path)
 
 // A document of one node on a screen of its own, with both flows wired to a log of what they
 // report, as the editor screen wires them.
-class EditorFlowsTest : public AppTest {
+class EditorFlowsTest : public EditorTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
         Services::setFileDialogs(&m_dialogs);
-        m_nodes = std::make_unique<NodeStore>(store());
-        m_document = std::make_unique<EditorDocument>(*m_nodes);
+        m_document = &ownDocument();
         m_project = ProjectModel::create(QStringLiteral("Flows"));
         m_project.nodes = {makeNode(QStringLiteral("a"))};
         m_document->load(m_project);
@@ -107,8 +107,7 @@ protected:
     }
 
     FakeFileDialogs m_dialogs;
-    std::unique_ptr<NodeStore> m_nodes;
-    std::unique_ptr<EditorDocument> m_document;
+    EditorDocument *m_document = nullptr;
     ProjectModel m_project;
     QWidget *m_screen = nullptr;
     ProjectSaveFlow *m_flow = nullptr;
@@ -209,7 +208,7 @@ TEST_F(EditorFlowsTest, ASaveAskedForWhileOneRunsIsThatSave)
     EXPECT_FALSE(m_flow->isSaving());
     EXPECT_EQ(m_log, (QStringList{QStringLiteral("saving"), QStringLiteral("written"),
                                   QStringLiteral("not saving"), QStringLiteral("ended")}));
-    EXPECT_TRUE(m_dialogs.calls.isEmpty()) << "a project with a file is written there";
+    EXPECT_TRUE(m_dialogs.requests.isEmpty()) << "a project with a file is written there";
 }
 
 // ---- RecoveryCopyScheduler

@@ -14,6 +14,7 @@
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
 
+#include "app/editor_fixture.h"
 #include "support/app/app_test.h"
 #include "support/node_fixtures.h"
 
@@ -59,17 +60,8 @@ ProjectModel projectWith(const QList<NodeModel> &nodes, const QString &status = 
     return p;
 }
 
-class SideBarTest : public AppTest {
+class SideBarTest : public EditorTest {
 protected:
-    // Shows the editor for the project and waits until it has loaded it.
-    MainScreen &open(const ProjectModel &p)
-    {
-        Navigator &nav = bareNavigator({1280, 720});
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
-    }
     SideBar &bar() { return *m_screen->sideBar(); }
 
     QStringList titles()
@@ -128,8 +120,6 @@ protected:
             return std::nullopt;
         return value->toDouble();
     }
-
-    QPointer<MainScreen> m_screen;
 };
 
 // ---- The filters
@@ -381,16 +371,16 @@ TEST_F(SideBarTest, TheListKeepsItsPlaceWhileTheNodesChange)
 TEST_F(SideBarTest, CardsOfTheCanvasSelectionAreHighlighted)
 {
     MainScreen &screen = open(projectWith({node(u"a"_s), node(u"b"_s), node(u"c"_s)}));
-    CanvasController *canvas = screen.canvasArea()->controller();
+    NodeSelection *selection = screen.canvasArea()->controller()->selection();
     EXPECT_EQ(highlighted(), (QList<bool>{false, false, false}));
-    canvas->setSelection({u"id-c"_s, u"id-a"_s});
+    selection->replace({u"id-c"_s, u"id-a"_s});
     EXPECT_EQ(highlighted(), (QList<bool>{true, false, true}));
     // The highlight goes with the node, not the row.
     QTest::mouseClick(bar().sortButton(), Qt::LeftButton);
     bar().statusOption(StatusFilter::active)->click();
     QTest::keyClicks(bar().searchField(), u"c"_s);
     EXPECT_EQ(highlighted(), QList<bool>{true});
-    canvas->selection()->clear();
+    selection->clear();
     EXPECT_EQ(highlighted(), QList<bool>{false});
 }
 

@@ -183,7 +183,7 @@ QStringList overlaps(const QList<NodeModel> &nodes)
 TEST_F(TutorialFeedLoad, NoTwoCardsOverlapOnTheCanvas)
 {
     // The fault this guards against: real cards are taller than the table's 200-unit pitch.
-    ASSERT_FALSE(overlaps(DocumentationGenerator::getDocumentationNodes()).isEmpty());
+    ASSERT_FALSE(overlaps(DocumentationGenerator::documentationNodes()).isEmpty());
 
     const QList<NodeModel> nodes = TutorialFeed::load(*m_document, m_timers.schedule());
     m_timers.runAll();

@@ -13,6 +13,7 @@
 #include "shell/navigator.h"
 #include "store/node_store.h"
 
+#include "app/editor_fixture.h"
 #include "support/app/app_test.h"
 
 #include <QtCore/QPointer>
@@ -40,7 +41,7 @@ NodeModel node(const QString &id, QPointF position, const QList<QString> &depend
     return n;
 }
 
-class ZoomAndMiniMapTest : public AppTest {
+class ZoomAndMiniMapTest : public EditorTest {
 protected:
     ProjectModel project(const QList<NodeModel> &nodes = {
                              node(QStringLiteral("a"), {100, 100}),
@@ -49,16 +50,6 @@ protected:
         ProjectModel p = ProjectModel::create(QStringLiteral("Road Map"));
         p.nodes = nodes;
         return p;
-    }
-
-    // Shows the editor in a window of `size` and waits for its first frame to load it.
-    MainScreen &open(const ProjectModel &p, QSize size = {1280, 720})
-    {
-        Navigator &nav = bareNavigator(size);
-        m_screen = new MainScreen(p);
-        nav.replaceAll(m_screen);
-        EXPECT_TRUE(waitFor([this] { return m_screen && m_screen->isProjectInitialized(); }));
-        return *m_screen;
     }
 
     ViewportTransform view() const { return m_screen->viewport()->value(); }
@@ -84,8 +75,6 @@ protected:
             EXPECT_TRUE(area.contains(box)) << n.id().toStdString();
         }
     }
-
-    QPointer<MainScreen> m_screen;
 };
 
 // ---- The panels
@@ -192,8 +181,8 @@ TEST_F(ZoomAndMiniMapTest, FitShowsEveryNodeCentred)
     EXPECT_NEAR(middle.y(), areaCentre().y(), 1e-9);
     // A node added far away comes into the next fit.
     screen.document()->addNode(node(QStringLiteral("c"), {4700, 4800}));
-    EXPECT_FALSE(QRectF(screen.canvasArea()->rect())
-                     .contains(view().mapToView(QPointF(4700, 4800))));
+    EXPECT_FALSE(
+        QRectF(screen.canvasArea()->rect()).contains(view().mapToView(QPointF(4700, 4800))));
     screen.fitView();
     expectAllNodesInView();
 }
@@ -224,8 +213,7 @@ void PrintTo(const ZoomKeyCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class ZoomKeyTest : public ZoomAndMiniMapTest,
-                    public ::testing::WithParamInterface<ZoomKeyCase> {};
+class ZoomKeyTest : public ZoomAndMiniMapTest, public ::testing::WithParamInterface<ZoomKeyCase> {};
 
 TEST_P(ZoomKeyTest, DoesWhatItsButtonDoes)
 {
@@ -244,14 +232,12 @@ TEST_P(ZoomKeyTest, DoesWhatItsButtonDoes)
 INSTANTIATE_TEST_SUITE_P(
     Keys, ZoomKeyTest,
     ::testing::Values(
-        ZoomKeyCase{"ctrl equals", Qt::Key_Equal, Qt::ControlModifier,
-                    &ZoomControls::zoomInButton},
+        ZoomKeyCase{"ctrl equals", Qt::Key_Equal, Qt::ControlModifier, &ZoomControls::zoomInButton},
         ZoomKeyCase{"ctrl plus", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier,
                     &ZoomControls::zoomInButton},
         ZoomKeyCase{"ctrl keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier,
                     &ZoomControls::zoomInButton},
-        ZoomKeyCase{"ctrl minus", Qt::Key_Minus, Qt::ControlModifier,
-                    &ZoomControls::zoomOutButton},
+        ZoomKeyCase{"ctrl minus", Qt::Key_Minus, Qt::ControlModifier, &ZoomControls::zoomOutButton},
         ZoomKeyCase{"ctrl keypad minus", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier,
                     &ZoomControls::zoomOutButton},
         ZoomKeyCase{"ctrl zero", Qt::Key_0, Qt::ControlModifier, &ZoomControls::fitButton}));
@@ -346,10 +332,10 @@ TEST_F(ZoomAndMiniMapTest, ClicksOnThePanelsDoNotReachTheCanvas)
     MainScreen &screen = open(project());
     CanvasController *canvas = screen.canvasArea()->controller();
     setView(1, 0, 0);
-    canvas->selectAll();
+    canvas->selection()->replace({QStringLiteral("a"), QStringLiteral("b")});
     ASSERT_EQ(canvas->selection()->ids().size(), 2);
-    for (QWidget *panel : {static_cast<QWidget *>(screen.miniMap()),
-                           static_cast<QWidget *>(screen.zoomControls())})
+    for (QWidget *panel :
+         {static_cast<QWidget *>(screen.miniMap()), static_cast<QWidget *>(screen.zoomControls())})
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(screen.miniMap(), Qt::LeftButton, {}, QPoint(80, 80));
     EXPECT_EQ(canvas->selection()->ids().size(), 2);

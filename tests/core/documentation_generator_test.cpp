@@ -89,14 +89,14 @@ QStringList titlesOf(const QList<NodeModel> &nodes)
 
 TEST(DocumentationGenerator, GivesTheThirtyOneNodesInOrder)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> nodes = DocumentationGenerator::documentationNodes();
     ASSERT_EQ(nodes.size(), DocumentationGenerator::kNodeCount);
     EXPECT_EQ(titlesOf(nodes), kTitles);
 }
 
 TEST(DocumentationGenerator, LaysTheExplanatoryNodesOnAThreeColumnGrid)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> nodes = DocumentationGenerator::documentationNodes();
     ASSERT_EQ(nodes.size(), 31);
     EXPECT_EQ(nodes[0].position(), QPointF(1200, 600));
     for (qsizetype i = 1; i < nodes.size(); ++i) {
@@ -126,7 +126,7 @@ TEST(DocumentationGenerator, RowsMakeRoomForTheirTallestCard)
     auto heightOf = [](qsizetype i) { return i == 9 ? 420.0 : 100.0 + 37.0 * double(i % 5); };
     QList<NodeModel> measured;
     const QList<NodeModel> nodes =
-        DocumentationGenerator::getDocumentationNodes([&](const QList<NodeModel> &given) {
+        DocumentationGenerator::documentationNodes([&](const QList<NodeModel> &given) {
             measured = given;
             QList<double> heights;
             for (qsizetype i = 0; i < given.size(); ++i)
@@ -143,7 +143,7 @@ TEST(DocumentationGenerator, RowsMakeRoomForTheirTallestCard)
         heights.append(heightOf(i));
     EXPECT_FALSE(anyCardsOverlap(nodes, heights));
     // The same heights on the table's 200-unit pitch do overlap.
-    EXPECT_TRUE(anyCardsOverlap(DocumentationGenerator::getDocumentationNodes(), heights));
+    EXPECT_TRUE(anyCardsOverlap(DocumentationGenerator::documentationNodes(), heights));
 
     EXPECT_EQ(nodes[0].position(), QPointF(1200, 600)) << "the note apart stays put";
     double rowTop = 100;
@@ -163,9 +163,9 @@ TEST(DocumentationGenerator, CardsNoTallerThanTheNodeBoxKeepTheTablesGrid)
 {
     for (const double height : {150.0, 60.0}) {
         SCOPED_TRACE(height);
-        const QList<NodeModel> table = DocumentationGenerator::getDocumentationNodes();
+        const QList<NodeModel> table = DocumentationGenerator::documentationNodes();
         const QList<NodeModel> laidOut =
-            DocumentationGenerator::getDocumentationNodes([height](const QList<NodeModel> &given) {
+            DocumentationGenerator::documentationNodes([height](const QList<NodeModel> &given) {
                 return QList<double>(given.size(), height);
             });
         ASSERT_EQ(laidOut.size(), table.size());
@@ -176,7 +176,7 @@ TEST(DocumentationGenerator, CardsNoTallerThanTheNodeBoxKeepTheTablesGrid)
 
 TEST(DocumentationGenerator, FillsTheRecordFieldsOfEveryNode)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> nodes = DocumentationGenerator::documentationNodes();
     ASSERT_FALSE(nodes.isEmpty());
     const NodeModel &first = nodes.first();
     EXPECT_EQ(first.color(), 0xFF536DFEu);
@@ -207,8 +207,8 @@ TEST(DocumentationGenerator, FillsTheRecordFieldsOfEveryNode)
 
 TEST(DocumentationGenerator, GivesFreshUuidsOnEveryCall)
 {
-    const QList<NodeModel> first = DocumentationGenerator::getDocumentationNodes();
-    const QList<NodeModel> second = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> first = DocumentationGenerator::documentationNodes();
+    const QList<NodeModel> second = DocumentationGenerator::documentationNodes();
     QSet<QString> ids;
     for (const QList<NodeModel> *run : {&first, &second}) {
         for (const NodeModel &node : *run) {
@@ -225,7 +225,7 @@ TEST(DocumentationGenerator, GivesFreshUuidsOnEveryCall)
 
 TEST(DocumentationGenerator, DependenciesResolveToTwentyThreeArrows)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> nodes = DocumentationGenerator::documentationNodes();
     QHash<QString, QString> titleById;
     for (const NodeModel &node : nodes)
         titleById.insert(node.id(), node.title());
@@ -286,7 +286,7 @@ void expectBodyShape(const QString &body, qsizetype expectedItems)
 
 TEST(DocumentationGenerator, BodiesFollowTheTutorialShape)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes();
+    const QList<NodeModel> nodes = DocumentationGenerator::documentationNodes();
     ASSERT_EQ(nodes.size(), 31);
     // The first note is one sentence; the welcome two paragraphs.
     EXPECT_FALSE(nodes[0].body().contains(u'\n'));

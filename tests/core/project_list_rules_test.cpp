@@ -156,7 +156,7 @@ class StatusColor : public ::testing::TestWithParam<ColorCase> {};
 TEST_P(StatusColor, IgnoresCaseButNothingElse)
 {
     const ColorCase &c = GetParam();
-    EXPECT_EQ(getStatusColor(QString::fromUtf16(c.status)), c.color)
+    EXPECT_EQ(statusColor(QString::fromUtf16(c.status)), c.color)
         << QString::fromUtf16(c.status).toStdString();
 }
 
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StatusColor, LowerCaseActiveIsGreenButNotCountedAsActive)
 {
     const ProjectModel lower = project(QStringLiteral("x"), QStringLiteral("active"));
-    EXPECT_EQ(getStatusColor(lower.status), getStatusColor(kStatusActive));
+    EXPECT_EQ(statusColor(lower.status), statusColor(kStatusActive));
     EXPECT_EQ(projectStatistics({lower}, QString()).active, 0);
 }
 

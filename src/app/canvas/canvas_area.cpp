@@ -11,7 +11,7 @@
 #include "render/connection_painter.h"
 #include "render/grid_painter.h"
 #include "render/marquee_selection_painter.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "render/overview_rasterizer.h"
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
@@ -56,7 +56,7 @@ void keepOnly(QHash<QString, Value> &byId, const Present &present)
 CanvasArea::CanvasArea(ViewportHolder *viewport, NodeSelection *selection, QWidget *parent)
     : QWidget(parent), m_viewport(viewport),
       m_controller(new CanvasController(viewport, selection, this)),
-      m_cardCallbacks(std::make_shared<NodeWidget::Callbacks>())
+      m_cardCallbacks(std::make_shared<NodeCard::Callbacks>())
 {
     setObjectName(QStringLiteral("CanvasArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -216,7 +216,7 @@ void CanvasArea::setCullingEnabled(bool on)
     update();
 }
 
-void CanvasArea::setCardCallbacks(NodeWidget::Callbacks callbacks)
+void CanvasArea::setCardCallbacks(NodeCard::Callbacks callbacks)
 {
     callbacks.locate = std::move(m_cardCallbacks->locate);
     *m_cardCallbacks = std::move(callbacks);
@@ -279,12 +279,12 @@ void CanvasArea::onFrame()
     syncFrameTimer();
 }
 
-NodeWidget &CanvasArea::cardFor(int nodeIndex)
+NodeCard &CanvasArea::cardFor(int nodeIndex)
 {
     const NodeModel &node = m_controller->nodes().at(nodeIndex);
-    std::shared_ptr<NodeWidget> &card = m_cards[node.id()];
+    std::shared_ptr<NodeCard> &card = m_cards[node.id()];
     if (!card) {
-        card = std::make_shared<NodeWidget>(node, m_controller->effectivePosition(nodeIndex));
+        card = std::make_shared<NodeCard>(node, m_controller->effectivePosition(nodeIndex));
         card->setCallbacks(m_cardCallbacks);
     }
     // The card measures itself again only when the node value or its dependencies change.
@@ -365,14 +365,14 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
                                m_controller->nodeIndex(), m_controller->dragPositions())
             .paint(painter, visible);
 
-    if (rasterizer && NodeWidget::isTiny(scale))
+    if (rasterizer && NodeCard::isTiny(scale))
         paintTinyLiveCommentBox(*rasterizer, scene);
     else
         paintCommentBoxes(painter, visible);
 
     // Cards: a footprint reaches a margin past the nominal box, and a card may be taller than
     // the nominal box, so look a little wider than the view.
-    if (rasterizer && NodeWidget::isTiny(scale)) {
+    if (rasterizer && NodeCard::isTiny(scale)) {
         // The base layer holds the others.
         CanvasBaseLayer::paintTinyCards(*rasterizer, visible, scene, true);
     } else {
@@ -384,17 +384,17 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
             for (int i = 0; i < m_controller->nodes().size(); ++i)
                 shown.append(i);
         }
-        const bool detailed = scale >= NodeWidget::kDetailScale;
+        const bool detailed = scale >= NodeCard::kDetailScale;
         QSet<QString> faced;
         for (int index : shown) {
-            NodeWidget &card = cardFor(index);
+            NodeCard &card = cardFor(index);
             // The detailed look measures the card anyway; the simple one needs no measuring.
             const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
             if (m_culling && !bounds.intersects(visible))
                 continue;
-            card.paint(painter, !m_culling ? NodeWidget::FaceImage::none
-                                : zooming  ? NodeWidget::FaceImage::stretch
-                                           : NodeWidget::FaceImage::keep);
+            card.paint(painter, !m_culling ? NodeCard::FaceImage::none
+                                : zooming  ? NodeCard::FaceImage::stretch
+                                           : NodeCard::FaceImage::keep);
             if (card.hasFace())
                 faced.insert(card.node().id());
             if (const std::optional<qreal> height = card.measuredHeight(); height > m_tallestCard) {

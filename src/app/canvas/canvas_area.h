@@ -8,7 +8,7 @@
 #include "model/project_model.h"
 #include "render/canvas_base_layer.h"
 #include "render/comment_box_view.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "render/theme.h"
 
 #include <QtCore/QElapsedTimer>
@@ -67,9 +67,9 @@ public:
     void setBlurEffect(bool on);
     // What the cards report: taps, and the detail view's and context menu's requests. Locating a
     // dependency stays with the canvas, whatever `callbacks.locate` holds.
-    void setCardCallbacks(NodeWidget::Callbacks callbacks);
+    void setCardCallbacks(NodeCard::Callbacks callbacks);
     // What every card reports through.
-    const NodeWidget::Callbacks &cardCallbacks() const { return *m_cardCallbacks; }
+    const NodeCard::Callbacks &cardCallbacks() const { return *m_cardCallbacks; }
 
     // A child laid over the canvas as frosted glass: every frame blurs the canvas under it (its
     // rectangle with corners of `radius`, by a blur of `sigma`, logical pixels) while it shows.
@@ -118,7 +118,7 @@ private:
     void nodesChanged(bool reordered);
     void syncFrameTimer();
     void onFrame();
-    NodeWidget &cardFor(int nodeIndex);
+    NodeCard &cardFor(int nodeIndex);
     // Comment boxes: drawn between the markers and the cards, only those in view.
     void paintCommentBoxes(QPainter &painter, const QRectF &visible);
     // At the smallest scales the base layer holds the boxes but the one under a gesture.
@@ -195,9 +195,9 @@ private:
     };
     QList<FrostedChild> m_frostedPanels;
     // Shared by every card, so that new callbacks reach the cards already built.
-    std::shared_ptr<NodeWidget::Callbacks> m_cardCallbacks;
+    std::shared_ptr<NodeCard::Callbacks> m_cardCallbacks;
 
-    QHash<QString, std::shared_ptr<NodeWidget>> m_cards;
+    QHash<QString, std::shared_ptr<NodeCard>> m_cards;
     QHash<QString, std::shared_ptr<CommentBoxView>> m_commentViews;
     QPointer<CommentBoxEditor> m_commentEditor;
     // The text of the record the editor last took.

@@ -22,7 +22,7 @@ namespace nodara {
 CanvasController::CanvasController(ViewportHolder *viewport, NodeSelection *selection,
                                    QObject *parent)
     : QObject(parent), m_viewport(viewport), m_selection(selection),
-      m_markerPeriodMs(nodara::markerPeriodMs(3.0))
+      m_markerPeriodMs(nodara::markerPeriodMs(kDefaultAnimationSpeed))
 {
     if (qGuiApp)
         m_dragThreshold = QGuiApplication::styleHints()->startDragDistance();
@@ -152,7 +152,7 @@ QList<int> CanvasController::indicesOf(const QString &id) const
     return m_ids.all(id);
 }
 
-QPointF CanvasController::getNodePosition(const QString &id) const
+QPointF CanvasController::nodePosition(const QString &id) const
 {
     const auto drag = m_dragPositions.constFind(id);
     if (drag != m_dragPositions.cend())
@@ -213,10 +213,10 @@ void CanvasController::clearDragPositions()
 
 void CanvasController::handleNodeDrag(const QString &id, QPointF position)
 {
-    const QPointF movement = position - getNodePosition(id);
+    const QPointF movement = position - nodePosition(id);
     if (m_selection->contains(id) && m_selection->ids().size() > 1) {
         for (const QString &selected : m_selection->ids())
-            setDragPosition(selected, clamped(getNodePosition(selected) + movement));
+            setDragPosition(selected, clamped(nodePosition(selected) + movement));
     } else {
         setDragPosition(id, clamped(position));
     }
@@ -278,26 +278,6 @@ int CanvasController::cardAt(QPointF canvasPoint) const
             return *it;
     }
     return nominal;
-}
-
-void CanvasController::setSelection(const QList<QString> &ids)
-{
-    QList<QString> known;
-    known.reserve(ids.size());
-    for (const QString &id : ids) {
-        if (m_ids.contains(id))
-            known.append(id);
-    }
-    m_selection->replace(known);
-}
-
-void CanvasController::selectAll()
-{
-    QList<QString> ids;
-    ids.reserve(m_nodes.size());
-    for (const NodeModel &node : std::as_const(m_nodes))
-        ids.append(node.id());
-    m_selection->replace(ids);
 }
 
 std::optional<CanvasController::ConnectionDraft> CanvasController::connectionDraft() const

@@ -8,6 +8,7 @@
 #include "model/node_model.h"
 #include "model/project_model.h"
 #include "render/comment_box_view.h"
+#include "rules/canvas_geometry.h"
 #include "rules/node_index.h"
 #include "rules/node_spatial_index.h"
 
@@ -119,7 +120,7 @@ public:
     // What to paint.
     // The drag position stored for the id, else the first node's position with that id, else
     // the unknown node's.
-    QPointF getNodePosition(const QString &id) const;
+    QPointF nodePosition(const QString &id) const;
     QPointF effectivePosition(int nodeIndex) const { return m_index.position(nodeIndex); }
     // Every node's, by index.
     const QList<QPointF> &effectivePositions() const { return m_index.positions(); }
@@ -139,10 +140,6 @@ public:
 
     // The editor's selection, which this shows and changes.
     NodeSelection *selection() const { return m_selection; }
-    // Selects the ids of nodes on the canvas, in the given order; unknown ids are skipped.
-    void setSelection(const QList<QString> &ids);
-    // Selects every node, in list order.
-    void selectAll();
     // The marquee rectangle while one is being drawn.
     std::optional<QRectF> marqueeRect() const;
     bool isDraggingNode() const;
@@ -184,9 +181,9 @@ public:
 signals:
     // Something to paint changed (positions, selection, marquee, markers).
     void changed();
-    // The end of a single node's drag, clamped: the editor's updateNodePosition.
+    // The end of a single node's drag, clamped: one Move command.
     void nodeMoved(const QString &id, QPointF position);
-    // The end of a group drag, clamped, in selection order: updateMultipleNodesPositions.
+    // The end of a group drag, clamped, in selection order: one Move command for all.
     void nodesMoved(const NodePositions &positions);
     // A click on a card: opens its detail view.
     void nodeTapped(const QString &id);
@@ -256,7 +253,7 @@ private:
     QPointF m_lastPointer;
 
     bool m_animation = false;
-    double m_animationSpeed = 3.0;
+    double m_animationSpeed = kDefaultAnimationSpeed;
     int m_markerPeriodMs;
     bool m_markerClockRunning = false;
     double m_markerProgress = 0;

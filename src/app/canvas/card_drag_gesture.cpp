@@ -25,7 +25,7 @@ void CardDragGesture::move(const CanvasPointerEvent &event)
     m_canvas.handleNodeDrag(m_id, m_localPosition);
     // The card takes its new position when it changes; while clamping holds it still (the
     // pointer beyond the edge), the card keeps following the pointer from where it was.
-    const QPointF shown = m_canvas.getNodePosition(m_id);
+    const QPointF shown = m_canvas.nodePosition(m_id);
     if (shown != m_shownPosition) {
         m_shownPosition = shown;
         m_localPosition = shown;

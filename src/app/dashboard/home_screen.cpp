@@ -154,7 +154,7 @@ QWidget *HomeScreen::buildHeader()
     title->setAccessibleName(title->text());
     layout->addWidget(title);
     layout->addWidget(WidgetStyle::label(QStringLiteral("My Projects Overview"),
-                                   Theme::textFont(subtitlePixelSize), Theme::greyLight));
+                                         Theme::textFont(subtitlePixelSize), Theme::greyLight));
     return header;
 }
 
@@ -235,13 +235,14 @@ QWidget *HomeScreen::buildEmptyState()
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addWidget(WidgetStyle::label(QStringLiteral("No Mind Maps Found"),
-                                   Theme::textFont(kEmptyHeadingPixelSize, QFont::Bold),
-                                   Theme::grey),
+                                         Theme::textFont(kEmptyHeadingPixelSize, QFont::Bold),
+                                         Theme::grey),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    QLabel *text = WidgetStyle::label(QStringLiteral("Looks like you haven't created or imported any "
-                                               "projects yet."),
-                                Theme::textFont(kEmptyTextPixelSize), Theme::grey);
+    QLabel *text =
+        WidgetStyle::label(QStringLiteral("Looks like you haven't created or imported any "
+                                          "projects yet."),
+                           Theme::textFont(kEmptyTextPixelSize), Theme::grey);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -269,11 +270,6 @@ QList<ProjectModel> HomeScreen::filterProjects(const QList<ProjectModel> &projec
 QList<ProjectModel> HomeScreen::filterAndSortProjects(const QList<ProjectModel> &projects) const
 {
     return nodara::filterAndSortProjects(projects, m_searchQuery, m_sortStyle);
-}
-
-QColor HomeScreen::getStatusColor(const QString &status)
-{
-    return QColor::fromRgba(nodara::getStatusColor(status));
 }
 
 QString HomeScreen::timeAgo(const DateTime &moment)

@@ -44,7 +44,6 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     SortStyle sortStyle() const { return m_sortStyle; }
 
-    static QColor getStatusColor(const QString &status);
     // What the dashboard tells once per start about a library database that was found damaged;
     // empty when it was not.
     static QString damagedLibraryMessage(const KeyValueStore &store);
@@ -69,7 +68,6 @@ private:
     QList<ProjectModel> filterProjects(const QList<ProjectModel> &projects) const;
     QList<ProjectModel> filterAndSortProjects(const QList<ProjectModel> &projects) const;
     static QString timeAgo(const DateTime &moment);
-    QScrollArea *scrollArea() const { return m_scroll; }
 
     QWidget *buildHeader();
     QWidget *buildStatistics();

@@ -256,7 +256,7 @@ void ProjectOperations::createProject()
     auto *dialog = new ProjectNameDialog(QStringLiteral("New Project"), QStringLiteral("Create"),
                                          ProjectNameDialog::FieldStyle::underline, QString(),
                                          QStringLiteral("e.g. My Neural Network"));
-    // validateAndCreateProject: a name that is empty once trimmed keeps the dialog open.
+    // A name that is empty once trimmed keeps the dialog open.
     QObject::connect(dialog, &ProjectNameDialog::confirmed, dialog, [dialog](const QString &text) {
         if (const std::optional<QString> name = validateProjectName(text))
             Navigator::closeDialog(dialog, *name);

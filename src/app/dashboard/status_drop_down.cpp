@@ -18,9 +18,9 @@ constexpr int kHeight = 36;
 // The entries of the open list: the dot sits in a square of this size before the text.
 constexpr int kListIconSize = 14;
 
-QColor statusColor(const QString &status)
+QColor statusQColor(const QString &status)
 {
-    return QColor::fromRgba(getStatusColor(status));
+    return QColor::fromRgba(statusColor(status));
 }
 
 } // namespace
@@ -41,10 +41,10 @@ StatusDropDown::StatusDropDown(const QString &status, QWidget *parent)
 
     const QList<QString> statuses = projectStatusChoices();
     for (const QString &choice : statuses)
-        addItem(dotIcon(statusColor(choice), dotSize, kListIconSize), choice, choice);
+        addItem(dotIcon(statusQColor(choice), dotSize, kListIconSize), choice, choice);
     int current = findData(status);
     if (current < 0) {
-        insertItem(0, dotIcon(statusColor(status), dotSize, kListIconSize), status, status);
+        insertItem(0, dotIcon(statusQColor(status), dotSize, kListIconSize), status, status);
         m_ownRow = 0;
         list->setRowHidden(0, true);
         current = 0;
@@ -108,7 +108,7 @@ void StatusDropDown::paintEvent(QPaintEvent *)
     const QString text = currentText();
     const qreal centerY = area.center().y();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(statusColor(text));
+    painter.setBrush(statusQColor(text));
     painter.drawEllipse(QRectF(0, centerY - dotSize / 2.0, dotSize, dotSize));
 
     painter.setFont(font());
@@ -117,8 +117,7 @@ void StatusDropDown::paintEvent(QPaintEvent *)
     const QRectF textRect(textLeft, 0, area.width() - textLeft - kArrowGap - kArrowSize,
                           area.height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font()).elidedText(text, Qt::ElideRight,
-                                                     int(textRect.width())));
+                     QFontMetrics(font()).elidedText(text, Qt::ElideRight, int(textRect.width())));
 
     painter.setFont(Theme::iconFont(kArrowSize));
     painter.setPen(Theme::greyLight);

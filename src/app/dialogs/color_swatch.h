@@ -25,7 +25,6 @@ public:
 
     QColor color() const { return m_color; }
     int circleDiameter() const { return m_diameter; }
-    bool showsName() const { return m_showsName; }
 
     QSize sizeHint() const override;
 

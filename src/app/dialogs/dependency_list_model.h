@@ -30,7 +30,6 @@ public:
     // Shows the candidates whose lower-cased title or body contains the lower-cased text; an
     // empty text shows all.
     void setFilterText(const QString &text);
-    const QString &filterText() const { return m_filterText; }
 
     // The ticked nodes in the order they were ticked.
     const QList<NodeModel> &selectedNodes() const { return m_selected; }
@@ -39,7 +38,6 @@ public:
     // Ticks an unticked node (at the end of the set) or unticks a ticked one.
     void toggle(const NodeModel &node);
 
-    int candidateCount() const { return int(m_candidates.size()); }
     // The node shown in `row`.
     const NodeModel &nodeAt(int row) const;
 

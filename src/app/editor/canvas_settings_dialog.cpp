@@ -28,7 +28,7 @@ constexpr int kFieldPixelSize = 14;
 constexpr int kHelpPixelSize = 12;
 constexpr int kLabelGap = 6;
 // The slider moves in positions 0.05 s apart, so that a speed between two steps (the starting
-// 3.0) shows where it lies; a move by the user snaps to the nearest of the steps, 199 positions
+// default) shows where it lies; a move by the user snaps to the nearest of the steps, 199 positions
 // apart.
 constexpr int kPositionsPerStep = 199;
 constexpr int kPositions = CanvasSettingsDialog::speedSteps * kPositionsPerStep;
@@ -151,7 +151,7 @@ void CanvasSettingsDialog::addSpeedRow()
     const QString label = QStringLiteral("Animation Speed");
     QLabel *text = WidgetStyle::label(label, Theme::textFont(kRowPixelSize), Theme::white);
     m_speedLabel = WidgetStyle::label(speedText(m_settings.animationSpeed),
-                                Theme::textFont(kRowPixelSize), Theme::greyLight);
+                                      Theme::textFont(kRowPixelSize), Theme::greyLight);
     header->addWidget(text, 1);
     header->addWidget(m_speedLabel);
     layout->addLayout(header);
@@ -189,8 +189,8 @@ QLineEdit *CanvasSettingsDialog::addSizeField(const QString &label, const QStrin
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kLabelGap);
-    QLabel *title =
-        WidgetStyle::label(label, Theme::textFont(kFieldPixelSize, QFont::Medium), Theme::greyLight);
+    QLabel *title = WidgetStyle::label(label, Theme::textFont(kFieldPixelSize, QFont::Medium),
+                                       Theme::greyLight);
     auto *field = new QLineEdit(sideText(side));
     field->setProperty("role", QStringLiteral("outlined"));
     field->setFont(Theme::textFont(kFieldPixelSize));
@@ -243,8 +243,8 @@ QSize CanvasSettingsDialog::sizeHint() const
 {
     // As tall as the whole form (a scroll area asks for less); the window bounds it.
     QSize hint = AlertDialog::sizeHint();
-    hint.rheight() += m_form->sizeHint().height() + 2 * m_scroll->frameWidth() -
-                      m_scroll->sizeHint().height();
+    hint.rheight() +=
+        m_form->sizeHint().height() + 2 * m_scroll->frameWidth() - m_scroll->sizeHint().height();
     return hint;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/canvas_geometry.h"
 #include "shell/alert_dialog.h"
 
 #include <QtCore/QString>
@@ -29,7 +30,7 @@ public:
         bool animation = false;
         bool blurEffect = false;
         // Seconds per cycle of the connection markers.
-        double animationSpeed = 3.0;
+        double animationSpeed = kDefaultAnimationSpeed;
     };
 
     static constexpr double minSpeed = 0.5;

@@ -22,9 +22,6 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 12;
 constexpr qreal kShadowBlur = 12;
 constexpr qreal kShadowOffsetY = 4;
-const QColor kShadow = QColor::fromRgba(0x4D000000);
-const QColor kHover = QColor::fromRgba(0x14FFFFFF);
-const QColor kPressed = QColor::fromRgba(0x29FFFFFF);
 
 // One entry: the plus icon, a gap and the label, with a hover and pressed highlight.
 class MenuEntry : public QPushButton {
@@ -56,7 +53,7 @@ protected:
             QPainterPath clip;
             clip.addRoundedRect(QRectF(rect()), ContextMenuOverlay::kRadius,
                                 ContextMenuOverlay::kRadius);
-            painter.fillPath(clip, isDown() ? kPressed : kHover);
+            painter.fillPath(clip, isDown() ? Theme::menuPressed : Theme::menuHover);
         }
         const QRect icon(kPaddingX, (height() - kIconSize) / 2, kIconSize, kIconSize);
         painter.setFont(Theme::iconFont(kIconSize));
@@ -94,10 +91,10 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
         const qreal reach = CardShadow::extent(kShadowBlur);
         CardShadow::paint(painter, box.translated(0, kShadowOffsetY), ContextMenuOverlay::kRadius,
-                          kShadow, kShadowBlur, reach, ContextMenuOverlay::kRadius + reach);
+                          Theme::black30, kShadowBlur, reach, ContextMenuOverlay::kRadius + reach);
         QPainterPath path;
         path.addRoundedRect(box, ContextMenuOverlay::kRadius, ContextMenuOverlay::kRadius);
-        painter.fillPath(path, ContextMenuOverlay::kFill);
+        painter.fillPath(path, Theme::menuFill);
     }
 
 private:

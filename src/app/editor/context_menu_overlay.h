@@ -21,7 +21,6 @@ class ContextMenuOverlay : public QWidget {
 public:
     static constexpr int kFadeMs = 180;
     static constexpr int kRadius = 8;
-    static inline const QColor kFill = QColor::fromRgba(0xFF2D2D2D);
 
     // Called with the chosen entry's label.
     using Chosen = std::function<void(const QString &label)>;

@@ -1,6 +1,5 @@
 #include "editor/editor_actions.h"
 
-#include "canvas/canvas_controller.h"
 #include "canvas/node_selection.h"
 #include "editor/editor_document.h"
 #include "editor/node_clipboard_io.h"
@@ -100,8 +99,8 @@ QList<QKeySequence> EditorActions::keys(Command command)
 }
 
 EditorActions::EditorActions(EditorDocument &document, NodeSelection &selection,
-                             CanvasController &canvas, PastePoint pastePoint, QWidget *scope)
-    : QObject(scope), m_document(document), m_selection(selection), m_canvas(canvas),
+                             PastePoint pastePoint, QWidget *scope)
+    : QObject(scope), m_document(document), m_selection(selection),
       m_pastePoint(std::move(pastePoint)), m_scope(scope), m_group(new QActionGroup(this))
 {
     // Not exclusive: the group only switches every action off while a dialog is open.
@@ -124,8 +123,7 @@ EditorActions::EditorActions(EditorDocument &document, NodeSelection &selection,
     connect(action(Command::deleteSelection), &QAction::triggered, this,
             // No question asked: undo brings them back.
             [this] { m_document.deleteNodes(m_selection.ids()); });
-    connect(action(Command::selectAll), &QAction::triggered, this,
-            [this] { m_canvas.selectAll(); });
+    connect(action(Command::selectAll), &QAction::triggered, this, &EditorActions::selectAll);
     connect(action(Command::clearSelection), &QAction::triggered, this,
             [this] { m_selection.clear(); });
     connect(action(Command::copy), &QAction::triggered, this, &EditorActions::copySelection);
@@ -205,7 +203,7 @@ void EditorActions::copySelection()
 {
     QList<NodeModel> copied;
     for (const QString &id : m_selection.ids()) {
-        if (const NodeModel *node = m_canvas.nodeById(id))
+        if (const NodeModel *node = m_document.nodeIndex().find(m_document.nodes(), id))
             copied.append(*node);
     }
     if (!copied.isEmpty())
@@ -219,14 +217,23 @@ void EditorActions::pasteNodes()
         return;
     const QList<QString> pasted = m_document.pasteNodes(json, m_pastePoint());
     if (!pasted.isEmpty())
-        m_canvas.setSelection(pasted);
+        m_selection.replace(pasted);
 }
 
 void EditorActions::duplicateSelection()
 {
     const QList<QString> copies = m_document.duplicateNodes(m_selection.ids());
     if (!copies.isEmpty())
-        m_canvas.setSelection(copies);
+        m_selection.replace(copies);
+}
+
+void EditorActions::selectAll()
+{
+    QList<QString> ids;
+    ids.reserve(m_document.nodes().size());
+    for (const NodeModel &node : m_document.nodes())
+        ids.append(node.id());
+    m_selection.replace(ids);
 }
 
 } // namespace nodara

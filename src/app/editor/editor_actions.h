@@ -14,7 +14,6 @@ class QWidget;
 
 namespace nodara {
 
-class CanvasController;
 class EditorDocument;
 class NodeSelection;
 
@@ -57,8 +56,8 @@ public:
     // Where pasted nodes go, canvas units.
     using PastePoint = std::function<QPointF()>;
 
-    EditorActions(EditorDocument &document, NodeSelection &selection, CanvasController &canvas,
-                  PastePoint pastePoint, QWidget *scope);
+    EditorActions(EditorDocument &document, NodeSelection &selection, PastePoint pastePoint,
+                  QWidget *scope);
 
     QAction *action(Command command) const;
 
@@ -77,11 +76,11 @@ private:
     void followDialogs();
     void copySelection();
     void pasteNodes();
+    void selectAll();
     void duplicateSelection();
 
     EditorDocument &m_document;
     NodeSelection &m_selection;
-    CanvasController &m_canvas;
     PastePoint m_pastePoint;
     QWidget *m_scope;
     QActionGroup *m_group;

@@ -425,11 +425,6 @@ QList<QString> EditorDocument::duplicateNodes(const QList<QString> &ids)
     return copyIds;
 }
 
-QString EditorDocument::newNodeId() const
-{
-    return freshId([this](const QString &id) { return nodeIndex().contains(id); });
-}
-
 void EditorDocument::replaceNode(const NodeModel &node)
 {
     const QList<int> found = nodeIndex().all(node.id());

@@ -88,8 +88,6 @@ public:
     // Adds copies of the nodes with the ids, offset from their originals, in one command;
     // returns the copies' ids.
     QList<QString> duplicateNodes(const QList<QString> &ids);
-    // An id for a node made now that no node of the document has.
-    QString newNodeId() const;
     // Replaces the first node with the node's id.
     void replaceNode(const NodeModel &node);
     // Appends a node outside the history (the tutorial's nodes arriving): not an edit, so the

@@ -20,7 +20,7 @@
 #include "editor/tutorial_feed.h"
 #include "editor/zoom_controls.h"
 #include "export/map_export_flow.h"
-#include "render/node_widget.h"
+#include "render/node_card.h"
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
@@ -99,7 +99,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
-    NodeWidget::Callbacks cards;
+    NodeCard::Callbacks cards;
     cards.tap = [this](const NodeModel &node) { showNodeDetails(node.id()); };
     cards.edit = [this](const NodeModel &node) { editNode(node); };
     cards.remove = [this](const QString &id) { m_document->deleteNode(id); };
@@ -138,8 +138,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     connect(m_document, &EditorDocument::canvasSizeChanged, this, &MainScreen::showCanvasSize);
     connect(m_document, &EditorDocument::modifiedChanged, m_topBar, &TopBar::setUnsaved);
     m_actions = new EditorActions(
-        *m_document, *m_selection, *m_canvasArea->controller(), [this] { return pastePoint(); },
-        this);
+        *m_document, *m_selection, [this] { return pastePoint(); }, this);
     m_topBar->setHistoryActions(m_actions->action(EditorActions::Command::undo),
                                 m_actions->action(EditorActions::Command::redo));
     connectActions();
@@ -269,7 +268,6 @@ void MainScreen::initializeProject()
     m_initialized = true;
     m_recovery->start();
     rebuild();
-    emit projectInitialized();
 }
 
 void MainScreen::saveViewport()

@@ -6,6 +6,7 @@
 #include "model/node_model.h"
 #include "model/project_model.h"
 #include "render/theme.h"
+#include "rules/canvas_geometry.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -44,7 +45,6 @@ class MainScreen : public QWidget {
 
 public:
     static constexpr int exitTransitionMs = 500;
-    static constexpr double defaultAnimationSpeed = 3.0;
     // How far a duplicate lies from its original, canvas units.
     static constexpr double duplicateOffset = 30;
     static inline const QString createNodeHereLabel = QStringLiteral("Create Node Here");
@@ -65,8 +65,6 @@ public:
     EditorDocument *document() const { return m_document; }
     // The editor's commands with their keys.
     EditorActions *actions() const { return m_actions; }
-    // Saving, and the exit question.
-    ProjectSaveFlow *saveFlow() const { return m_saveFlow; }
 
     CanvasToolMode toolMode() const { return m_toolMode; }
     // The tool mode to return to when the held Space key is released.
@@ -146,8 +144,6 @@ signals:
     // The screen's own state (tool mode, display settings, saving) changed and the views show
     // it. The document's changes go to the views without it.
     void rebuilt();
-    // initializeProject has run.
-    void projectInitialized();
     // A save ended: saved, cancelled in the file dialog, or failed and reported.
     void saveEnded();
 
@@ -188,7 +184,7 @@ private:
     bool m_showGrid = true;
     bool m_animation = false;
     bool m_blurEffect = false;
-    double m_animationSpeed = defaultAnimationSpeed;
+    double m_animationSpeed = kDefaultAnimationSpeed;
     bool m_showMiniMap = true;
     QColor m_canvasColor = Theme::defaultCanvas;
     bool m_initialized = false;

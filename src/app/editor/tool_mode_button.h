@@ -29,7 +29,6 @@ public:
         m_mirrored = mirrored;
         update();
     }
-    bool isMirrored() const { return m_mirrored; }
     bool isActive() const { return isChecked(); }
     void setActive(bool active) { setChecked(active); }
 

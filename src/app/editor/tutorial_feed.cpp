@@ -21,7 +21,7 @@ QList<NodeModel> TutorialFeed::start(EditorDocument &document)
 
 QList<NodeModel> TutorialFeed::load(EditorDocument &document, const Schedule &scheduler)
 {
-    const QList<NodeModel> nodes = DocumentationGenerator::getDocumentationNodes(&cardHeights);
+    const QList<NodeModel> nodes = DocumentationGenerator::documentationNodes(&cardHeights);
     const QPointer<EditorDocument> target(&document);
     scheduler(0, [nodes, target, scheduler] {
         for (qsizetype i = 0; i < nodes.size(); ++i) {

@@ -82,7 +82,6 @@ private:
     // The ease-out-circular curve of the slides.
     static QEasingCurve slideCurve();
     // 0 below the window's bottom edge, 1 in place.
-    qreal slideProgress() const { return m_progress; }
 
     void slideOut();
     void setPhase(Phase phase);

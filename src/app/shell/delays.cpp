@@ -101,11 +101,6 @@ void Delays::setTimeScale(double scale)
     g_scale = qMax(0.0, scale);
 }
 
-double Delays::timeScale()
-{
-    return g_scale;
-}
-
 int Delays::pendingCount()
 {
     return int(queue().entries.size());

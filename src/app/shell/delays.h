@@ -32,7 +32,6 @@ public:
     static int pendingCount();
 
 private:
-    static double timeScale();
 };
 
 } // namespace nodara

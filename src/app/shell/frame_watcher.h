@@ -28,8 +28,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool hasPendingCallback() const { return bool(m_callback); }
-
     void watchWindow();
 
     QPointer<QWidget> m_view;

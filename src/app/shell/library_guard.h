@@ -36,7 +36,7 @@ public:
     ~LibraryGuard() override;
 
     // Takes the library for this process, or hands `arguments` to the process that has it.
-    // Blocks for at most answerTimeoutMs() while another process is asked.
+    // Blocks for at most the answer timeout while another process is asked.
     Outcome take(const QStringList &arguments);
 
     // What went wrong, for the user: why the library is not guarded, or not handed over.
@@ -45,7 +45,6 @@ public:
     QString serverPath() const { return m_serverPath; }
     bool isListening() const;
 
-    int answerTimeoutMs() const { return m_answerTimeoutMs; }
     void setAnswerTimeoutMs(int ms) { m_answerTimeoutMs = ms; }
 
     // "nodara-" and a hash of the folder's canonical path: short enough for a socket's path.

@@ -13,11 +13,6 @@ SvgImage::SvgImage(const QString &file, QWidget *parent) : QWidget(parent)
     m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
 }
 
-bool SvgImage::isLoaded() const
-{
-    return m_renderer->isValid();
-}
-
 void SvgImage::setOpacity(qreal opacity)
 {
     m_opacity = opacity;

@@ -21,8 +21,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool isLoaded() const;
-
     QSvgRenderer *m_renderer = nullptr;
     qreal m_opacity = 1.0;
 };

@@ -88,7 +88,6 @@ OnboardPage::OnboardPage(const _OnboardPageData &data, Spinner *spinner, QWidget
 
 void OnboardPage::setCurrent(bool current, bool animate)
 {
-    m_current = current;
     m_spinner->setVisible(current);
     const QPointF target(current ? 1.0 : illustrationDimmed, current ? 1.0 : descriptionDimmed);
     m_opacity->stop();

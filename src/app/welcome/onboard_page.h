@@ -45,12 +45,9 @@ public:
     qreal descriptionOpacity() const;
 
 private:
-    bool isCurrent() const { return m_current; }
-
     void applyOpacities(qreal illustration, qreal description);
 
     _OnboardPageData m_data;
-    bool m_current = false;
     QVBoxLayout *m_layout = nullptr;
     Spinner *m_spinner = nullptr;
     SvgImage *m_illustration = nullptr;

@@ -218,11 +218,6 @@ DateTime DateTime::fromMicrosecondsSinceEpoch(qint64 microseconds, bool utc)
     return DateTime(microseconds, utc);
 }
 
-DateTime DateTime::fromQDateTime(const QDateTime &dateTime)
-{
-    return DateTime(dateTime.toMSecsSinceEpoch() * kMicrosPerMilli, dateTime.timeSpec() == Qt::UTC);
-}
-
 DateTime DateTime::currentLocal()
 {
     return DateTime(QDateTime::currentMSecsSinceEpoch() * kMicrosPerMilli, false);

@@ -42,8 +42,6 @@ public:
     friend bool operator==(const DateTime &, const DateTime &) = default;
 
 private:
-    static DateTime fromQDateTime(const QDateTime &dateTime);
-
     constexpr DateTime(qint64 microseconds, bool utc) : m_microseconds(microseconds), m_utc(utc) {}
 
     qint64 m_microseconds = 0;

@@ -35,13 +35,27 @@ size_t writeEscape(char *p, unsigned char c)
 {
     char letter = 0;
     switch (c) {
-    case '"': letter = '"'; break;
-    case '\\': letter = '\\'; break;
-    case '\b': letter = 'b'; break;
-    case '\t': letter = 't'; break;
-    case '\n': letter = 'n'; break;
-    case '\f': letter = 'f'; break;
-    case '\r': letter = 'r'; break;
+    case '"':
+        letter = '"';
+        break;
+    case '\\':
+        letter = '\\';
+        break;
+    case '\b':
+        letter = 'b';
+        break;
+    case '\t':
+        letter = 't';
+        break;
+    case '\n':
+        letter = 'n';
+        break;
+    case '\f':
+        letter = 'f';
+        break;
+    case '\r':
+        letter = 'r';
+        break;
     default: {
         static constexpr char hex[] = "0123456789abcdef";
         const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
@@ -93,8 +107,7 @@ void JsonWriter::appendEscaped(std::string &out, QStringView text)
         while (i < chunkEnd) {
 #if defined(__SSE2__)
             while (i + 8 <= chunkEnd) {
-                const __m128i v =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
                 // Plain: 0x20 <= u < 0x80, and neither '"' nor '\\'.
                 const __m128i high = _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F));
                 const __m128i control = _mm_cmplt_epi16(v, _mm_set1_epi16(0x20));
@@ -154,11 +167,12 @@ void JsonWriter::appendNumber(std::string &out, double value)
     if (std::isnan(value))
         value = 0;
     else if (std::isinf(value))
-        value = value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+        value =
+            value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
 
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     (void)ec;
     // buffer: [-]d[.ddd]e[+-]xx
     const char *p = buffer;
@@ -200,8 +214,8 @@ void JsonWriter::appendNumber(std::string &out, double value)
         out.push_back('e');
         out.push_back(n - 1 < 0 ? '-' : '+');
         char expBuffer[8];
-        auto [expEnd, expEc] = std::to_chars(expBuffer, expBuffer + sizeof expBuffer,
-                                             std::abs(n - 1));
+        auto [expEnd, expEc] =
+            std::to_chars(expBuffer, expBuffer + sizeof expBuffer, std::abs(n - 1));
         (void)expEc;
         out.append(expBuffer, expEnd);
     }
@@ -303,12 +317,6 @@ void JsonWriter::dateTime(const DateTime &value)
     m_out.push_back('"');
     value.appendText(m_out);
     m_out.push_back('"');
-}
-
-void JsonWriter::rawValue(std::string_view json)
-{
-    separate();
-    m_out.append(json);
 }
 
 void JsonWriter::value(const QJsonValue &value)

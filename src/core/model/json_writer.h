@@ -41,9 +41,6 @@ public:
     static void appendNumber(std::string &out, double value);
 
 private:
-    // Raw JSON text inserted as one value; the caller guarantees it is valid.
-    void rawValue(std::string_view json);
-
     void separate();
 
     std::string &m_out;

@@ -77,13 +77,6 @@ NodeModel::NodeModel()
     d = kDefault;
 }
 
-NodeModel NodeModel::withPosition(QPointF position) const
-{
-    NodeModel copy = *this;
-    copy.setPosition(position);
-    return copy;
-}
-
 NodeModel NodeModel::withCompleted(bool completed) const
 {
     NodeModel copy = *this;

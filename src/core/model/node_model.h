@@ -76,7 +76,6 @@ public:
     void setEndDate(const std::optional<DateTime> &date) { d->endDate = date; }
 
     // A copy with one field assigned.
-    NodeModel withPosition(QPointF position) const;
     NodeModel withCompleted(bool completed) const;
 
     // Both hold the very same record: equal without comparing a field.

@@ -128,6 +128,9 @@ double glideDuration(double speed);
 // duration).
 QPointF glideOffset(QPointF velocity, double seconds);
 
+// Seconds per cycle of the connection markers until the user picks another speed.
+constexpr double kDefaultAnimationSpeed = 3.0;
+
 // The marker clock's period for an animation speed in seconds, truncated to whole milliseconds;
 // never below 1 ms, so a clock always advances.
 int markerPeriodMs(double animationSpeedSeconds);

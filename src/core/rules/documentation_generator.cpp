@@ -541,7 +541,7 @@ const QList<Entry> &entries()
 
 } // namespace
 
-QList<NodeModel> DocumentationGenerator::getDocumentationNodes(const CardHeights &cardHeights)
+QList<NodeModel> DocumentationGenerator::documentationNodes(const CardHeights &cardHeights)
 {
     const QList<Entry> &table = entries();
     QHash<QStringView, QString> idByTitle;

@@ -27,7 +27,7 @@ public:
     // the id of the node it names. Each row of the grid starts kRowGap below the tallest card
     // of the row above (never closer than a nominal node box), so no two cards overlap; without
     // `cardHeights` every card counts as the nominal box, a row pitch of 200.
-    static QList<NodeModel> getDocumentationNodes(const CardHeights &cardHeights = {});
+    static QList<NodeModel> documentationNodes(const CardHeights &cardHeights = {});
 
 private:
     static void layOutGrid(QList<NodeModel> &nodes, const QList<double> &heights);

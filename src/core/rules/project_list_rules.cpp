@@ -74,7 +74,7 @@ ProjectStatistics projectStatistics(const QList<ProjectModel> &projects, const Q
     return statistics;
 }
 
-quint32 getStatusColor(const QString &status)
+quint32 statusColor(const QString &status)
 {
     const QString key = status.toLower();
     if (key == QLatin1String("active"))

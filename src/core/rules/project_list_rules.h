@@ -35,11 +35,11 @@ struct ProjectStatistics {
 };
 
 // Counts over the projects that pass the search filter. Statuses are compared as exact texts,
-// unlike getStatusColor, which ignores case.
+// unlike statusColor, which ignores case.
 ProjectStatistics projectStatistics(const QList<ProjectModel> &projects, const QString &query);
 
 // ARGB colour of a status, decided on its lower-cased text: green for "active", orange for
 // "on hold", purple for "completed", grey for anything else.
-quint32 getStatusColor(const QString &status);
+quint32 statusColor(const QString &status);
 
 } // namespace nodara

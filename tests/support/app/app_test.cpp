@@ -3,6 +3,7 @@
 #include "nodara_app.h"
 #include "platform/services.h"
 #include "shell/alert_dialog.h"
+#include "shell/banner.h"
 #include "shell/delays.h"
 #include "shell/navigator.h"
 #include "store/app_context.h"
@@ -74,8 +75,23 @@ Navigator &AppTest::bareNavigator(QSize size)
     m_root->resize(size);
     auto *navigator = new Navigator(m_root.get());
     registerAppRoutes(*navigator);
+    QObject::connect(navigator, &Navigator::overlayAdded, m_root.get(), [this](QWidget *overlay) {
+        if (auto *banner = qobject_cast<Banner *>(overlay)) {
+            m_banners.append(
+                {banner->message(), banner->durationMs(),
+                 banner->icon() ? std::optional(banner->icon()->glyph) : std::nullopt});
+        }
+    });
     m_root->show();
     return *navigator;
+}
+
+QStringList AppTest::bannerMessages() const
+{
+    QStringList messages;
+    for (const ShownBanner &banner : m_banners)
+        messages.append(banner.message);
+    return messages;
 }
 
 QPushButton *topDialogAction(Navigator &navigator, const QString &text)

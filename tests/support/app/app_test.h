@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/theme.h"
 #include "support/app/fake_window_manager.h"
 
 #include <QtCore/QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace nodara {
 class AppContext;
@@ -28,6 +30,13 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 // navigator of a test's own can lead to one another.
 void registerAppRoutes(Navigator &navigator);
 
+// A banner as it was shown.
+struct ShownBanner {
+    QString message;
+    int durationMs = 0;
+    std::optional<MaterialIcon> glyph;
+};
+
 // A fixture for screens and flows: a key-value store in a temporary folder made the current
 // context, pauses and animations at time scale 0, and a fake window manager.
 class AppTest : public ::testing::Test {
@@ -43,15 +52,17 @@ protected:
     NodaraApp &mountApp(QSize size = {1280, 720});
     Navigator &navigator();
     // A shown top-level widget holding its own navigator with the application's routes, for
-    // screens tested on their own.
+    // screens tested on their own. Its banners are recorded in m_banners.
     Navigator &bareNavigator(QSize size = {1280, 720});
 
     template <typename Screen> Screen *current();
+    QStringList bannerMessages() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppContext> m_context;
     FakeWindowManager m_windowManager;
     std::unique_ptr<QWidget> m_root;
+    QList<ShownBanner> m_banners;
 };
 
 QWidget *currentScreenOf(Navigator &navigator);

@@ -23,7 +23,7 @@ class OverviewRasterizer;
 // layout across redraws (measured again only when the node or its dependencies change), paints
 // itself, answers hit tests on its dependency chips and reports what the user asks of it through
 // its callbacks. The canvas controller moves dragged cards; the card only draws where it is told.
-class NodeWidget {
+class NodeCard {
 public:
     // Below this scale the card is drawn without text: fill and border only.
     static constexpr qreal kDetailScale = 0.35;
@@ -54,7 +54,7 @@ public:
     };
     static Decoration decoration(bool selected, bool done, quint32 nodeColor);
 
-    NodeWidget(const NodeModel &node, QPointF position);
+    NodeCard(const NodeModel &node, QPointF position);
 
     // The inputs of a redraw: the node, and the list (with its index) its dependencies are
     // looked up in.

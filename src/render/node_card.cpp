@@ -1,4 +1,4 @@
-#include "render/node_widget.h"
+#include "render/node_card.h"
 
 #include "render/backdrop_blur.h"
 #include "render/canvas_pens.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr qreal kNominalCardHeight = kNodeHeight - 2 * NodeCardLayout::kMargin;
 } // namespace
 
-NodeWidget::Decoration NodeWidget::decoration(bool selected, bool done, quint32 nodeColor)
+NodeCard::Decoration NodeCard::decoration(bool selected, bool done, quint32 nodeColor)
 {
     const QColor color = QColor::fromRgba(nodeColor);
     Decoration result;
@@ -34,12 +34,10 @@ NodeWidget::Decoration NodeWidget::decoration(bool selected, bool done, quint32 
     return result;
 }
 
-NodeWidget::NodeWidget(const NodeModel &node, QPointF position) : m_node(node), m_position(position)
-{
-}
+NodeCard::NodeCard(const NodeModel &node, QPointF position) : m_node(node), m_position(position) {}
 
-void NodeWidget::update(const NodeModel &node, const QList<NodeModel> &nodes,
-                        const NodeIndex &index, QPointF position, bool selected, bool blurEffect)
+void NodeCard::update(const NodeModel &node, const QList<NodeModel> &nodes, const NodeIndex &index,
+                      QPointF position, bool selected, bool blurEffect)
 {
     m_position = position;
     m_selected = selected;
@@ -66,10 +64,10 @@ void NodeWidget::update(const NodeModel &node, const QList<NodeModel> &nodes,
     }
 }
 
-const NodeCardLayout &NodeWidget::layout() const
+const NodeCardLayout &NodeCard::layout() const
 {
     if (!m_layout) {
-        auto *self = const_cast<NodeWidget *>(this);
+        auto *self = const_cast<NodeCard *>(this);
         if (!m_dependenciesResolved) {
             self->m_dependencies = NodeCardLayout::resolveDependencies(m_node, m_nodes, m_index);
             self->m_dependenciesResolved = true;
@@ -80,12 +78,12 @@ const NodeCardLayout &NodeWidget::layout() const
     return *m_layout;
 }
 
-QRectF NodeWidget::footprint() const
+QRectF NodeCard::footprint() const
 {
     return QRectF(m_position, layout().footprintSize());
 }
 
-QRectF NodeWidget::paintBounds() const
+QRectF NodeCard::paintBounds() const
 {
     if (m_layout)
         return footprint();
@@ -94,18 +92,18 @@ QRectF NodeWidget::paintBounds() const
                   QSizeF(NodeCardLayout::kCardWidth + 2 * margin, kNominalCardHeight + 2 * margin));
 }
 
-QRectF NodeWidget::cardBox() const
+QRectF NodeCard::cardBox() const
 {
     return boxOfHeight(layout().cardHeight());
 }
 
-QRectF NodeWidget::boxOfHeight(qreal height) const
+QRectF NodeCard::boxOfHeight(qreal height) const
 {
     return QRectF(m_position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
                   QSizeF(NodeCardLayout::kCardWidth, height));
 }
 
-void NodeWidget::paint(QPainter &painter, FaceImage face) const
+void NodeCard::paint(QPainter &painter, FaceImage face) const
 {
     if (CanvasPens::deviceScale(painter) < kDetailScale)
         paintSimple(painter);
@@ -113,7 +111,7 @@ void NodeWidget::paint(QPainter &painter, FaceImage face) const
         paintDetailed(painter, face);
 }
 
-void NodeWidget::paintDetailed(QPainter &painter, FaceImage face) const
+void NodeCard::paintDetailed(QPainter &painter, FaceImage face) const
 {
     const NodeCardLayout &cardLayout = layout();
     const QRectF outer = footprint();
@@ -143,8 +141,8 @@ void NodeWidget::paintDetailed(QPainter &painter, FaceImage face) const
     painter.restore();
 }
 
-void NodeWidget::paintFaceDirectly(QPainter &painter, const NodeCardLayout &cardLayout,
-                                   const QRectF &box, const QColor &border)
+void NodeCard::paintFaceDirectly(QPainter &painter, const NodeCardLayout &cardLayout,
+                                 const QRectF &box, const QColor &border)
 {
     const qreal half = NodeCardLayout::kBorderWidth / 2;
     painter.setBrush(Qt::NoBrush);
@@ -156,8 +154,8 @@ void NodeWidget::paintFaceDirectly(QPainter &painter, const NodeCardLayout &card
     cardLayout.paintContent(painter);
 }
 
-void NodeWidget::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, const QRectF &box,
-                           const QColor &border, bool stretch) const
+void NodeCard::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, const QRectF &box,
+                         const QColor &border, bool stretch) const
 {
     // The border and the content over the fill are kept as an image of the card at the
     // device's scale and sub-pixel offset: a pan or another card's drag only copies it. Source
@@ -205,7 +203,7 @@ void NodeWidget::paintFace(QPainter &painter, const NodeCardLayout &cardLayout, 
     painter.restore();
 }
 
-void NodeWidget::paintSimple(QPainter &painter) const
+void NodeCard::paintSimple(QPainter &painter) const
 {
     // Measuring is the costly part of a card; the simple look does without it.
     const QRectF box = boxOfHeight(m_layout ? m_layout->cardHeight() : kNominalCardHeight);
@@ -224,15 +222,15 @@ void NodeWidget::paintSimple(QPainter &painter) const
     painter.restore();
 }
 
-std::optional<qreal> NodeWidget::measuredHeight() const
+std::optional<qreal> NodeCard::measuredHeight() const
 {
     if (!m_layout)
         return std::nullopt;
     return m_layout->cardHeight();
 }
 
-void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
-                           bool selected)
+void NodeCard::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node, QPointF position,
+                         bool selected)
 {
     const QRectF box(position + QPointF(NodeCardLayout::kMargin, NodeCardLayout::kMargin),
                      QSizeF(NodeCardLayout::kCardWidth, kNominalCardHeight));
@@ -241,20 +239,20 @@ void NodeWidget::paintTiny(OverviewRasterizer &rasterizer, const NodeModel &node
                    NodeCardLayout::kBorderWidth);
 }
 
-int NodeWidget::dependencyChipAt(QPointF canvasPoint) const
+int NodeCard::dependencyChipAt(QPointF canvasPoint) const
 {
     if (m_node.dependencies().isEmpty())
         return -1;
     return layout().dependencyChipAt(canvasPoint - cardBox().topLeft());
 }
 
-void NodeWidget::handleTap() const
+void NodeCard::handleTap() const
 {
     if (m_callbacks && m_callbacks->tap)
         m_callbacks->tap(m_node);
 }
 
-bool NodeWidget::handleDoubleClick(QPointF canvasPoint)
+bool NodeCard::handleDoubleClick(QPointF canvasPoint)
 {
     const int index = dependencyChipAt(canvasPoint);
     if (index < 0)
