@@ -435,6 +435,8 @@ struct SaveCase {
     // The banner shown, or empty when Save closes the dialog.
     QString banner;
     QSizeF expected;
+    // What a smaller canvas says it moved inside it (node b lies at x 700) as Save closes it.
+    QString moved = {};
 };
 
 void PrintTo(const SaveCase &c, std::ostream *out)
@@ -462,7 +464,7 @@ TEST_P(EditorSaveSizeTest, SaveUsesBothFieldsOrSaysWhyNot)
 
     if (c.banner.isEmpty()) {
         EXPECT_FALSE(navigator().isDialogOpen());
-        EXPECT_TRUE(m_banners.isEmpty());
+        EXPECT_EQ(bannerMessages(), c.moved.isEmpty() ? QStringList() : QStringList{c.moved});
     } else {
         EXPECT_EQ(navigator().topDialog(), dialog) << "the dialog stays open";
         EXPECT_EQ(bannerMessages(), QStringList{c.banner});
@@ -473,15 +475,26 @@ TEST_P(EditorSaveSizeTest, SaveUsesBothFieldsOrSaysWhyNot)
 
 const QString kTooSmall = QStringLiteral("Canvas size must be at least 500px");
 const QString kTooLarge = QStringLiteral("Canvas size must be at most 1000000px");
+const QString kMovedOneNode = QStringLiteral("Moved 1 node inside the canvas");
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, EditorSaveSizeTest,
     ::testing::Values(
-        SaveCase{"both usable", QStringLiteral("800"), QStringLiteral("900.5"), {}, {800, 900.5}},
-        SaveCase{
-            "both limits", QStringLiteral("500"), QStringLiteral("1000000"), {}, {500, 1000000}},
+        SaveCase{"both usable",
+                 QStringLiteral("800"),
+                 QStringLiteral("900.5"),
+                 {},
+                 {800, 900.5},
+                 kMovedOneNode},
+        SaveCase{"both limits",
+                 QStringLiteral("500"),
+                 QStringLiteral("1000000"),
+                 {},
+                 {500, 1000000},
+                 kMovedOneNode},
         // An unreadable field stands for the current side.
-        SaveCase{"height cleared", QStringLiteral("800"), QString(), {}, {800, 3000}},
+        SaveCase{
+            "height cleared", QStringLiteral("800"), QString(), {}, {800, 3000}, kMovedOneNode},
         SaveCase{
             "both unreadable", QStringLiteral("wide"), QStringLiteral("tall"), {}, {5000, 3000}},
         SaveCase{"width below",
@@ -558,6 +571,89 @@ TEST_F(EditorDialogsTest, OneOpeningOfTheSettingsIsOneUndoStep)
     EXPECT_EQ(canvasSize(), QSizeF(5000, 3000));
     EXPECT_EQ(m_screen->canvasArea()->controller()->canvasSize(), QSizeF(5000, 3000));
 }
+
+// Nodes and comment boxes out of a smaller canvas come back inside when it is saved, not while
+// its size is typed, in the size's undo step.
+TEST_F(EditorDialogsTest, ASmallerCanvasSavedBringsWhatLiesOutsideBackInOneStep)
+{
+    ProjectModel p = project();
+    CommentBoxModel note;
+    note.id = QStringLiteral("note");
+    note.text = QStringLiteral("Far note");
+    note.position = {4000, 2500};
+    note.size = {300, 200};
+    p.commentBoxes = {note};
+    MainScreen &screen = open(p);
+    const auto positions = [&screen] {
+        QList<QPointF> list;
+        for (const NodeModel &n : screen.document()->nodes())
+            list.append(n.position());
+        for (const CommentBoxModel &box : screen.document()->commentBoxes())
+            list.append(box.position);
+        return list;
+    };
+    const QList<QPointF> loaded = positions();
+
+    // 6000 passes through 600 while it is typed: nothing moves, and 6000 moves nothing.
+    CanvasSettingsDialog *dialog = openSettings();
+    ASSERT_TRUE(dialog);
+    QList<QPointF> seen;
+    const QMetaObject::Connection watching = QObject::connect(
+        screen.document(), &EditorDocument::canvasSizeChanged, [&] { seen += positions(); });
+    retype(widthField(dialog), QStringLiteral("6000"));
+    QObject::disconnect(watching);
+    ASSERT_FALSE(seen.isEmpty());
+    for (const QPointF &position : std::as_const(seen))
+        EXPECT_TRUE(loaded.contains(position));
+    click(buttonOf(dialog, QStringLiteral("Save")));
+    EXPECT_EQ(positions(), loaded);
+    EXPECT_TRUE(m_banners.isEmpty());
+
+    dialog = openSettings();
+    ASSERT_TRUE(dialog);
+    retype(widthField(dialog), QStringLiteral("800"));
+    retype(heightField(dialog), QStringLiteral("600"));
+    EXPECT_EQ(positions(), loaded) << "nothing moves before Save";
+    click(buttonOf(dialog, QStringLiteral("Save")));
+    // b's box reached x = 900; the note reached past both sides.
+    EXPECT_EQ(positions(), (QList<QPointF>{{300, 300}, {600, 450}, {500, 400}}));
+    EXPECT_EQ(bannerMessages(),
+              QStringList{QStringLiteral("Moved 1 node and 1 comment box inside the canvas")});
+    EXPECT_EQ(screen.document()->history().count(), 2);
+    EXPECT_EQ(screen.document()->history().undoText(), QStringLiteral("Canvas Size"));
+
+    screen.document()->history().undo();
+    EXPECT_EQ(canvasSize(), QSizeF(6000, 3000));
+    EXPECT_EQ(positions(), loaded);
+    screen.document()->history().redo();
+    EXPECT_EQ(canvasSize(), QSizeF(800, 600));
+    EXPECT_EQ(positions(), (QList<QPointF>{{300, 300}, {600, 450}, {500, 400}}));
+}
+
+struct MovedInsideCase {
+    int nodes;
+    int boxes;
+    const char *message;
+};
+
+class MovedInsideMessage : public ::testing::TestWithParam<MovedInsideCase> {};
+
+TEST_P(MovedInsideMessage, CountsNodesAndCommentBoxes)
+{
+    const MovedInsideCase &c = GetParam();
+    EXPECT_EQ(CanvasSettingsDialog::movedInsideMessage(c.nodes, c.boxes),
+              QString::fromLatin1(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, MovedInsideMessage,
+    ::testing::Values(MovedInsideCase{0, 0, ""},
+                      MovedInsideCase{1, 0, "Moved 1 node inside the canvas"},
+                      MovedInsideCase{7, 0, "Moved 7 nodes inside the canvas"},
+                      MovedInsideCase{0, 1, "Moved 1 comment box inside the canvas"},
+                      MovedInsideCase{0, 3, "Moved 3 comment boxes inside the canvas"},
+                      MovedInsideCase{2, 1, "Moved 2 nodes and 1 comment box inside the canvas"},
+                      MovedInsideCase{1, 4, "Moved 1 node and 4 comment boxes inside the canvas"}));
 
 struct SideTextCase {
     double side;

@@ -82,6 +82,23 @@ TEST_F(HomeScreenTest, TheTableReplacesTheEmptyStateWhenAProjectArrives)
     EXPECT_FALSE(home.createButton()->isVisible());
 }
 
+// The tutorial stays reachable from the action bar once the library holds projects; the empty
+// state offers its own button instead.
+TEST_F(HomeScreenTest, LearnNodaraShowsInTheBarBesideALibrary)
+{
+    HomeScreen &home = openDashboard();
+    const QString learn = QStringLiteral("Learn Nodara");
+    EXPECT_TRUE(shownAccessible<QPushButton>(&home, learn).isEmpty());
+    projectStoreProvider().addProject(project(QStringLiteral("First")));
+    QCoreApplication::processEvents();
+    const QList<QPushButton *> shown = shownAccessible<QPushButton>(&home, learn);
+    ASSERT_EQ(shown.size(), 1);
+    // The tutorial's editor replaces the dashboard.
+    const QPointer<HomeScreen> dashboard(&home);
+    QTest::mouseClick(shown.first(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&dashboard] { return dashboard.isNull(); }));
+}
+
 TEST_F(HomeScreenTest, HeaderRowCarriesTheColumnTexts)
 {
     openDashboard({project(QStringLiteral("One"))});
@@ -322,17 +339,21 @@ TEST_F(HomeScreenTest, RowsShowNodeCountsAndTimesAgo)
     EXPECT_EQ(table->cellText(1, ProjectTable::modifiedColumn), QStringLiteral("Last week"));
 }
 
-TEST_F(HomeScreenTest, RowsDoNotReactToClicks)
+TEST_F(HomeScreenTest, ASingleClickOnARowDoesNothingADoubleClickOpensIt)
 {
     const ProjectModel only = project(QStringLiteral("Only"));
     HomeScreen &home = openDashboard({only});
     QTableWidget *table = home.projectTable()->table();
     const QRect nameCell = table->visualRect(table->model()->index(0, ProjectTable::nameColumn));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, nameCell.center());
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, nameCell.center());
     EXPECT_FALSE(navigator().isDialogOpen());
     EXPECT_EQ(current<HomeScreen>(), &home);
     EXPECT_EQ(libraryEntry(only.id), only);
+
+    // As its menu's "Open" does: the busy indicator, then the editor.
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, nameCell.center());
+    ASSERT_NE(navigator().topDialog(), nullptr);
+    EXPECT_EQ(navigator().topDialog()->objectName(), QStringLiteral("BusyIndicator"));
 }
 
 TEST_F(HomeScreenTest, ActionsMenuOffersOpenRenameExportDelete)

@@ -36,6 +36,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -689,7 +690,9 @@ TEST_F(MainScreenTest, AProjectWithAFileIsWrittenThereWithoutAsking)
     EXPECT_TRUE(std::get<ProjectModel>(read).nodes.isEmpty());
 }
 
-TEST_F(MainScreenTest, AProjectOutsideTheLibraryIsSavedToItsFileOnly)
+// Such as the tutorial: once saved to a file, it joins the library as an import of the file
+// would add it.
+TEST_F(MainScreenTest, AProjectOutsideTheLibraryJoinsItOnceSavedToAFile)
 {
     const ProjectModel p = project(QStringLiteral("Nodara Tutorial"));
     const QString target = path(QStringLiteral("tutorial.nodx"));
@@ -700,7 +703,9 @@ TEST_F(MainScreenTest, AProjectOutsideTheLibraryIsSavedToItsFileOnly)
     waitForSaveToEnd();
 
     EXPECT_TRUE(std::holds_alternative<ProjectModel>(ProjectFile::read(target)));
-    EXPECT_TRUE(library().isEmpty());
+    ASSERT_EQ(library().size(), 1);
+    EXPECT_EQ(library().first().id, p.id);
+    EXPECT_EQ(library().first().filePath, target);
     ASSERT_EQ(m_banners.size(), 1);
     EXPECT_EQ(m_banners.first().message, QStringLiteral("Project saved successfully!"));
 }
@@ -815,11 +820,8 @@ TEST_F(MainScreenTest, SaveAndExitLeavesOnlyAfterTheSaveEndsEvenWhenCancelled)
 
     EXPECT_FALSE(navigator().isDialogOpen());
     EXPECT_TRUE(screen.isSaving());
-    // Said at once, before the save has done anything.
-    ASSERT_EQ(m_banners.size(), 1);
-    EXPECT_EQ(m_banners.first().message, QStringLiteral("Project saved successfully!"));
-    EXPECT_EQ(m_banners.first().durationMs, 1000);
-    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::checkCircle);
+    // Nothing is said before the save has done anything.
+    EXPECT_TRUE(m_banners.isEmpty());
 
     // While the file dialog is open the editor stays.
     ASSERT_TRUE(waitFor([this] { return !m_dialogs.requests.isEmpty(); }));
@@ -832,7 +834,29 @@ TEST_F(MainScreenTest, SaveAndExitLeavesOnlyAfterTheSaveEndsEvenWhenCancelled)
     EXPECT_EQ(*store().text(keys::projects), storedLibrary);
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.nodx")}).isEmpty());
     EXPECT_TRUE(storedViewport(p));
-    EXPECT_EQ(m_banners.size(), 1);
+    EXPECT_TRUE(m_banners.isEmpty()) << "a cancelled save says nothing";
+}
+
+TEST_F(MainScreenTest, SaveAndExitSaysSavedOnlyOnceTheFileIsWritten)
+{
+    const ProjectModel p = project();
+    projectStoreProvider().addProject(p);
+    m_dialogs.deferred = true;
+    m_dialogs.answer = path(QStringLiteral("kept.nodx"));
+    MainScreen &screen = open(p);
+
+    screen.handleExit();
+    QTest::mouseClick(exitDialogButton(QStringLiteral("Save and Exit")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !m_dialogs.requests.isEmpty(); }));
+    EXPECT_TRUE(m_banners.isEmpty()) << "nothing is saved while the file dialog is open";
+
+    m_dialogs.answerNow();
+    ASSERT_TRUE(waitFor([this] { return current<HomeScreen>() != nullptr; }));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("kept.nodx"))));
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Project saved successfully!"));
+    EXPECT_EQ(m_banners.first().durationMs, 1000);
+    EXPECT_EQ(m_banners.first().glyph, MaterialIcon::checkCircle);
 }
 
 TEST_F(MainScreenTest, SaveAndExitAfterAFailureStillLeaves)
@@ -850,9 +874,8 @@ TEST_F(MainScreenTest, SaveAndExitAfterAFailureStillLeaves)
     QStringList messages;
     for (const ShownBanner &banner : std::as_const(m_banners))
         messages.append(banner.message);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages.at(0), QStringLiteral("Project saved successfully!"));
-    EXPECT_TRUE(messages.at(1).startsWith(QStringLiteral("Save failed: ")));
+    ASSERT_EQ(messages.size(), 1) << "no success is said for a save that failed";
+    EXPECT_TRUE(messages.at(0).startsWith(QStringLiteral("Save failed: ")));
 }
 
 // ---- Disposal

@@ -1,5 +1,6 @@
 #include "shell/navigator.h"
 
+#include "shell/alert_dialog.h"
 #include "shell/bottom_sheet.h"
 #include "shell/delays.h"
 #include "shell/modal_barrier.h"
@@ -554,6 +555,45 @@ TEST_F(NavigatorTest, AnInertScreenKeepsItsLayout)
     for (QWidget *child : children)
         after.append(child->geometry());
     EXPECT_EQ(after, before) << "nothing moves when the screen is disabled";
+}
+
+} // namespace
+
+namespace {
+
+// Enter in an in-window dialog: a focused button is pressed, as Space presses it; a single-line
+// field presses the main action while it is enabled; a multi-line field keeps its new line.
+TEST_F(NavigatorTest, EnterPressesTheFocusedButtonOrFromAFieldTheMainAction)
+{
+    Navigator &nav = bareNavigator();
+    nav.replaceAll(new QWidget);
+    auto *dialog = new AlertDialog(QStringLiteral("Name it"));
+    auto *field = new QLineEdit;
+    field->setAccessibleName(QStringLiteral("Name"));
+    dialog->addBody(field);
+    QPushButton *cancel = dialog->addAction(QStringLiteral("Cancel"));
+    QPushButton *save = dialog->addAction(QStringLiteral("Save"), QStringLiteral("filled"));
+    int cancelled = 0;
+    int saved = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&cancelled] { ++cancelled; });
+    QObject::connect(save, &QPushButton::clicked, [&saved] { ++saved; });
+    nav.showDialog(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_root.get()));
+
+    field->setFocus();
+    ASSERT_TRUE(waitFor([field] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(saved, 2);
+    save->setEnabled(false);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(saved, 2) << "a disabled main action stays unpressed";
+
+    cancel->setFocus();
+    ASSERT_TRUE(waitFor([cancel] { return cancel->hasFocus(); }));
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(saved, 2);
 }
 
 } // namespace

@@ -301,6 +301,11 @@ TEST_F(NodeEditorDialogTest, ValidationMessagesBlockTheSave)
         EXPECT_EQ(shows(dialog, kTitleRequired), c.titleError);
         EXPECT_EQ(shows(dialog, kContentRequired), c.contentError);
         EXPECT_EQ(shows(dialog, kBadUrl), c.urlError);
+        // The keyboard goes to the first field with a message.
+        QWidget *first = c.titleError     ? static_cast<QWidget *>(titleField(dialog))
+                         : c.contentError ? static_cast<QWidget *>(contentField(dialog))
+                                          : static_cast<QWidget *>(urlField(dialog));
+        EXPECT_EQ(dialog->focusWidget(), first);
         navigator().closeTopDialog();
     }
 }
@@ -613,6 +618,8 @@ TEST_F(NodeEditorDialogTest, DateRangeShowsDatesDurationAndClears)
         {{2025, 6, 5}, {2025, 6, 9}, "Jun 5, 2025 - Jun 9, 2025", "Duration: 5 days"},
         {{2025, 6, 1}, {2025, 6, 30}, "Jun 1, 2025 - Jun 30, 2025", "Duration: 1 month"},
         {{2025, 6, 1}, {2025, 7, 1}, "Jun 1, 2025 - Jul 1, 2025", "Duration: 1 mo, 1 d"},
+        // The widest dates there are.
+        {{2026, 12, 17}, {2027, 12, 24}, "Dec 17, 2026 - Dec 24, 2027", "Duration: 1 year"},
     };
     const QString noRange = QStringLiteral("Select Date Range");
     // The box is a button named by what it shows; its duration line is a label of its own.
@@ -636,7 +643,11 @@ TEST_F(NodeEditorDialogTest, DateRangeShowsDatesDurationAndClears)
         pickDates(dialog, shown, c.start, c.end);
         shown = QString::fromUtf8(c.text);
         ASSERT_NE(control<QPushButton>(dialog, shown), nullptr);
-        EXPECT_TRUE(control<QLabel>(dialog, shown)->isVisible());
+        QLabel *dates = control<QLabel>(dialog, shown);
+        EXPECT_TRUE(dates->isVisible());
+        // Laid out once the event loop has run: the whole text fits, none of it cut off.
+        QCoreApplication::processEvents();
+        EXPECT_GE(dates->width(), dates->fontMetrics().horizontalAdvance(shown));
         EXPECT_EQ(durationShown(dialog), QStringList{QString::fromUtf8(c.duration)});
         EXPECT_TRUE(clearDatesButton(dialog)->isVisible());
     }
@@ -719,6 +730,46 @@ TEST_F(NodeEditorDialogTest, SwatchRingFollowsTheSelectedColour)
     click(swatches(dialog).at(4));
     EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Pink")});
     EXPECT_EQ(submitted(dialog).color(), 0xFFE91E63u);
+
+    // A colour no swatch offers (a new node's default) shows first, ringed, while editing.
+    m_saved.clear();
+    node.setColor(0xFF673AB7);
+    setNodes({node});
+    dialog = open(node);
+    ASSERT_EQ(swatches(dialog).size(), 9);
+    EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Current Colour")});
+    EXPECT_EQ(swatches(dialog).at(0)->color().rgba(), 0xFF673AB7u);
+    click(swatches(dialog).at(1));
+    EXPECT_EQ(ringed(dialog), QStringList{QStringLiteral("Deep Purple Accent")});
+    click(swatches(dialog).at(0));
+    EXPECT_EQ(submitted(dialog).color(), 0xFF673AB7u);
+}
+
+TEST_F(NodeEditorDialogTest, AClickAnywhereOnADependencyRowTicksIt)
+{
+    setNodes({makeNode(QStringLiteral("a"), QStringLiteral("Alpha")),
+              makeNode(QStringLiteral("b"), QStringLiteral("Beta"))});
+    NodeEditorDialog *dialog = open();
+    click(connectionSwitch(dialog));
+    QListView *list = dependencyList(dialog);
+    ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    ASSERT_FALSE(row.isEmpty());
+    // On the title, far from the box.
+    const QPoint onTitle(row.left() + row.width() / 2, row.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onTitle);
+    EXPECT_EQ(checkedTitles(dialog), QStringList{QStringLiteral("Beta")});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onTitle);
+    EXPECT_TRUE(checkedTitles(dialog).isEmpty());
+}
+
+TEST_F(NodeEditorDialogTest, TheTagsHeadingShowsOnlyWithTagsToOffer)
+{
+    NodeEditorDialog *dialog = open();
+    EXPECT_EQ(findNamed<QLabel>(dialog, QStringLiteral("Tags")), nullptr);
+    navigator().closeTopDialog();
+    dialog = open(std::nullopt, {QStringLiteral("urgent")});
+    EXPECT_NE(findNamed<QLabel>(dialog, QStringLiteral("Tags")), nullptr);
 }
 
 TEST_F(NodeEditorDialogTest, TagChipsToggleAndForeignTagsStay)

@@ -143,17 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("a  b"), QStringLiteral("a__b.nodx")}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ProjectOperationsTest, EnterInTheNameFieldDoesNotCreate)
+TEST_F(ProjectOperationsTest, EnterInTheNameFieldCreatesOnceANameIsTyped)
 {
     openDashboard();
     ProjectNameDialog *dialog = startCreate();
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->field(), QStringLiteral("Name"));
+    // A name empty once trimmed keeps the dialog open, by Enter as by a click.
+    QTest::keyClicks(dialog->field(), QStringLiteral("  "));
     QTest::keyClick(dialog->field(), Qt::Key_Return);
-    QTest::keyClick(dialog->field(), Qt::Key_Enter);
     EXPECT_EQ(nameDialog(), dialog);
     EXPECT_TRUE(m_dialogs.requests.isEmpty());
-    EXPECT_TRUE(library().isEmpty());
+
+    QTest::keyClicks(dialog->field(), QStringLiteral("Name"));
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return !m_dialogs.requests.isEmpty(); }));
+    EXPECT_EQ(m_dialogs.requests.first().kind, QStringLiteral("save"));
+    EXPECT_EQ(m_dialogs.requests.first().suggestedName, QStringLiteral("Name.nodx"));
 }
 
 TEST_F(ProjectOperationsTest, CancelOrAClickOutsideClosesTheNewProjectDialogWithoutAName)
@@ -572,6 +577,12 @@ const char kCleanCanvas[] = R"({"nodes":[
   {"id":"b","type":"text","x":300,"y":20,"width":250,"height":80,"text":"# Build"}],
  "edges":[{"id":"e","fromNode":"a","toNode":"b"}]})";
 
+// The same inside the canvas: nothing is moved.
+const char kInsideCanvas[] = R"({"nodes":[
+  {"id":"a","type":"text","x":100,"y":20,"width":250,"height":80,"text":"# Plan\nFirst step"},
+  {"id":"b","type":"text","x":500,"y":20,"width":250,"height":80,"text":"# Build"}],
+ "edges":[{"id":"e","fromNode":"a","toNode":"b"}]})";
+
 // The same with a node type and an edge end Nodara cannot take.
 const char kCanvasWithStrangers[] = R"({"nodes":[
   {"id":"a","type":"text","x":-100,"y":20,"width":250,"height":80,"text":"# Plan\nFirst step"},
@@ -650,12 +661,17 @@ TEST_P(CanvasImportTest, ACanvasFileBecomesANewProjectWithoutAFileAndOpens)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CanvasImportTest,
-    ::testing::Values(CanvasImportCase{"everything_read", canvas_files::kCleanCanvas,
-                                       QStringLiteral("Mind map imported!"),
-                                       MaterialIcon::sentimentSatisfied},
-                      CanvasImportCase{"items_skipped", canvas_files::kCanvasWithStrangers,
-                                       QStringLiteral("Imported with %1 items skipped"),
-                                       MaterialIcon::warning}),
+    ::testing::Values(
+        CanvasImportCase{"everything_read", canvas_files::kCleanCanvas,
+                         QStringLiteral("Mind map imported! Moved the map 100 units right to fit "
+                                        "the canvas."),
+                         MaterialIcon::sentimentSatisfied},
+        CanvasImportCase{"inside_the_canvas", canvas_files::kInsideCanvas,
+                         QStringLiteral("Mind map imported!"), MaterialIcon::sentimentSatisfied},
+        CanvasImportCase{"items_skipped", canvas_files::kCanvasWithStrangers,
+                         QStringLiteral("Imported with %1 items skipped. Moved the map 100 units "
+                                        "right to fit the canvas."),
+                         MaterialIcon::warning}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct BadCanvasCase {

@@ -4,6 +4,7 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "model/link_model.h"
+#include "model/project_file.h"
 #include "store/key_value_store.h"
 #include "store/node_store.h"
 #include "store/store_keys.h"
@@ -13,6 +14,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 
@@ -85,7 +87,7 @@ TEST_F(TutorialTest, TheEditorEndsWithAllTutorialNodesInOrder)
         EXPECT_EQ(stored.at(i).toObject().value(QStringLiteral("id")).toString(), nodes.at(i).id());
 }
 
-TEST_F(TutorialTest, TheTutorialProjectStaysOutOfTheLibrary)
+TEST_F(TutorialTest, TheTutorialStaysOutOfTheLibraryUntilItIsSaved)
 {
     runTutorial();
     EXPECT_TRUE(library().isEmpty());
@@ -95,6 +97,34 @@ TEST_F(TutorialTest, TheTutorialProjectStaysOutOfTheLibrary)
     auto *home = new HomeScreen;
     navigator().replaceAll(home);
     EXPECT_TRUE(home->emptyState()->isVisible());
+}
+
+TEST_F(TutorialTest, ASavedTutorialJoinsTheLibraryAsItsFileWouldBeImported)
+{
+    runTutorial();
+    const QString path = filePath(QStringLiteral("Tutorial.nodx"));
+    m_dialogs.answer = path;
+    MainScreen *screen = current<MainScreen>();
+    ASSERT_NE(screen, nullptr);
+    QSignalSpy ended(screen, &MainScreen::saveEnded);
+    screen->saveProject();
+    ASSERT_TRUE(waitFor([&ended] { return ended.count() == 1; }));
+
+    ASSERT_EQ(library().size(), 1);
+    const ProjectModel saved = library().first();
+    EXPECT_EQ(saved.filePath, path);
+    const ProjectFile::ReadResult read = ProjectFile::read(path);
+    ASSERT_TRUE(std::holds_alternative<ProjectModel>(read));
+    // The record an import of the file makes.
+    const ProjectModel &inFile = std::get<ProjectModel>(read);
+    EXPECT_EQ(saved.id, inFile.id);
+    EXPECT_EQ(saved.name, inFile.name);
+    EXPECT_EQ(saved.nodes, inFile.nodes);
+
+    // A second save updates that entry.
+    screen->saveProject();
+    ASSERT_TRUE(waitFor([&ended] { return ended.count() == 2; }));
+    EXPECT_EQ(library().size(), 1);
 }
 
 TEST_F(TutorialTest, EachRunGivesNewIds)

@@ -65,6 +65,19 @@ protected:
         const QRect box = panel->geometry();
         return {area.width() - (box.x() + box.width()), area.height() - (box.y() + box.height())};
     }
+    // Where the floating panels cover the canvas area.
+    QRectF panels() const
+    {
+        return QRectF(m_screen->zoomControls()->geometry().united(m_screen->miniMap()->geometry()));
+    }
+    void expectNoNodeUnderThePanels()
+    {
+        for (const NodeModel &n : m_screen->document()->nodes()) {
+            const QRectF box(view().mapToView(n.position()),
+                             view().mapToView(n.position() + QPointF(kNodeWidth, kNodeHeight)));
+            EXPECT_FALSE(box.intersects(panels())) << n.id().toStdString();
+        }
+    }
     // Every node's box lies inside the canvas area.
     void expectAllNodesInView()
     {
@@ -169,22 +182,49 @@ TEST_F(ZoomAndMiniMapTest, TheButtonsZoomAboutTheCentreOfTheCanvasArea)
     EXPECT_DOUBLE_EQ(view().scale(), 0.1);
 }
 
-TEST_F(ZoomAndMiniMapTest, FitShowsEveryNodeCentred)
+TEST_F(ZoomAndMiniMapTest, FitShowsEveryNodeClearOfTheFloatingPanels)
 {
     MainScreen &screen = open(project());
     setView(3, -5000, -4000);
     QTest::mouseClick(screen.zoomControls()->fitButton(), Qt::LeftButton);
     expectAllNodesInView();
-    // The nodes' span (100 to 2800 by 100 to 1550) is centred.
-    const QPointF middle = view().mapToView({1450, 825});
-    EXPECT_NEAR(middle.x(), areaCentre().x(), 1e-9);
-    EXPECT_NEAR(middle.y(), areaCentre().y(), 1e-9);
+    expectNoNodeUnderThePanels();
     // A node added far away comes into the next fit.
     screen.document()->addNode(node(QStringLiteral("c"), {4700, 4800}));
     EXPECT_FALSE(
         QRectF(screen.canvasArea()->rect()).contains(view().mapToView(QPointF(4700, 4800))));
     screen.fitView();
     expectAllNodesInView();
+    expectNoNodeUnderThePanels();
+
+    // With the panels hidden, the nodes' span (100 to 4900 by 100 to 4950) is centred in the
+    // whole area.
+    screen.toggleMiniMap();
+    ASSERT_FALSE(screen.miniMap()->isVisible());
+    screen.fitView();
+    const QPointF middle = view().mapToView({2500, 2525});
+    EXPECT_NEAR(middle.x(), areaCentre().x(), 1e-9);
+    EXPECT_NEAR(middle.y(), areaCentre().y(), 1e-9);
+}
+
+TEST_F(ZoomAndMiniMapTest, FitTakesCommentBoxesAndLeavesOutNodesOffTheCanvasSayingSoOnce)
+{
+    ProjectModel p =
+        project({node(QStringLiteral("a"), {100, 100}), node(QStringLiteral("lost"), {-900, 100}),
+                 node(QStringLiteral("gone"), {100, 9000})});
+    CommentBoxModel box;
+    box.id = QStringLiteral("note");
+    box.position = {3000, 3000};
+    box.size = {300, 200};
+    p.commentBoxes = {box};
+    MainScreen &screen = open(p);
+    screen.fitView();
+    const QRectF area = screen.canvasArea()->rect();
+    EXPECT_TRUE(area.contains(view().mapToView({100, 100})));
+    EXPECT_TRUE(area.contains(view().mapToView({3300, 3200}))) << "the comment box is in the fit";
+    EXPECT_EQ(bannerMessages(), QStringList{QStringLiteral("2 nodes lie outside the canvas")});
+    screen.fitView();
+    EXPECT_EQ(m_banners.size(), 1) << "said once per opening";
 }
 
 TEST_F(ZoomAndMiniMapTest, FitWithoutNodesShowsTheWholeCanvas)
@@ -196,8 +236,7 @@ TEST_F(ZoomAndMiniMapTest, FitWithoutNodesShowsTheWholeCanvas)
     const QRectF shown(view().mapToView({0, 0}),
                        view().mapToView({canvas.width(), canvas.height()}));
     EXPECT_TRUE(QRectF(screen.canvasArea()->rect()).contains(shown));
-    EXPECT_NEAR(shown.center().x(), areaCentre().x(), 1e-9);
-    EXPECT_NEAR(shown.center().y(), areaCentre().y(), 1e-9);
+    EXPECT_FALSE(shown.intersects(panels()));
 }
 
 struct ZoomKeyCase {
@@ -288,6 +327,44 @@ TEST_F(ZoomAndMiniMapTest, TheMinimapFollowsTheMapAndRedrawsOnlyWhenItChanges)
     EXPECT_EQ(map->picturesDrawn(), drawn + 3);
 }
 
+// The minimap outlines the part of the canvas in view; a click or a drag on it centres the view
+// there at the same scale.
+TEST_F(ZoomAndMiniMapTest, TheMinimapOutlinesTheViewAndAClickOrDragCentresIt)
+{
+    MainScreen &screen = open(project());
+    MiniMapPanel *map = screen.miniMap();
+    const QSizeF area = screen.canvasArea()->size();
+    setView(0.5, 0, 0);
+    EXPECT_EQ(map->visibleCanvas(), QRectF(QPointF(0, 0), area * 2));
+
+    // The outline's left edge, half-way down, is drawn in the accent colour.
+    const QImage shown = map->grab().toImage();
+    const QRectF outline(map->toPanel({0, 0}), map->toPanel(QPointF(area.width() * 2, 0) +
+                                                            QPointF(0, area.height() * 2)));
+    const QColor edge =
+        shown.pixelColor(QPoint(map->drawingArea().left(), qRound(outline.center().y())));
+    EXPECT_GT(edge.blue(), 150);
+    EXPECT_GT(edge.green(), 150);
+    EXPECT_LT(edge.red(), 120);
+
+    // The middle of the 148-pixel area stands for the middle of the 5000 × 5000 canvas.
+    const QPoint middle = map->drawingArea().topLeft() + QPoint(74, 74);
+    QTest::mouseClick(map, Qt::LeftButton, {}, middle);
+    const QPointF centred = view().mapToCanvas(areaCentre());
+    EXPECT_NEAR(centred.x(), 2500, 5000.0 / 148);
+    EXPECT_NEAR(centred.y(), 2500, 5000.0 / 148);
+    EXPECT_DOUBLE_EQ(view().scale(), 0.5);
+
+    // A drag follows the pointer.
+    const QPoint nearCorner = map->drawingArea().topLeft() + QPoint(30, 15);
+    QTest::mousePress(map, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(map, nearCorner);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, nearCorner);
+    const QPointF followed = view().mapToCanvas(areaCentre());
+    EXPECT_NEAR(followed.x(), 30 * 5000.0 / 148, 5000.0 / 148);
+    EXPECT_NEAR(followed.y(), 15 * 5000.0 / 148, 5000.0 / 148);
+}
+
 // A large map's picture comes from the background: the old one stays up meanwhile, and inputs
 // that change during a drawing are drawn next, so the latest inputs win.
 TEST_F(ZoomAndMiniMapTest, ALargeMapIsDrawnInTheBackgroundAndTheLatestInputsWin)
@@ -334,12 +411,12 @@ TEST_F(ZoomAndMiniMapTest, ClicksOnThePanelsDoNotReachTheCanvas)
     setView(1, 0, 0);
     canvas->selection()->replace({QStringLiteral("a"), QStringLiteral("b")});
     ASSERT_EQ(canvas->selection()->ids().size(), 2);
-    for (QWidget *panel :
-         {static_cast<QWidget *>(screen.miniMap()), static_cast<QWidget *>(screen.zoomControls())})
-        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(screen.zoomControls(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(view(), ViewportTransform::fromScaleAndTranslation(1, 0, 0));
+    // The minimap steers the view, and only the view.
+    QTest::mouseClick(screen.miniMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(screen.miniMap(), Qt::LeftButton, {}, QPoint(80, 80));
     EXPECT_EQ(canvas->selection()->ids().size(), 2);
-    EXPECT_EQ(view(), ViewportTransform::fromScaleAndTranslation(1, 0, 0));
     // The same click on bare canvas clears the selection.
     QTest::mouseClick(screen.canvasArea(), Qt::LeftButton, {}, QPoint(500, 20));
     EXPECT_TRUE(canvas->selection()->ids().isEmpty());

@@ -268,12 +268,76 @@ TEST(CanvasImporter, ShiftsNegativeCoordinatesAndGrowsTheCanvas)
         {"id":"g","type":"group","x":0,"y":6000,"width":100,"height":100,"label":""}]})");
     const ProjectModel &project = result.project;
     ASSERT_EQ(project.nodes.size(), 2);
-    EXPECT_EQ(project.nodes[0].position(), QPointF(40, 160));
-    EXPECT_EQ(project.nodes[1].position(), QPointF(7540, 40));
-    EXPECT_EQ(project.commentBoxes[0].position, QPointF(540, 6060));
-    // The right edge of b (7540 + 300) and the bottom of the box (6160), with the margin.
-    EXPECT_EQ(project.canvasWidth, 7880);
-    EXPECT_EQ(project.canvasHeight, 6200);
+    // Just onto the canvas: the least x and the least y land on its edges.
+    EXPECT_EQ(result.shift, QPointF(500, 20));
+    EXPECT_EQ(project.nodes[0].position(), QPointF(0, 120));
+    EXPECT_EQ(project.nodes[1].position(), QPointF(7500, 0));
+    EXPECT_EQ(project.commentBoxes[0].position, QPointF(500, 6020));
+    // The right edge of b (7500 + 300) and the bottom of the box (6120), with the margin.
+    EXPECT_EQ(project.canvasWidth, 7840);
+    EXPECT_EQ(project.canvasHeight, 6160);
+}
+
+// Exported and imported again: a map inside the canvas comes back within the export's rounding
+// (0.5); a map reaching out is moved, all of it by one amount, no further than onto the canvas.
+TEST(CanvasFormat, RoundTripMovesTheMapOnlyAsFarAsItMust)
+{
+    struct Case {
+        const char *name;
+        QList<QPointF> nodes;
+        QPointF box;
+        QPointF shift; // what the import reports, after the export's rounding
+    };
+    const Case cases[] = {
+        {"inside the canvas", {{10, 50.5}, {300.25, 1000}}, {40, 20.5}, {0, 0}},
+        {"on the edge", {{0, 0}, {300, 1000}}, {0, 700}, {0, 0}},
+        // -20.5 is written as -21.
+        {"partly negative", {{10, 50.5}, {300, 1000}}, {40, -20.5}, {0, 21}},
+        {"far out", {{-5000, -3000.4}, {-4000, 2000}}, {-4500, 0}, {5000, 3000}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectModel original = ProjectModel::create(QStringLiteral("Trip"));
+        for (qsizetype i = 0; i < c.nodes.size(); ++i) {
+            NodeModel node;
+            node.setId(QString::number(i));
+            node.setTitle(QStringLiteral("Node ") + QString::number(i));
+            node.setPosition(c.nodes[i]);
+            original.nodes.append(node);
+        }
+        CommentBoxModel box;
+        box.id = QStringLiteral("box");
+        box.text = QStringLiteral("Note");
+        box.position = c.box;
+        box.size = {200, 100};
+        original.commentBoxes = {box};
+
+        const CanvasImporter::Result result =
+            imported(QByteArray::fromStdString(CanvasExporter::toCanvas(original, cardSize)));
+        EXPECT_EQ(result.shift, c.shift);
+        ASSERT_EQ(result.project.nodes.size(), c.nodes.size());
+        for (qsizetype i = 0; i < c.nodes.size(); ++i) {
+            const QPointF moved = result.project.nodes[i].position() - c.shift;
+            EXPECT_LE(std::abs(moved.x() - c.nodes[i].x()), 0.5) << i;
+            EXPECT_LE(std::abs(moved.y() - c.nodes[i].y()), 0.5) << i;
+        }
+        ASSERT_EQ(result.project.commentBoxes.size(), 1);
+        const QPointF boxMoved = result.project.commentBoxes[0].position - c.shift;
+        EXPECT_LE(std::abs(boxMoved.x() - c.box.x()), 0.5);
+        EXPECT_LE(std::abs(boxMoved.y() - c.box.y()), 0.5);
+    }
+}
+
+TEST(CanvasImporter, ShiftTextSaysHowFarTheMapMoved)
+{
+    EXPECT_EQ(CanvasImporter::shiftText({0, 0}), QString());
+    EXPECT_EQ(CanvasImporter::shiftText({0, 21}),
+              QStringLiteral("Moved the map 21 units down to fit the canvas."));
+    EXPECT_EQ(CanvasImporter::shiftText({1, 0}),
+              QStringLiteral("Moved the map 1 unit right to fit the canvas."));
+    EXPECT_EQ(
+        CanvasImporter::shiftText({500, 20.5}),
+        QStringLiteral("Moved the map 500 units right and 20.5 units down to fit the canvas."));
 }
 
 TEST(CanvasImporter, RefusesAMapLargerThanTheLargestCanvas)

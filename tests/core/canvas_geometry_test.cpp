@@ -275,16 +275,15 @@ TEST_P(ZoomAboutCentre, ClampsTheScaleAndKeepsTheCentredPointAtTheCentre)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoomAboutCentre,
-    ::testing::Values(CentreZoomCase{"in from 1", 1, {0, 0}, kZoomStep, 1.2},
-                      CentreZoomCase{"out from 1", 1, {-30, 70}, 1 / kZoomStep, 1 / 1.2},
-                      CentreZoomCase{"in from 4.5 stops at 5", 4.5, {-900, -400}, kZoomStep, 5},
-                      CentreZoomCase{"out from 0.11 stops at 0.1", 0.11, {300, 200},
-                                     1 / kZoomStep, 0.1},
-                      CentreZoomCase{"in at 5 changes nothing", 5, {-2000, -1500}, kZoomStep, 5},
-                      CentreZoomCase{"out at 0.1 changes nothing", 0.1, {120, 80}, 1 / kZoomStep,
-                                     0.1},
-                      // A stored view beyond the limits comes back inside them.
-                      CentreZoomCase{"out from 8 lands on 5", 8, {0, 0}, 1 / kZoomStep, 5}));
+    ::testing::Values(
+        CentreZoomCase{"in from 1", 1, {0, 0}, kZoomStep, 1.2},
+        CentreZoomCase{"out from 1", 1, {-30, 70}, 1 / kZoomStep, 1 / 1.2},
+        CentreZoomCase{"in from 4.5 stops at 5", 4.5, {-900, -400}, kZoomStep, 5},
+        CentreZoomCase{"out from 0.11 stops at 0.1", 0.11, {300, 200}, 1 / kZoomStep, 0.1},
+        CentreZoomCase{"in at 5 changes nothing", 5, {-2000, -1500}, kZoomStep, 5},
+        CentreZoomCase{"out at 0.1 changes nothing", 0.1, {120, 80}, 1 / kZoomStep, 0.1},
+        // A stored view beyond the limits comes back inside them.
+        CentreZoomCase{"out from 8 lands on 5", 8, {0, 0}, 1 / kZoomStep, 5}));
 
 TEST(ZoomAboutCentre, FromScaleOneAtTheOriginMovesByTheCentresShift)
 {
@@ -300,8 +299,8 @@ TEST(ZoomAboutCentre, FromScaleOneAtTheOriginMovesByTheCentresShift)
 TEST(ZoomAboutCentre, OutThenInReturnsToTheSameView)
 {
     const ViewportTransform start = ViewportTransform::fromScaleAndTranslation(0.7, -340, 125);
-    const ViewportTransform back = zoomAboutCentre(
-        zoomAboutCentre(start, 1 / kZoomStep, {1280, 650}), kZoomStep, {1280, 650});
+    const ViewportTransform back =
+        zoomAboutCentre(zoomAboutCentre(start, 1 / kZoomStep, {1280, 650}), kZoomStep, {1280, 650});
     EXPECT_NEAR(back.scale(), 0.7, 1e-12);
     expectPoint(back.translation(), -340, 125, 1e-9);
 }
@@ -320,17 +319,59 @@ NodeModel nodeAt(QPointF position)
     return node;
 }
 
-TEST(FitContent, SpansEveryNodeBoxOrTheWholeCanvas)
+TEST(FitContent, SpansTheBoxesOnTheCanvasOrTheWholeCanvas)
 {
+    struct Case {
+        const char *name;
+        QList<QPointF> nodes;
+        QList<QRectF> boxes;
+        QRectF content;
+        int nodesOutside;
+    };
     const QSizeF canvas(5000, 4000);
-    EXPECT_EQ(fitContent({nodeAt({100, 100}), nodeAt({600, 400}), nodeAt({300, 900})}, canvas),
-              QRectF(100, 100, 700, 950));
-    EXPECT_EQ(fitContent({nodeAt({-50, 20})}, canvas), QRectF(-50, 20, 200, 150));
-    EXPECT_EQ(fitContent({}, canvas), QRectF(0, 0, 5000, 4000));
-    // A position that is not a number takes no part; with nothing else, the canvas shows.
-    EXPECT_EQ(fitContent({nodeAt({kNaN, 10}), nodeAt({300, 300})}, canvas),
-              QRectF(300, 300, 200, 150));
-    EXPECT_EQ(fitContent({nodeAt({kInf, 10})}, canvas), QRectF(0, 0, 5000, 4000));
+    const Case cases[] = {
+        {"nodes", {{100, 100}, {600, 400}, {300, 900}}, {}, {100, 100, 700, 950}, 0},
+        {"nodes and a comment box", {{100, 100}}, {{1000, 50, 300, 200}}, {100, 50, 1200, 200}, 0},
+        {"nothing", {}, {}, {0, 0, 5000, 4000}, 0},
+        // Left out: off the canvas, or not a number; with nothing else, the canvas shows.
+        {"a node off the canvas", {{-50, 20}, {300, 300}}, {}, {300, 300, 200, 150}, 1},
+        {"only nodes off the canvas", {{5001, 20}, {20, -1}}, {}, {0, 0, 5000, 4000}, 2},
+        {"a comment box off the canvas",
+         {{300, 300}},
+         {{-10, 0, 100, 100}},
+         {300, 300, 200, 150},
+         0},
+        {"not a number", {{kNaN, 10}, {300, 300}}, {}, {300, 300, 200, 150}, 1},
+        {"infinite", {{kInf, 10}}, {}, {0, 0, 5000, 4000}, 1},
+        // On the edge counts as on the canvas.
+        {"on the far edge", {{5000, 4000}}, {}, {5000, 4000, 200, 150}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<NodeModel> nodes;
+        for (const QPointF &p : c.nodes)
+            nodes.append(nodeAt(p));
+        QList<CommentBoxModel> boxes;
+        for (const QRectF &r : c.boxes) {
+            CommentBoxModel box;
+            box.position = r.topLeft();
+            box.size = r.size();
+            boxes.append(box);
+        }
+        const FitContent fit = fitContent(nodes, boxes, canvas);
+        EXPECT_EQ(fit.content, c.content);
+        EXPECT_EQ(fit.nodesOutside, c.nodesOutside);
+    }
+}
+
+TEST(FitTransform, CentresInThePartOfTheViewLeftFree)
+{
+    // 400 × 300 content into the left 600 × 800 of a wider view: its centre lands on the free
+    // part's centre, at the scale that fits its width inside the margins.
+    const ViewportTransform fit = fitTransform(QRectF(0, 0, 400, 300), QRectF(0, 0, 600, 800));
+    expectPoint(fit.mapToView(QPointF(200, 150)), 300, 400, 1e-6);
+    EXPECT_DOUBLE_EQ(fit.scale(),
+                     std::min((600 - 2 * kFitMargin) / 400, (800 - 2 * kFitMargin) / 300));
 }
 
 struct FitCase {
@@ -352,8 +393,7 @@ TEST_P(FitTransform, CentresTheContentAtTheLargestScaleThatFits)
     const FitCase &c = GetParam();
     const ViewportTransform fit = fitTransform(c.content, c.view);
     EXPECT_DOUBLE_EQ(fit.scale(), c.expectedScale);
-    expectPoint(fit.mapToView(c.content.center()), c.view.width() / 2, c.view.height() / 2,
-                1e-6);
+    expectPoint(fit.mapToView(c.content.center()), c.view.width() / 2, c.view.height() / 2, 1e-6);
     // Unless a limit holds the scale, content with an extent fits inside the margin and fills
     // it along one axis.
     if (!c.content.isEmpty() && c.expectedScale > ViewportTransform::kMinScale &&

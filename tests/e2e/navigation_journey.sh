@@ -3,7 +3,8 @@
 # the side bar lists its 31 nodes; a search narrows the list and a click on a row brings that
 # node's card to the screen at full size; the canvas settings switch the grid off at once; Fit
 # shows every node; Map hides and shows the minimap; a new tag reaches the node editor and the
-# saved file; the side bar is made wider by its handle and keeps that width after a restart.
+# saved file, which joins the library; the side bar is made wider by its handle; after a restart
+# a double click on the tutorial's row opens it, and the side bar keeps its width.
 # Texts are read off the screenshots (tesseract), everything else is found by its colour.
 #
 # Usage: navigation_journey.sh PATH/TO/Nodara ARTIFACT_FOLDER
@@ -197,10 +198,21 @@ wait_until 5 wider || { keep 14-wider; fail "the handle is not at x 341 after a 
 keep 14-wider
 log "dragged: the side bar is 340 wide"
 
+# --- 9. The saved tutorial is in the library; a double click on its row opens it -------------
 close_main_window
 start_nodara
-open_tutorial 15-restart
-wider || fail "after a restart the side bar is not 340 wide (see 15-restart-editor.png)"
-log "after a restart the side bar keeps its width"
+tutorial_row() { text_at 0 $((height / 3)) "$width" $((height * 2 / 3)) Tutorial; }
+wait_settled 30 tutorial_row || { keep 15-restart-dashboard; fail "the saved tutorial is not listed on the dashboard (see 15-restart-dashboard.png)"; }
+keep 15-restart-dashboard
+read -r row_x row_y <<<"$found"
+log "the saved tutorial is listed at ($row_x, $row_y)"
+pointer_to "$row_x" "$row_y"
+xdotool click --repeat 2 --delay 80 1
+away
+# The busy indicator dims the dashboard to the top bar's colour: the editor is there once its
+# side bar's handle is.
+wait_until 30 wider || { keep 15-restart-editor; fail "no editor with a side bar 340 wide after a double click on the row (see 15-restart-editor.png)"; }
+keep 15-restart-editor
+log "a double click on the row opened it; the side bar keeps its width"
 close_main_window
 log "PASS"

@@ -192,6 +192,11 @@ QWidget *HomeScreen::buildActionBar()
     m_import->setToolTip(QStringLiteral("Import a project from a .nodx or .canvas file"));
     connect(m_import, &QPushButton::clicked, this, [this] { m_operations.importProject(); });
     layout->addWidget(m_import);
+
+    // The tutorial stays reachable once the library holds projects (the empty state has its own).
+    m_learn = button(QStringLiteral("Learn Nodara"), QStringLiteral("text"), std::nullopt);
+    connect(m_learn, &QPushButton::clicked, this, [this] { m_operations.startTutorial(); });
+    layout->addWidget(m_learn);
     layout->addStretch(1);
 
     m_sort = new QToolButton;
@@ -327,6 +332,7 @@ void HomeScreen::rebuild()
     // shows the table, with its header only.
     const bool empty = projects.isEmpty();
     m_create->setVisible(!empty);
+    m_learn->setVisible(!empty);
     m_table->setVisible(!empty);
     m_emptyState->setVisible(empty);
     m_table->setProjects(empty ? QList<ProjectModel>() : filterAndSortProjects(projects));

@@ -88,6 +88,7 @@ private:
     StatisticsCard *m_completed = nullptr;
     QPushButton *m_create = nullptr;
     QPushButton *m_import = nullptr;
+    QPushButton *m_learn = nullptr;
     QToolButton *m_sort = nullptr;
     QLineEdit *m_search = nullptr;
     ProjectTable *m_table = nullptr;

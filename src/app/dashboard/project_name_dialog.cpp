@@ -38,9 +38,9 @@ ProjectNameDialog::ProjectNameDialog(const QString &title, const QString &confir
 
     m_cancel = addAction(QStringLiteral("Cancel"));
     m_confirm = addAction(confirmText);
+    setMainAction(m_confirm);
     connect(m_cancel, &QPushButton::clicked, this, &ProjectNameDialog::cancelled);
-    connect(m_confirm, &QPushButton::clicked, this,
-            [this] { emit confirmed(m_field->text()); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { emit confirmed(m_field->text()); });
     setFocusProxy(m_field);
 }
 

@@ -170,6 +170,7 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
     BusyIndicator::show();
     ProjectModel project;
     int skipped = 0;
+    QPointF shift;
     const auto fail = [&dashboard](const QString &error) {
         closeBusyIndicator();
         if (isShown(dashboard)) {
@@ -188,6 +189,7 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
             project = std::move(imported.project);
             project.filePath.reset();
             skipped = imported.skipped;
+            shift = imported.shift;
         } else {
             ProjectFile::ReadResult result = ProjectFile::read(path);
             if (const QString *error = std::get_if<QString>(&result)) {
@@ -212,19 +214,27 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
         return;
     }
 
-    Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project, skipped] {
+    Delays::after(ProjectOperations::busyWaitMs, Navigator::instance(), [project, skipped, shift] {
         closeBusyIndicator();
-        openOrRestore(project, [skipped](const ProjectModel &opened, const QString &route) {
+        openOrRestore(project, [skipped, shift](const ProjectModel &opened, const QString &route) {
             QWidget *editor = Navigator::instance()->replace(
                 route, QVariant::fromValue(opened),
                 ScreenTransition::fade(ProjectOperations::importFadeMs));
             if (!editor)
                 return;
+            // A moved map is said in the same banner, once.
+            const QString moved = CanvasImporter::shiftText(shift);
+            const auto withMove = [&moved](const QString &text, const QString &separator) {
+                return moved.isEmpty() ? text : text + separator + moved;
+            };
             if (skipped > 0) {
-                showBanner(editor, QStringLiteral("Imported with %1 items skipped").arg(skipped),
+                showBanner(editor,
+                           withMove(QStringLiteral("Imported with %1 items skipped").arg(skipped),
+                                    QStringLiteral(". ")),
                            ProjectOperations::openedBannerMs, BannerIcon{MaterialIcon::warning});
             } else {
-                showBanner(editor, QStringLiteral("Mind map imported!"),
+                showBanner(editor,
+                           withMove(QStringLiteral("Mind map imported!"), QStringLiteral(" ")),
                            ProjectOperations::openedBannerMs,
                            BannerIcon{MaterialIcon::sentimentSatisfied});
             }

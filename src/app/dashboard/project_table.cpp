@@ -6,6 +6,7 @@
 #include "shell/glyph_icon.h"
 #include "shell/widget_style.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -81,6 +82,9 @@ ProjectTable::ProjectTable(QWidget *parent) : QFrame(parent)
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setFont(Theme::textFont(cellPixelSize));
     m_table->viewport()->setAutoFillBackground(false);
+    // A double click on a row opens its project, as its menu's "Open" does. Watched on the
+    // viewport: the table takes no selection, so its own double-click signal never comes.
+    m_table->viewport()->installEventFilter(this);
 
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -126,6 +130,19 @@ ProjectTable::ProjectTable(QWidget *parent) : QFrame(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     updateHeight();
+}
+
+bool ProjectTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = m_table->rowAt(mouse->position().toPoint().y());
+        if (mouse->button() == Qt::LeftButton && row >= 0 && row < m_projects.size()) {
+            emit actionChosen(m_projects.at(row), QStringLiteral("open"));
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void ProjectTable::setProjects(const QList<ProjectModel> &projects)
@@ -181,8 +198,8 @@ QWidget *ProjectTable::nodesCell(const ProjectModel &project)
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kNodesIconGap);
-    auto *icon = WidgetStyle::label(Theme::glyph(MaterialIcon::layers), Theme::iconFont(kNodesIconSize),
-                              Theme::grey);
+    auto *icon = WidgetStyle::label(Theme::glyph(MaterialIcon::layers),
+                                    Theme::iconFont(kNodesIconSize), Theme::grey);
     icon->setAccessibleName(QString());
     layout->addWidget(icon);
     auto *count =

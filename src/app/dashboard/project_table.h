@@ -61,6 +61,9 @@ signals:
     // The user picked an entry of a row's actions menu: one of actionValues().
     void actionChosen(const nodara::ProjectModel &project, const QString &action);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     static QStringList headerTexts();
     // The value each entry of the actions menu carries, in menu order.

@@ -38,7 +38,7 @@ QWidget *labelled(const QString &text, QCalendarWidget *calendar)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     QLabel *label = WidgetStyle::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium),
-                                 Theme::greyLight, column);
+                                       Theme::greyLight, column);
     label->setBuddy(calendar);
     layout->addWidget(label);
     layout->addWidget(calendar);
@@ -69,6 +69,7 @@ DateRangePicker::DateRangePicker(QDate start, QDate end, QWidget *parent)
 
     m_cancel = addAction(QStringLiteral("Cancel"));
     m_confirm = addAction(QStringLiteral("OK"));
+    setMainAction(m_confirm);
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::closeDialog(this); });
     connect(m_confirm, &QPushButton::clicked, this, [this] {
         Navigator::closeDialog(this, QVariantList{m_start->selectedDate(), m_end->selectedDate()});

@@ -20,6 +20,7 @@
 #include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -29,7 +30,10 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace nodara {
 
@@ -52,7 +56,8 @@ constexpr int kWindowMargin = 24;
 
 QLabel *sectionLabel(const QString &text)
 {
-    return WidgetStyle::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium), Theme::greyLight);
+    return WidgetStyle::label(text, Theme::textFont(kLabelPixelSize, QFont::Medium),
+                              Theme::greyLight);
 }
 
 QLineEdit *lineField(const QString &name, const QString &hint = {})
@@ -92,6 +97,28 @@ const QList<PaletteColor> &nodeColors()
     };
     return colors;
 }
+
+// The dependency rows tick and untick wherever they are clicked, not only on the box.
+class WholeRowCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                option.rect.contains(mouse->position().toPoint()) &&
+                (index.flags() & Qt::ItemIsUserCheckable)) {
+                const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                return model->setData(index, checked ? Qt::Unchecked : Qt::Checked,
+                                      Qt::CheckStateRole);
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+};
 
 void repolish(QWidget *widget)
 {
@@ -136,7 +163,9 @@ NodeEditorDialog::NodeEditorDialog(NodeForm form, const QList<QString> &availabl
     m_urlField->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     sections->addWidget(section(QStringLiteral("URL (Optional)"), m_urlField, &m_urlError));
 
-    sections->addWidget(section(QStringLiteral("Tags"), buildTags(availableTags)));
+    // A project without tags has nothing to offer here: no empty heading.
+    if (!availableTags.isEmpty())
+        sections->addWidget(section(QStringLiteral("Tags"), buildTags(availableTags)));
     sections->addWidget(section(QStringLiteral("Color"), buildColors()));
     sections->addWidget(section(QStringLiteral("Link File / Folder (Optional)"), buildFileLinks()));
     if (!isEditMode())
@@ -221,14 +250,20 @@ QWidget *NodeEditorDialog::buildDateBox()
     layout->setSpacing(10);
 
     m_dateIcon = WidgetStyle::label(Theme::glyph(MaterialIcon::dateRange),
-                              Theme::iconFont(kDateIconPixelSize), Theme::greyLight);
+                                    Theme::iconFont(kDateIconPixelSize), Theme::greyLight);
     layout->addWidget(m_dateIcon);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     m_dateLabel = WidgetStyle::label(QString(), Theme::textFont(kFieldPixelSize), Theme::white);
-    m_durationLabel = WidgetStyle::label(QString(), Theme::textFont(kErrorPixelSize), Theme::greyLight);
+    m_durationLabel =
+        WidgetStyle::label(QString(), Theme::textFont(kErrorPixelSize), Theme::greyLight);
     lines->addWidget(m_dateLabel);
-    lines->addWidget(m_durationLabel);
+    // The clear button sits on the duration's line, so that the dates have the box's whole
+    // width: the widest range ("Dec 17, 2026 - Dec 24, 2027") would not fit beside it.
+    auto *durationLine = new QHBoxLayout;
+    durationLine->setSpacing(0);
+    durationLine->addWidget(m_durationLabel, 1);
+    lines->addLayout(durationLine);
     layout->addLayout(lines, 1);
     // Taps on the texts are taps on the box.
     for (QWidget *part : {static_cast<QWidget *>(m_dateIcon), static_cast<QWidget *>(m_dateLabel),
@@ -241,7 +276,7 @@ QWidget *NodeEditorDialog::buildDateBox()
     m_clearDates->setToolTip(QStringLiteral("Clear Dates"));
     m_clearDates->setAccessibleName(m_clearDates->toolTip());
     m_clearDates->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(m_clearDates);
+    durationLine->addWidget(m_clearDates, 0, Qt::AlignVCenter);
 
     connect(m_dateButton, &QPushButton::clicked, this, &NodeEditorDialog::pickDateRange);
     connect(m_clearDates, &QToolButton::clicked, this, &NodeEditorDialog::clearDates);
@@ -274,7 +309,15 @@ QWidget *NodeEditorDialog::buildColors()
 {
     auto *swatches = new QWidget;
     auto *layout = new FlowLayout(kSwatchSpacing, kSwatchSpacing, swatches);
-    for (const PaletteColor &entry : nodeColors()) {
+    // A colour none of the swatches offers (the default of a new node, a file's own) is shown
+    // first and marked, so the node's colour can be seen and chosen again.
+    QList<PaletteColor> offered = nodeColors();
+    if (isEditMode() &&
+        std::none_of(offered.cbegin(), offered.cend(), [this](const PaletteColor &entry) {
+            return entry.color.rgba() == m_fields.color;
+        }))
+        offered.prepend({QColor::fromRgba(m_fields.color), QStringLiteral("Current Colour")});
+    for (const PaletteColor &entry : std::as_const(offered)) {
         auto *swatch = new ColorSwatch(entry.color, entry.name, swatches);
         connect(swatch, &ColorSwatch::clicked, this, [this, swatch] {
             m_fields.color = swatch->color().rgba();
@@ -350,6 +393,7 @@ QWidget *NodeEditorDialog::buildDependenciesSection()
     list->setUniformItemSizes(true);
     list->setFont(Theme::textFont(kFieldPixelSize));
     list->setModel(m_dependencies);
+    list->setItemDelegate(new WholeRowCheckDelegate(list));
     layout->addWidget(list);
 
     connect(search, &QLineEdit::textChanged, m_dependencies, &DependencyListModel::setFilterText);
@@ -509,6 +553,13 @@ void NodeEditorDialog::submit()
     });
     if (const auto *errors = std::get_if<NodeFormErrors>(&result)) {
         showErrors(*errors);
+        // The keyboard goes to the first field that needs the user.
+        if (!errors->title.isEmpty())
+            m_titleField->setFocus(Qt::OtherFocusReason);
+        else if (!errors->content.isEmpty())
+            m_contentField->setFocus(Qt::OtherFocusReason);
+        else if (!errors->url.isEmpty())
+            m_urlField->setFocus(Qt::OtherFocusReason);
         return;
     }
     showErrors({});

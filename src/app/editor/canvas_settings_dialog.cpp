@@ -9,6 +9,7 @@
 #include "shell/widget_style.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QStringList>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -234,9 +235,30 @@ bool CanvasSettingsDialog::save()
     case CanvasSizeCheck::fine:
         break;
     }
-    m_document.setCanvasSize(size, m_session);
+    // Only the size saved moves what lies outside it: while typing, 6000 passes through 600.
+    const EditorDocument::MovedInside moved = m_document.resizeCanvas(size, m_session);
+    if (const QString message = movedInsideMessage(moved.nodes, moved.commentBoxes);
+        !message.isEmpty())
+        showBanner(this, message);
     Navigator::closeDialog(this);
     return true;
+}
+
+QString CanvasSettingsDialog::movedInsideMessage(int nodes, int commentBoxes)
+{
+    const auto count = [](int n, const char *one, const char *many) {
+        return n == 1 ? QStringLiteral("1 ") + QLatin1String(one)
+                      : QString::number(n) + u' ' + QLatin1String(many);
+    };
+    QStringList parts;
+    if (nodes > 0)
+        parts.append(count(nodes, "node", "nodes"));
+    if (commentBoxes > 0)
+        parts.append(count(commentBoxes, "comment box", "comment boxes"));
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Moved ") + parts.join(QStringLiteral(" and ")) +
+           QStringLiteral(" inside the canvas");
 }
 
 QSize CanvasSettingsDialog::sizeHint() const

@@ -55,6 +55,9 @@ public:
     static QString sideText(double side);
     // A size field's number, or nothing when its text is no number.
     static std::optional<double> parseSide(const QString &text);
+    // What the banner says of the nodes and comment boxes a smaller canvas moved inside it;
+    // empty when nothing moved.
+    static QString movedInsideMessage(int nodes, int commentBoxes);
 
     QSize sizeHint() const override;
 

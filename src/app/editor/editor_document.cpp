@@ -1,6 +1,7 @@
 #include "editor/editor_document.h"
 
 #include "rules/canvas_geometry.h"
+#include "rules/comment_box_geometry.h"
 #include "rules/fresh_id.h"
 #include "rules/node_clipboard.h"
 #include "store/node_store.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 
 #include <optional>
-#include <type_traits>
 
 namespace nodara {
 
@@ -201,7 +201,7 @@ private:
     int m_session;
 };
 
-// A whole value (the canvas size, the tags) before and after; one dialog session merges.
+// A whole value (the tags) before and after; one dialog session merges.
 template <typename Value> class ValueCommand : public DocumentCommand {
 public:
     ValueCommand(EditorDocument &document, const QString &text, int mergeId, int session,
@@ -225,13 +225,7 @@ public:
     }
 
 private:
-    void apply(const Value &value)
-    {
-        if constexpr (std::is_same_v<Value, QSizeF>)
-            applyCanvasSize(value);
-        else
-            applyTags(value);
-    }
+    void apply(const Value &value) { applyTags(value); }
 
     int m_mergeId;
     int m_session;
@@ -239,8 +233,80 @@ private:
     Value m_after;
 };
 
-using CanvasSizeCommand = ValueCommand<QSizeF>;
 using TagsCommand = ValueCommand<QList<QString>>;
+
+// The canvas size, and the nodes and comment boxes a smaller canvas brought inside it. One
+// dialog session merges, so the size typed and the moves of its Save are one step.
+class CanvasSizeCommand : public DocumentCommand {
+public:
+    struct Inside {
+        QList<MoveNodesCommand::Move> nodes;
+        QList<ListChange<CommentBoxModel>> boxes;
+    };
+
+    CanvasSizeCommand(EditorDocument &document, int session, QSizeF before, QSizeF after,
+                      Inside inside = {})
+        : DocumentCommand(document, QStringLiteral("Canvas Size")), m_session(session),
+          m_before(before), m_after(after), m_inside(std::move(inside))
+    {
+    }
+
+    void redo() override
+    {
+        applyCanvasSize(m_after);
+        moveInside(true);
+    }
+    void undo() override
+    {
+        moveInside(false);
+        applyCanvasSize(m_before);
+    }
+    int id() const override { return m_session != 0 ? kCanvasSizeEdit : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const CanvasSizeCommand *>(other);
+        if (!mayMerge() || next->m_session != m_session)
+            return false;
+        m_after = next->m_after;
+        m_inside.nodes += next->m_inside.nodes;
+        m_inside.boxes += next->m_inside.boxes;
+        setObsolete(sameSize(m_after, m_before) && m_inside.nodes.isEmpty() &&
+                    m_inside.boxes.isEmpty());
+        return true;
+    }
+
+private:
+    // Later moves of a record are applied after earlier ones, and taken back before them.
+    void moveInside(bool forwards)
+    {
+        if (!m_inside.nodes.isEmpty()) {
+            NodeListChange changed{NodeListChange::Kind::changed, {}};
+            for (const MoveNodesCommand::Move &move : std::as_const(m_inside.nodes))
+                changed.indices.append(int(move.index));
+            changeNodes(
+                [&](QList<NodeModel> &list) {
+                    const auto &moves = m_inside.nodes;
+                    for (qsizetype k = 0; k < moves.size(); ++k) {
+                        const auto &move = moves.at(forwards ? k : moves.size() - 1 - k);
+                        list[move.index].setPosition(forwards ? move.to : move.from);
+                    }
+                },
+                changed, true);
+        }
+        if (!m_inside.boxes.isEmpty()) {
+            QList<CommentBoxModel> boxes = commentBoxes();
+            const auto &changes = m_inside.boxes;
+            for (qsizetype k = 0; k < changes.size(); ++k)
+                applyChanges(boxes, {changes.at(forwards ? k : changes.size() - 1 - k)}, forwards);
+            applyCommentBoxes(std::move(boxes));
+        }
+    }
+
+    int m_session;
+    QSizeF m_before;
+    QSizeF m_after;
+    Inside m_inside;
+};
 
 } // namespace
 
@@ -485,8 +551,30 @@ void EditorDocument::setCanvasSize(QSizeF size, int session)
 {
     if (sameSize(size, m_canvasSize))
         return;
-    m_history.push(new CanvasSizeCommand(*this, QStringLiteral("Canvas Size"), kCanvasSizeEdit,
-                                         session, m_canvasSize, size));
+    m_history.push(new CanvasSizeCommand(*this, session, m_canvasSize, size));
+}
+
+EditorDocument::MovedInside EditorDocument::resizeCanvas(QSizeF size, int session)
+{
+    CanvasSizeCommand::Inside inside;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        const QPointF from = m_nodes.at(i).position();
+        const QPointF to = clampNodePosition(from, size);
+        if (!samePoint(from, to))
+            inside.nodes.append({i, from, to});
+    }
+    for (qsizetype i = 0; i < m_commentBoxes.size(); ++i) {
+        const CommentBoxModel &box = m_commentBoxes.at(i);
+        CommentBoxModel moved = box;
+        moved.position = clampCommentBoxPosition(box.position, box.size, size);
+        if (!samePoint(box.position, moved.position))
+            inside.boxes.append({i, box, moved});
+    }
+    const MovedInside moved{int(inside.nodes.size()), int(inside.boxes.size())};
+    if (sameSize(size, m_canvasSize) && moved.nodes == 0 && moved.commentBoxes == 0)
+        return moved;
+    m_history.push(new CanvasSizeCommand(*this, session, m_canvasSize, size, std::move(inside)));
+    return moved;
 }
 
 void EditorDocument::setTags(const QList<QString> &tags, int session)

@@ -98,7 +98,15 @@ public:
     // Replaces the box with the same id; the changes of one session (typing) merge.
     void updateCommentBox(const CommentBoxModel &box, int session = 0);
     void deleteCommentBox(const QString &id);
+    // The size alone, as while the user types it: nothing moves.
     void setCanvasSize(QSizeF size, int session = 0);
+    // The size, with every node and comment box that lies outside it moved back inside (the
+    // clamping of the moves), in one step with the size's other changes of the session.
+    struct MovedInside {
+        int nodes = 0;
+        int commentBoxes = 0;
+    };
+    MovedInside resizeCanvas(QSizeF size, int session = 0);
     void setTags(const QList<QString> &tags, int session = 0);
 
 signals:

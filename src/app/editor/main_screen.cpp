@@ -24,6 +24,7 @@
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
+#include "shell/banner.h"
 #include "shell/frame_watcher.h"
 #include "shell/navigator.h"
 #include "shell/route_names.h"
@@ -127,6 +128,12 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_zoomControls = new ZoomControls(
         m_canvasArea, {[this] { zoomOut(); }, [this] { zoomIn(); }, [this] { fitView(); }});
     m_miniMap = new MiniMapPanel(m_canvasArea);
+    m_miniMap->setViewport(m_viewport);
+    // A press or drag on the minimap centres the view there, at the same scale.
+    connect(m_miniMap, &MiniMapPanel::steered, this, [this](QPointF canvasPoint) {
+        m_viewport->setValue(
+            centredTransform(canvasPoint, m_viewport->value().scale(), m_canvasArea->size()));
+    });
 
     m_savingLayer = new SavingLayer(this);
     m_savingLayer->hide();
@@ -395,8 +402,28 @@ void MainScreen::fitView()
 {
     if (m_canvasArea->size().isEmpty())
         return;
-    m_viewport->setValue(fitTransform(fitContent(m_document->nodes(), m_document->canvasSize()),
-                                      m_canvasArea->size()));
+    const FitContent fit =
+        fitContent(m_document->nodes(), m_document->commentBoxes(), m_document->canvasSize());
+    // The floating panels sit in the bottom right corner: the content goes left of them or
+    // above them, whichever shows it larger.
+    const QRectF whole(QPointF(0, 0), QSizeF(m_canvasArea->size()));
+    ViewportTransform view = fitTransform(fit.content, whole);
+    if (m_showMiniMap) {
+        const QRect panels = m_zoomControls->geometry().united(m_miniMap->geometry());
+        const ViewportTransform left =
+            fitTransform(fit.content, QRectF(0, 0, std::max(0, panels.left()), whole.height()));
+        const ViewportTransform above =
+            fitTransform(fit.content, QRectF(0, 0, whole.width(), std::max(0, panels.top())));
+        view = left.scale() >= above.scale() ? left : above;
+    }
+    m_viewport->setValue(view);
+    if (fit.nodesOutside > 0 && !m_toldNodesOutside) {
+        m_toldNodesOutside = true;
+        showBanner(this,
+                   fit.nodesOutside == 1
+                       ? QStringLiteral("1 node lies outside the canvas")
+                       : QStringLiteral("%1 nodes lie outside the canvas").arg(fit.nodesOutside));
+    }
 }
 
 void MainScreen::createNodeAt(QPointF canvasPoint)

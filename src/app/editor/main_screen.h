@@ -192,6 +192,8 @@ private:
     const Opening m_opening = Opening::saved;
     EditorActions *m_actions = nullptr;
     ProjectSaveFlow *m_saveFlow = nullptr;
+    // Fit says once per opening that some nodes lie outside the canvas.
+    bool m_toldNodesOutside = false;
     RecoveryCopyScheduler *m_recovery = nullptr;
 
     ViewportHolder *m_viewport = nullptr;

@@ -1,10 +1,14 @@
 #include "editor/mini_map_panel.h"
 
 #include "canvas/paint_thread.h"
+#include "canvas/viewport_holder.h"
+#include "render/theme.h"
 
 #include <QtCore/QMetaObject>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -16,6 +20,68 @@ MiniMapPanel::MiniMapPanel(CanvasArea *canvas)
 {
     setObjectName(QStringLiteral("MiniMap"));
     setAccessibleName(QStringLiteral("Minimap"));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MiniMapPanel::setViewport(const ViewportHolder *viewport)
+{
+    if (m_viewport)
+        disconnect(m_viewport, nullptr, this, nullptr);
+    m_viewport = viewport;
+    if (viewport)
+        connect(viewport, &ViewportHolder::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+QRectF MiniMapPanel::visibleCanvas() const
+{
+    const QWidget *canvas = parentWidget();
+    if (!m_viewport || !canvas)
+        return {};
+    const ViewportTransform &view = m_viewport->value();
+    return QRectF(view.mapToCanvas(QPointF(0, 0)),
+                  view.mapToCanvas(QPointF(canvas->width(), canvas->height())));
+}
+
+QPointF MiniMapPanel::toPanel(QPointF canvasPoint) const
+{
+    const QRectF area = drawingArea();
+    if (m_canvasSize.isEmpty())
+        return area.topLeft();
+    return area.topLeft() + QPointF(canvasPoint.x() / m_canvasSize.width() * area.width(),
+                                    canvasPoint.y() / m_canvasSize.height() * area.height());
+}
+
+QPointF MiniMapPanel::toCanvas(QPointF panelPoint) const
+{
+    const QRectF area = drawingArea();
+    if (area.isEmpty())
+        return {};
+    // A press on the border or just outside the drawing area steers to the canvas's edge.
+    const QPointF inside(std::clamp(panelPoint.x(), area.left(), area.right()),
+                         std::clamp(panelPoint.y(), area.top(), area.bottom()));
+    return {(inside.x() - area.left()) / area.width() * m_canvasSize.width(),
+            (inside.y() - area.top()) / area.height() * m_canvasSize.height()};
+}
+
+void MiniMapPanel::mousePressEvent(QMouseEvent *event)
+{
+    // Every press stays here: nothing reaches the canvas under the panel.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit steered(toCanvas(event->position()));
+}
+
+void MiniMapPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->buttons() & Qt::LeftButton)
+        emit steered(toCanvas(event->position()));
+}
+
+void MiniMapPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 MiniMapPanel::~MiniMapPanel()
@@ -29,6 +95,7 @@ void MiniMapPanel::setInputs(const QList<NodeModel> &nodes,
                              const QList<NodeIndex::LinkEnds> &connections, QSizeF canvasSize,
                              const NodeListChange &change)
 {
+    m_canvasSize = canvasSize;
     MiniMapPainter painter(nodes, connections, canvasSize);
     const bool repaint = !m_painter || painter.shouldRepaint(*m_painter, change);
     // Kept even when the picture stays: the next change is compared with the current nodes.
@@ -111,6 +178,19 @@ void MiniMapPanel::paintEvent(QPaintEvent *event)
     refreshPicture(devicePixelRatioF());
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_picture);
+    const QRectF visible = visibleCanvas();
+    if (visible.isEmpty() || m_canvasSize.isEmpty())
+        return;
+    // The view's outline, cut to the drawing area when the view reaches past the canvas.
+    const QRectF area = drawingArea();
+    const QRectF view = QRectF(toPanel(visible.topLeft()), toPanel(visible.bottomRight()))
+                            .intersected(area.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (view.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::cyanAccent, kViewOutlineWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(view);
 }
 
 } // namespace nodara

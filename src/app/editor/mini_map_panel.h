@@ -3,6 +3,7 @@
 #include "editor/frosted_panel.h"
 #include "render/mini_map_painter.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 
 #include <future>
@@ -10,12 +11,14 @@
 
 namespace nodara {
 
+class ViewportHolder;
+
 // The minimap floating over the canvas area's bottom right: an overview of the whole canvas in
-// a 150 × 150 box. A picture only: it takes no clicks and does not show the current view. The
-// picture is drawn into an image when its inputs or the panel change, not with every frame of
-// the canvas under it (which repaints the panel too). A large map's picture is drawn in the
-// background, so that an edit does not hold up the editor: the old picture stays up until the
-// new one is ready.
+// a 150 × 150 box, with the part of the canvas in view outlined. A press or drag on it asks for
+// the view to be centred there (steered). The picture is drawn into an image when its inputs or the
+// panel change, not with every frame of the canvas under it (which repaints the panel too). A large
+// map's picture is drawn in the background, so that an edit does not hold up the editor: the old
+// picture stays up until the new one is ready.
 class MiniMapPanel : public FrostedPanel {
     Q_OBJECT
 
@@ -27,6 +30,7 @@ public:
     // with its connection, measured on a 100k-node map): drawn in the background. Below, at
     // once, so that an edit shows in the next frame.
     static constexpr int kDrawInBackgroundFromNodes = 5000;
+    static constexpr qreal kViewOutlineWidth = 1.5;
 
     explicit MiniMapPanel(CanvasArea *canvas);
     ~MiniMapPanel() override;
@@ -47,9 +51,24 @@ public:
     void refreshPicture(qreal devicePixelRatio);
     // Whether a picture is being drawn in the background.
     bool isDrawing() const { return m_pending.has_value(); }
+    // The view whose visible part of the canvas (the canvas area under the panel, through
+    // `viewport`) is outlined over the picture.
+    void setViewport(const ViewportHolder *viewport);
+    // That part, in canvas units; empty without a viewport.
+    QRectF visibleCanvas() const;
+    // Where the canvas point lies in the panel, and the canvas point under a panel point.
+    QPointF toPanel(QPointF canvasPoint) const;
+    QPointF toCanvas(QPointF panelPoint) const;
+
+signals:
+    // The user pressed or dragged on the minimap: the view should centre on this canvas point.
+    void steered(QPointF canvasPoint);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // What one drawing needs; copied, so the GUI thread may go on changing the panel's own.
@@ -64,6 +83,8 @@ private:
     void adoptPending();
 
     std::optional<MiniMapPainter> m_painter;
+    QSizeF m_canvasSize;
+    QPointer<const ViewportHolder> m_viewport;
     bool m_stale = true;
     QImage m_picture;
     int m_picturesDrawn = 0;

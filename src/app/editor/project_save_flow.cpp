@@ -13,6 +13,7 @@
 
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -44,12 +45,13 @@ void ProjectSaveFlow::save()
     startSave({});
 }
 
-void ProjectSaveFlow::startSave(std::function<void(bool saved)> ended)
+void ProjectSaveFlow::startSave(std::function<void(bool saved)> ended, int bannerMs)
 {
     if (ended)
         m_onSaveEnded.append(std::move(ended));
     if (m_saving)
         return;
+    m_savedBannerMs = bannerMs;
     setSaving(true);
     Delays::after(savePauseMs, this, [this] { saveAfterPause(); });
 }
@@ -95,8 +97,15 @@ void ProjectSaveFlow::writeSaved(QPointer<ProjectSaveFlow> flow, const ProjectMo
     try {
         error = ProjectFile::write(*record.filePath, record);
         if (!error) {
-            // A project the library does not hold (the tutorial) leaves it unchanged.
-            projectStoreProvider().updateProject(record);
+            // A project the library does not hold yet (the tutorial) joins it, as an import of
+            // the file would add it, so that a saved tutorial is found on the dashboard.
+            ProjectStore &library = projectStoreProvider();
+            const QList<ProjectModel> &held = library.state().projects;
+            if (std::any_of(held.cbegin(), held.cend(),
+                            [&record](const ProjectModel &p) { return p.id == record.id; }))
+                library.updateProject(record);
+            else
+                library.addProject(record);
             if (flow) {
                 // Edits made while the file dialog was open are not in the file.
                 if (flow->m_document.history().index() == savedIndex)
@@ -114,7 +123,8 @@ void ProjectSaveFlow::writeSaved(QPointer<ProjectSaveFlow> flow, const ProjectMo
                        BannerIcon{MaterialIcon::error});
         }
     } else if (flow) {
-        showBanner(flow->m_screen, savedText, savedBannerMs, BannerIcon{MaterialIcon::checkCircle});
+        showBanner(flow->m_screen, savedText, flow->m_savedBannerMs,
+                   BannerIcon{MaterialIcon::checkCircle});
     }
     endSave(flow, !error);
 }
@@ -156,9 +166,9 @@ void ProjectSaveFlow::leaveWithoutSaving()
 void ProjectSaveFlow::saveAndLeave()
 {
     closeTopDialog();
-    startSave([this](bool) { emit leaveRequested(); });
-    // Said at once, before the save has even started writing.
-    showBanner(m_screen, savedText, saveAndExitBannerMs, BannerIcon{MaterialIcon::checkCircle});
+    // Success is said only once the file is written; a cancel says nothing and a failure its
+    // failure.
+    startSave([this](bool) { emit leaveRequested(); }, saveAndExitBannerMs);
 }
 
 void ProjectSaveFlow::askBeforeClosingWindow(std::function<void()> quit)

@@ -61,8 +61,9 @@ signals:
     void leaveRequested();
 
 private:
-    // `ended` runs when the save ends, told whether it saved.
-    void startSave(std::function<void(bool saved)> ended);
+    // `ended` runs when the save ends, told whether it saved; a success shows the saved banner
+    // for `bannerMs`.
+    void startSave(std::function<void(bool saved)> ended, int bannerMs = savedBannerMs);
     void saveAfterPause();
     // Writes `record` to its file and the library; the flow may be gone by then.
     static void writeSaved(QPointer<ProjectSaveFlow> flow, const ProjectModel &record,
@@ -76,6 +77,7 @@ private:
     std::function<ProjectModel()> m_record;
     QWidget *m_screen;
     bool m_saving = false;
+    int m_savedBannerMs = savedBannerMs;
     // Run when the running save ends (Save and Exit's departure).
     QList<std::function<void(bool saved)>> m_onSaveEnded;
 };

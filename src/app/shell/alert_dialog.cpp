@@ -4,8 +4,11 @@
 #include "shell/navigator.h"
 #include "shell/widget_style.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 
@@ -69,7 +72,8 @@ QScrollArea *AlertDialog::addScrollingBody(QWidget *content)
 
 QLabel *AlertDialog::addBodyText(const QString &text)
 {
-    QLabel *label = WidgetStyle::label(text, Theme::textFont(bodyPixelSize), Theme::greyLight, this);
+    QLabel *label =
+        WidgetStyle::label(text, Theme::textFont(bodyPixelSize), Theme::greyLight, this);
     label->setWordWrap(true);
     m_body->addWidget(label);
     return label;
@@ -84,7 +88,30 @@ QPushButton *AlertDialog::addAction(const QString &text, const QString &role)
     button->setFocusPolicy(Qt::TabFocus);
     m_actionRow->addWidget(button);
     m_actions.append(button);
+    if (!m_mainAction && role == QLatin1String("filled"))
+        m_mainAction = button;
     return button;
+}
+
+void AlertDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Fields and buttons that do not take Enter themselves leave it to the dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus)) {
+            if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+                if (button->isEnabled())
+                    button->click();
+                return;
+            }
+            if (qobject_cast<QLineEdit *>(focus)) {
+                if (m_mainAction && m_mainAction->isEnabled() && m_mainAction->isVisible())
+                    m_mainAction->click();
+                return;
+            }
+        }
+    }
+    QFrame::keyPressEvent(event);
 }
 
 QSize AlertDialog::sizeHint() const

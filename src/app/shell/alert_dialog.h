@@ -36,9 +36,12 @@ public:
     // Adds a body text in the dialog's text style and returns its label.
     QLabel *addBodyText(const QString &text);
     // Adds an action button at the right end of the action row. `role` is a button role of the
-    // style sheet: "text" (the default) or "dangerText".
+    // style sheet: "text" (the default), "filled" or "dangerText". The first "filled" action is
+    // the dialog's main action unless setMainAction names another.
     QPushButton *addAction(const QString &text, const QString &role = QStringLiteral("text"));
     QList<QPushButton *> actions() const { return m_actions; }
+    // The action Enter in a single-line field presses, when it is enabled.
+    void setMainAction(QPushButton *button) { m_mainAction = button; }
 
     QSize sizeHint() const override;
 
@@ -51,12 +54,16 @@ public:
 protected:
     // The size for a dialog `preferredWidth` wide, widened when the actions need more.
     QSize sizeHintFor(int preferredWidth) const;
+    // Enter presses the focused button, as Space does; in a single-line field it presses the
+    // main action.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *m_title = nullptr;
     QVBoxLayout *m_body = nullptr;
     QHBoxLayout *m_actionRow = nullptr;
     QList<QPushButton *> m_actions;
+    QPushButton *m_mainAction = nullptr;
 };
 
 } // namespace nodara

@@ -12,6 +12,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -247,7 +248,8 @@ CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json, const Q
             }
         }
 
-        // Shift a map reaching into negative coordinates, then grow the canvas to hold it.
+        // Shift a map reaching into negative coordinates just onto the canvas, then grow the
+        // canvas to hold it.
         double left = std::numeric_limits<double>::infinity(), top = left;
         double right = 0, bottom = 0;
         auto extend = [&](QPointF at, QSizeF size) {
@@ -262,7 +264,8 @@ CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json, const Q
         }
         for (const CommentBoxModel &box : project.commentBoxes)
             extend(box.position, box.size);
-        const QPointF shift(left < 0 ? kMargin - left : 0, top < 0 ? kMargin - top : 0);
+        const QPointF shift(left < 0 ? -left : 0, top < 0 ? -top : 0);
+        result.shift = shift;
         if (!shift.isNull()) {
             for (NodeModel &node : project.nodes)
                 node.setPosition(node.position() + shift);
@@ -284,6 +287,24 @@ CanvasImporter::ImportResult CanvasImporter::import(QByteArrayView json, const Q
         return QStringLiteral("not a JSON Canvas file: ") + error.message();
     }
     return result;
+}
+
+QString CanvasImporter::shiftText(QPointF shift)
+{
+    const auto units = [](double amount, const char *direction) {
+        const QString number = QString::number(amount, 'g', 15);
+        return number + (amount == 1 ? QStringLiteral(" unit ") : QStringLiteral(" units ")) +
+               QLatin1String(direction);
+    };
+    QStringList moves;
+    if (shift.x() > 0)
+        moves.append(units(shift.x(), "right"));
+    if (shift.y() > 0)
+        moves.append(units(shift.y(), "down"));
+    if (moves.isEmpty())
+        return {};
+    return QStringLiteral("Moved the map ") + moves.join(QStringLiteral(" and ")) +
+           QStringLiteral(" to fit the canvas.");
 }
 
 CanvasImporter::ImportResult CanvasImporter::importFile(const QString &path)

@@ -182,23 +182,40 @@ ViewportTransform zoomAboutCentre(const ViewportTransform &transform, double fac
                                                       transform.entry(13) + shift.y());
 }
 
-QRectF fitContent(const QList<NodeModel> &nodes, QSizeF canvasSize)
+FitContent fitContent(const QList<NodeModel> &nodes, const QList<CommentBoxModel> &boxes,
+                      QSizeF canvasSize)
 {
-    QRectF content;
+    const auto onCanvas = [canvasSize](QPointF p) {
+        return qIsFinite(p.x()) && qIsFinite(p.y()) && p.x() >= 0 && p.y() >= 0 &&
+               p.x() <= canvasSize.width() && p.y() <= canvasSize.height();
+    };
+    FitContent fit;
     for (const NodeModel &node : nodes) {
         const QPointF p = node.position();
-        if (!qIsFinite(p.x()) || !qIsFinite(p.y()))
+        if (!onCanvas(p)) {
+            ++fit.nodesOutside;
             continue;
+        }
         // QRectF::united skips null rectangles, and a node box never is one.
-        content = content.united(nodeBox(p));
+        fit.content = fit.content.united(nodeBox(p));
     }
-    if (content.isNull())
-        return {QPointF(0, 0), canvasSize};
-    return content;
+    for (const CommentBoxModel &box : boxes) {
+        if (onCanvas(box.position))
+            fit.content = fit.content.united(QRectF(box.position, box.size));
+    }
+    if (fit.content.isNull())
+        fit.content = QRectF(QPointF(0, 0), canvasSize);
+    return fit;
 }
 
 ViewportTransform fitTransform(const QRectF &content, QSizeF viewSize)
 {
+    return fitTransform(content, QRectF(QPointF(0, 0), viewSize));
+}
+
+ViewportTransform fitTransform(const QRectF &content, const QRectF &free)
+{
+    const QSizeF viewSize = free.size();
     const auto room = [](double extent) {
         return std::max(0.0, extent - 2 * std::min(kFitMargin, extent / 4));
     };
@@ -211,8 +228,7 @@ ViewportTransform fitTransform(const QRectF &content, QSizeF viewSize)
     if (!qIsFinite(scale))
         scale = 1;
     scale = std::clamp(scale, ViewportTransform::kMinScale, ViewportTransform::kMaxScale);
-    const QPointF middle = QPointF(viewSize.width(), viewSize.height()) / 2;
-    const QPointF shift = middle - content.center() * scale;
+    const QPointF shift = free.center() - content.center() * scale;
     return ViewportTransform::fromScaleAndTranslation(scale, shift.x(), shift.y());
 }
 
@@ -239,10 +255,15 @@ ViewportTransform translatedBefore(const ViewportTransform &transform, QPointF d
 
 ViewportTransform locateTransform(QPointF nodePosition, double scale, QSizeF windowSize)
 {
-    const QPointF centre = nodePosition + QPointF(kNodeWidth / 2, kNodeHeight / 2);
-    return ViewportTransform::fromScaleAndTranslation(scale,
-                                                      windowSize.width() / 2 - centre.x() * scale,
-                                                      windowSize.height() / 2 - centre.y() * scale);
+    return centredTransform(nodePosition + QPointF(kNodeWidth / 2, kNodeHeight / 2), scale,
+                            windowSize);
+}
+
+ViewportTransform centredTransform(QPointF canvasPoint, double scale, QSizeF windowSize)
+{
+    return ViewportTransform::fromScaleAndTranslation(
+        scale, windowSize.width() / 2 - canvasPoint.x() * scale,
+        windowSize.height() / 2 - canvasPoint.y() * scale);
 }
 
 double glideDuration(double speed)

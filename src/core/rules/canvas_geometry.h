@@ -2,6 +2,7 @@
 
 #include "viewport_transform.h"
 
+#include "model/comment_box_model.h"
 #include "model/node_model.h"
 
 #include <QtCore/QList>
@@ -101,12 +102,20 @@ ViewportTransform zoomAbout(const ViewportTransform &transform, QPointF viewFocu
 ViewportTransform zoomAboutCentre(const ViewportTransform &transform, double factor,
                                   QSizeF viewSize);
 
-// What Fit shows: the union of every node's box; the whole canvas when no node has a finite
-// position.
-QRectF fitContent(const QList<NodeModel> &nodes, QSizeF canvasSize);
+// What Fit shows: the union of the boxes of every node and comment box whose top-left corner
+// lies on the canvas; the whole canvas when there is none. Nodes elsewhere (a file may hold
+// them) are left out and counted.
+struct FitContent {
+    QRectF content;
+    int nodesOutside = 0;
+};
+FitContent fitContent(const QList<NodeModel> &nodes, const QList<CommentBoxModel> &boxes,
+                      QSizeF canvasSize);
 // The view that shows `content` centred in a view of `viewSize`, at the largest scale that
 // leaves kFitMargin free on every side (a quarter of the view at most), clamped to [0.1, 5].
 ViewportTransform fitTransform(const QRectF &content, QSizeF viewSize);
+// The same, centred in the part `free` of the view (the rest covered by floating panels).
+ViewportTransform fitTransform(const QRectF &content, const QRectF &free);
 
 // The viewer's own pan: the content follows the pointer by `viewDelta`, but the visible area
 // stays inside the boundary. Along an axis where the boundary is narrower than the view (a
@@ -120,6 +129,8 @@ ViewportTransform translatedBefore(const ViewportTransform &transform, QPointF d
 
 // The view that puts the centre of the node's box at the middle of the window, keeping the scale.
 ViewportTransform locateTransform(QPointF nodePosition, double scale, QSizeF windowSize);
+// The view that puts the canvas point at the middle of the window, keeping the scale.
+ViewportTransform centredTransform(QPointF canvasPoint, double scale, QSizeF windowSize);
 
 // How long a glide started at `speed` (view pixels per second) lasts, in seconds; 0 when the
 // speed is too low to glide.
