@@ -262,7 +262,10 @@ QWidget *NodeEditorDialog::buildDateBox()
     // width: the widest range ("Dec 17, 2026 - Dec 24, 2027") would not fit beside it.
     auto *durationLine = new QHBoxLayout;
     durationLine->setSpacing(0);
-    durationLine->addWidget(m_durationLabel, 1);
+    durationLine->addWidget(m_durationLabel);
+    // Never empty, also while both its widgets are hidden: an empty line would cap the texts'
+    // width at nothing and push them aside.
+    durationLine->addStretch(1);
     lines->addLayout(durationLine);
     layout->addLayout(lines, 1);
     // Taps on the texts are taps on the box.
