@@ -166,6 +166,18 @@ TEST_F(ProjectStoreTest, UpdateOfUnknownIdChangesNothingAndWritesNothing)
     EXPECT_FALSE(m_kv->hasPendingWrites());
 }
 
+TEST_F(ProjectStoreTest, PutReplacesTheProjectWithItsIdOrAppendsIt)
+{
+    ProjectStore store(*m_kv);
+    store.addProject(project(QStringLiteral("a"), QStringLiteral("Alpha")));
+    store.putProject(project(QStringLiteral("b"), QStringLiteral("Beta")));
+    store.putProject(project(QStringLiteral("a"), QStringLiteral("Alpha renamed")));
+    QStringList names;
+    for (const ProjectModel &p : store.state().projects)
+        names.append(p.name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Alpha renamed"), QStringLiteral("Beta")}));
+}
+
 TEST_F(ProjectStoreTest, DeleteOfUnknownIdStillNotifiesAndRewrites)
 {
     ProjectStore store(*m_kv);

@@ -201,14 +201,7 @@ void importFrom(const QPointer<QWidget> &dashboard, const QString &path)
         }
 
         // Matched by id only: two projects may share a name.
-        ProjectStore &store = projectStoreProvider();
-        const QList<ProjectModel> &projects = store.state().projects;
-        const bool known = std::any_of(projects.cbegin(), projects.cend(),
-                                       [&](const ProjectModel &p) { return p.id == project.id; });
-        if (known)
-            store.updateProject(project);
-        else
-            store.addProject(project);
+        projectStoreProvider().putProject(project);
     } catch (const std::exception &exception) {
         fail(errorText(exception));
         return;

@@ -46,10 +46,9 @@ QRectF MiniMapPanel::visibleCanvas() const
 QPointF MiniMapPanel::toPanel(QPointF canvasPoint) const
 {
     const QRectF area = drawingArea();
-    if (m_canvasSize.isEmpty())
+    if (!m_painter || m_canvasSize.isEmpty())
         return area.topLeft();
-    return area.topLeft() + QPointF(canvasPoint.x() / m_canvasSize.width() * area.width(),
-                                    canvasPoint.y() / m_canvasSize.height() * area.height());
+    return area.topLeft() + m_painter->mapped(canvasPoint, area.size());
 }
 
 QPointF MiniMapPanel::toCanvas(QPointF panelPoint) const

@@ -13,7 +13,6 @@
 
 #include <QtWidgets/QPushButton>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -99,13 +98,7 @@ void ProjectSaveFlow::writeSaved(QPointer<ProjectSaveFlow> flow, const ProjectMo
         if (!error) {
             // A project the library does not hold yet (the tutorial) joins it, as an import of
             // the file would add it, so that a saved tutorial is found on the dashboard.
-            ProjectStore &library = projectStoreProvider();
-            const QList<ProjectModel> &held = library.state().projects;
-            if (std::any_of(held.cbegin(), held.cend(),
-                            [&record](const ProjectModel &p) { return p.id == record.id; }))
-                library.updateProject(record);
-            else
-                library.addProject(record);
+            projectStoreProvider().putProject(record);
             if (flow) {
                 // Edits made while the file dialog was open are not in the file.
                 if (flow->m_document.history().index() == savedIndex)

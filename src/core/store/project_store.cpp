@@ -44,6 +44,16 @@ void ProjectStore::updateProject(const ProjectModel &project)
     replaceState(std::move(projects));
 }
 
+void ProjectStore::putProject(const ProjectModel &project)
+{
+    const auto &current = m_state.projects;
+    if (std::any_of(current.cbegin(), current.cend(),
+                    [&](const ProjectModel &p) { return p.id == project.id; }))
+        updateProject(project);
+    else
+        addProject(project);
+}
+
 void ProjectStore::deleteProject(const QString &id)
 {
     QList<ProjectModel> projects = m_state.projects;

@@ -26,6 +26,8 @@ public:
     void addProject(const ProjectModel &project);
     // Replaces the first project with the same id; does nothing when there is none.
     void updateProject(const ProjectModel &project);
+    // Replaces the first project with the same id, or appends the project when there is none.
+    void putProject(const ProjectModel &project);
     // Removes every project with the id, and rewrites the library even when none matched.
     void deleteProject(const QString &id);
 
