@@ -143,6 +143,122 @@ TEST_F(BannerTest, ALongPathWrapsInsteadOfBeingCutOff)
     EXPECT_GE(banner->height(), 2 * Banner::padding + linesNeeded * metrics.height());
 }
 
+// A path breaks after its separators, so that no name is split, unless a name alone is wider
+// than a line; a newline in the message starts a line of its own.
+TEST_F(BannerTest, PathsBreakAfterTheirSeparators)
+{
+    const QString folders = QStringLiteral("/home/someone/a/rather/deep/folder/Documents/");
+    const QString name = QStringLiteral("library.db.damaged-20261215T204006Z");
+    const QString message =
+        QStringLiteral("Kept as\n") + folders + name + QStringLiteral("\nfor you.");
+
+    bareNavigator({1280, 600});
+    const Banner *wide = show(message, Banner::untilDismissed);
+    EXPECT_EQ(wide->messageLines(),
+              QStringList({QStringLiteral("Kept as"), folders, name, QStringLiteral("for you.")}));
+
+    // In a narrow window the folders take several lines, each ending at a separator; the name,
+    // wider than a line, breaks where it must.
+    bareNavigator({300, 600});
+    const Banner *narrow = show(message);
+    const QStringList lines = narrow->messageLines();
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.first(), QStringLiteral("Kept as"));
+    EXPECT_EQ(lines.last(), QStringLiteral("for you."));
+    EXPECT_EQ(lines.mid(1, lines.size() - 2).join(QString()), folders + name);
+    QString covered;
+    for (const QString &line : lines.mid(1, lines.size() - 2)) {
+        covered += line;
+        if (covered.size() < folders.size())
+            EXPECT_TRUE(line.endsWith(u'/')) << line.toStdString();
+    }
+}
+
+// A banner that stays until dismissed: it outlasts any duration, hides what lies behind it, and
+// goes with its "Dismiss" button.
+TEST_F(BannerTest, ALastingBannerIsOpaqueAndGoesWhenDismissed)
+{
+    bareNavigator();
+    QPointer<Banner> timed = show(QStringLiteral("Saved"));
+    QPointer<Banner> lasting =
+        show(QStringLiteral("Kept"), Banner::untilDismissed, BannerIcon{MaterialIcon::error});
+    ASSERT_TRUE(lasting);
+    EXPECT_EQ(timed->dismissButton(), nullptr);
+    QPushButton *dismiss = lasting->dismissButton();
+    ASSERT_NE(dismiss, nullptr);
+    EXPECT_EQ(dismiss->text(), QStringLiteral("Dismiss"));
+    EXPECT_NE(dismiss->focusPolicy(), Qt::NoFocus) << "reachable from the keyboard";
+    EXPECT_TRUE(lasting->rect().contains(dismiss->geometry()));
+    EXPECT_LE(dismiss->geometry().bottom(), lasting->height() - Banner::padding);
+
+    const QPoint inside(lasting->width() / 2, 3);
+    EXPECT_EQ(lasting->grab().toImage().pixelColor(inside).alpha(), 255);
+    EXPECT_LT(timed->grab().toImage().pixelColor(inside).alpha(), 255);
+
+    // At time scale 0 a timed banner is gone at once; the lasting one stays.
+    ASSERT_TRUE(waitFor([&] { return timed.isNull(); }));
+    QTest::qWait(50);
+    ASSERT_FALSE(lasting.isNull());
+    dismiss->click();
+    EXPECT_TRUE(waitFor([&] { return lasting.isNull(); }));
+}
+
+// Banners keep clear of the controls given to keepClear(): at the bottom's middle, else its
+// right or its left, else at the top.
+struct ClearCase {
+    const char *name;
+    int rootWidth;
+    QRect control;
+    // The banner's expected left edge, or -1 for the middle; and whether it sits at the top.
+    int left;
+    bool top;
+};
+
+void PrintTo(const ClearCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BannerClearTest : public BannerTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(BannerClearTest, KeepsClearOfTheControlsAFirstTimeUserNeeds)
+{
+    const ClearCase c = GetParam();
+    Navigator &nav = bareNavigator({c.rootWidth, 600});
+    auto *screen = new QWidget;
+    auto *button = new QPushButton(QStringLiteral("Create New Project"), screen);
+    button->setGeometry(c.control);
+    nav.replaceAll(screen);
+    Banner::keepClear(button);
+    Banner *banner = show(QStringLiteral("Welcome!"), 60000);
+    const QRect resting = banner->restingGeometry();
+    EXPECT_FALSE(resting.intersects(QRect(button->mapTo(m_root.get(), QPoint()), button->size())));
+    if (c.left < 0)
+        EXPECT_NEAR(resting.center().x(), c.rootWidth / 2, 1);
+    else
+        EXPECT_EQ(resting.left(), c.left);
+    EXPECT_EQ(resting.top() == Banner::margin, c.top);
+    if (!c.top)
+        EXPECT_EQ(resting.bottom() + 1, 600 - Banner::margin);
+    // It slides in from the nearer edge, never across the window.
+    Delays::setTimeScale(1);
+    Banner *sliding = show(QStringLiteral("Welcome!"), 60000);
+    sliding->slideAnimation()->setCurrentTime(0);
+    if (c.top)
+        EXPECT_LE(sliding->geometry().bottom(), 0);
+    else
+        EXPECT_GE(sliding->geometry().top(), 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BannerClearTest,
+    ::testing::Values(
+        ClearCase{"control_above", 1280, {540, 300, 200, 40}, -1, false},
+        ClearCase{"control_in_the_middle", 1280, {540, 540, 200, 40}, 1280 - 8 - 350, false},
+        ClearCase{"control_middle_to_right", 1280, {500, 540, 780, 40}, 8, false},
+        ClearCase{"narrow_window", 500, {150, 540, 200, 40}, -1, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(BannerTest, MessageIsPlusJakartaSansMediumSixteen)
 {
     bareNavigator();

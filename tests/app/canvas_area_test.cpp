@@ -12,7 +12,10 @@
 #include "store/node_store.h"
 #include "support/app/app_test.h"
 
+#include <QtCore/QScopeGuard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -149,9 +152,15 @@ TEST_F(CanvasAreaTest, CanvasGesturesAreUndoneAndRedoneByTheHistoryKeys)
 
 // Cards report through the callbacks the canvas hands them, cards built earlier included: a
 // click is a tap with the card's node, a drag is none; a double click on a dependency's chip
-// locates the dependency whatever the editor's callbacks hold.
+// locates the dependency whatever the editor's callbacks hold, and its first click opens nothing
+// (the detail view it opened would take the second click). A single click on a chip taps once
+// the double-click interval has passed.
 TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
 {
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(150);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
     ASSERT_TRUE(m_screen->document()->addDependency(QStringLiteral("a"), QStringLiteral("b")));
     (void)m_area->grab();
     ASSERT_EQ(m_area->cardCount(), 2);
@@ -166,18 +175,31 @@ TEST_F(CanvasAreaTest, CardsReportTapsAndLocateThroughTheCardCallbacks)
     drag({150, 150}, {{180, 155}, {220, 165}});
     drag({1000, 50}, {});
     EXPECT_EQ(tapped, (QList<QString>{QStringLiteral("Node a"), QStringLiteral("Node b")}));
+    tapped.clear();
 
     // Where b's card shows its chip, as a card of its own measures it.
     const QList<NodeModel> list = nodes();
     NodeCard probe(list[1], list[1].position());
     probe.update(list[1], list, NodeIndex(list), list[1].position(), false, false);
     ASSERT_EQ(probe.layout().dependencyChips().size(), 1);
-    const QPointF chip =
-        probe.cardBox().topLeft() + probe.layout().dependencyChips().first().rect.center();
-    send(QEvent::MouseButtonDblClick, view().mapToView(chip), Qt::LeftButton, Qt::LeftButton);
+    const QPointF chip = view().mapToView(probe.cardBox().topLeft() +
+                                          probe.layout().dependencyChips().first().rect.center());
+    // A double click as the window system delivers it: press, release, double click, release.
+    drag(chip, {});
+    send(QEvent::MouseButtonDblClick, chip, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, chip, Qt::LeftButton, Qt::NoButton);
     const QPointF a = positionOf(QStringLiteral("a"));
     EXPECT_EQ(view(), locateTransform(a, 1, m_area->window()->size()));
-    EXPECT_EQ(tapped.size(), 2);
+    QTest::qWait(300);
+    EXPECT_TRUE(tapped.isEmpty()) << tapped.join(u',').toStdString();
+
+    // One click on the chip (the view now shows b elsewhere).
+    const QPointF chipNow = view().mapToView(
+        probe.cardBox().topLeft() + probe.layout().dependencyChips().first().rect.center());
+    drag(chipNow, {});
+    EXPECT_TRUE(tapped.isEmpty());
+    QTest::qWait(300);
+    EXPECT_EQ(tapped, QList<QString>{QStringLiteral("Node b")});
 }
 
 TEST_F(CanvasAreaTest, RightButtonDragPansByTheScaledMovement)

@@ -15,6 +15,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -64,11 +66,13 @@ TEST_F(DamagedLibraryTest, DashboardNamesTheKeptFileOnceAndOffersImport)
     ASSERT_TRUE(waitFor([this] { return !m_banners.isEmpty(); }));
     ASSERT_EQ(m_banners.size(), 1);
     const ShownBanner &banner = m_banners.first();
-    EXPECT_TRUE(banner.message.contains(QDir::toNativeSeparators(kept)))
+    // The kept file on a line of its own.
+    EXPECT_TRUE(banner.message.contains(u'\n' + QDir::toNativeSeparators(kept) + u'\n'))
         << banner.message.toStdString();
     EXPECT_TRUE(banner.message.contains(QStringLiteral(".nodx")));
     EXPECT_TRUE(banner.message.contains(QStringLiteral("\"Import Project\"")));
-    EXPECT_EQ(banner.durationMs, HomeScreen::damagedLibraryBannerMs);
+    // It says where the old library went: it stays until dismissed.
+    EXPECT_EQ(banner.durationMs, Banner::untilDismissed);
     EXPECT_EQ(banner.glyph, MaterialIcon::error);
 
     // The fresh library works under the dashboard.
@@ -76,7 +80,13 @@ TEST_F(DamagedLibraryTest, DashboardNamesTheKeptFileOnceAndOffersImport)
     EXPECT_EQ(rowNames(), QStringList{QStringLiteral("After")});
     EXPECT_TRUE(home.projectTable()->isVisible());
 
-    // Coming back to the dashboard later in the same run says nothing again.
+    // It stays until dismissed; coming back to the dashboard later in the same run says
+    // nothing again.
+    QTest::qWait(50);
+    const QList<Banner *> shown = m_root->findChildren<Banner *>();
+    ASSERT_EQ(shown.size(), 1);
+    ASSERT_NE(shown.first()->dismissButton(), nullptr);
+    shown.first()->dismissButton()->click();
     ASSERT_TRUE(bannersGone());
     showDashboard(navigator());
     // The notice would come one turn of the event loop after the dashboard.

@@ -6,6 +6,7 @@
 #include "dashboard/status_drop_down.h"
 #include "render/theme.h"
 #include "rules/project_list_rules.h"
+#include "shell/banner.h"
 #include "shell/widget_style.h"
 #include "store/key_value_store.h"
 #include "store/project_store.h"
@@ -66,6 +67,27 @@ TEST_F(HomeScreenTest, EmptyLibraryShowsTheEmptyStateAndNoCreateButtonInTheBar)
     EXPECT_EQ(counts.total, 0);
     EXPECT_EQ(counts.active, 0);
     EXPECT_EQ(counts.completed, 0);
+}
+
+// The "Welcome!" the onboarding leaves with never covers what a first-time user needs next, in
+// a small window or a large one.
+TEST_F(HomeScreenTest, TheWelcomeBannerKeepsClearOfTheEmptyStatesButtons)
+{
+    for (const QSize window : {QSize(1280, 720), QSize(900, 600), QSize(1920, 1080)}) {
+        HomeScreen &home = openDashboard();
+        m_root->resize(window);
+        QCoreApplication::processEvents();
+        Banner *banner = showBanner(&home, QStringLiteral("Welcome!"), 60000);
+        ASSERT_TRUE(banner);
+        const QRect resting = banner->restingGeometry();
+        for (const QPushButton *button : {home.tutorialButton(), home.emptyStateCreateButton()}) {
+            const QRect place(button->mapTo(m_root.get(), QPoint()), button->size());
+            EXPECT_FALSE(resting.intersects(place))
+                << window.width() << "x" << window.height() << " " << button->text().toStdString();
+        }
+        EXPECT_TRUE(QRect(QPoint(), window).contains(resting));
+        delete banner;
+    }
 }
 
 TEST_F(HomeScreenTest, TheTableReplacesTheEmptyStateWhenAProjectArrives)

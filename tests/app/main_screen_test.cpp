@@ -18,6 +18,8 @@
 #include "editor/top_bar.h"
 #include "model/project_file.h"
 #include "platform/services.h"
+#include "rules/canvas_geometry.h"
+#include "rules/viewport_transform.h"
 #include "shell/alert_dialog.h"
 #include "shell/banner.h"
 #include "shell/delays.h"
@@ -54,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <variant>
 
 using namespace nodara;
@@ -1254,6 +1257,31 @@ TEST_F(MainScreenTest, TheDetailViewCompletesEditsAndDeletesThroughTheDocument)
     EXPECT_EQ(edited.goal(), std::optional<QString>(QStringLiteral("Ship it")));
     EXPECT_TRUE(edited.completed()) << "an edit keeps the completion mark";
     EXPECT_EQ(screen.document()->history().count(), 2);
+}
+
+// The chips of the nodes a node depends on, and of those that depend on it, show that node: the
+// sheet closes and the view centres it, at the same scale.
+TEST_F(MainScreenTest, TheDetailViewsChipsLocateTheirNodes)
+{
+    MainScreen &screen = open(project());
+    ASSERT_TRUE(screen.document()->addDependency(kA, kB));
+    for (const auto &[shown, section, target] :
+         {std::tuple{kB, "dependenciesSection", kA}, std::tuple{kA, "dependentsSection", kB}}) {
+        screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(0.5, -900, -700));
+        screen.showNodeDetails(shown);
+        NodeDetailView *view = screen.detailView();
+        ASSERT_TRUE(view);
+        auto *part = view->findChild<QWidget *>(QString::fromLatin1(section));
+        ASSERT_TRUE(part) << section;
+        auto *chip = part->findChild<QPushButton *>(QStringLiteral("chip"));
+        ASSERT_TRUE(chip) << section;
+        chip->click();
+        EXPECT_TRUE(waitFor([&] { return !screen.detailView(); })) << section;
+        const QPointF at = target == kA ? QPointF(100, 100) : QPointF(600, 400);
+        EXPECT_EQ(screen.viewport()->value(),
+                  locateTransform(at, 0.5, screen.canvasArea()->window()->size()))
+            << section;
+    }
 }
 
 TEST_F(MainScreenTest, TheDetailViewFollowsItsNodeAndClosesWhenItGoes)

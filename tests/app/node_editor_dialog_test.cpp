@@ -25,6 +25,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace nodara;
@@ -911,6 +914,25 @@ TEST_F(NodeEditorDialogTest, ControlsCarryTheirLabelsAsAccessibleNames)
     EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Alpha"));
     for (ColorSwatch *swatch : swatches(dialog))
         EXPECT_EQ(swatch->accessibleName(), swatch->toolTip());
+}
+
+// Scrolled to its end in a window too low for the whole form, the last row stands whole and
+// clear of the scroll area's bottom edge.
+TEST_F(NodeEditorDialogTest, TheLastRowStandsClearOfTheBottomWhenScrolledToTheEnd)
+{
+    m_root->resize(1280, 600);
+    NodeEditorDialog *dialog = open();
+    QCoreApplication::processEvents();
+    auto *scroll = dialog->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the form must scroll here";
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const ToggleSwitch *last = connectionSwitch(dialog);
+    ASSERT_TRUE(last);
+    const QRect shown(last->mapTo(scroll->viewport(), QPoint()), last->size());
+    EXPECT_GE(shown.top(), 0);
+    EXPECT_LE(shown.bottom() + 8, scroll->viewport()->height()) << shown.bottom();
 }
 
 } // namespace

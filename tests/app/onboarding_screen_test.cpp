@@ -22,7 +22,10 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -163,6 +166,119 @@ TEST_F(OnboardingTest, PageViewAnimatesWithTheStandardEase)
     ASSERT_TRUE(waitFor([&] { return !view->isAnimating(); }));
     EXPECT_EQ(screen.currentPage(), 1);
     EXPECT_DOUBLE_EQ(view->position(), 1.0);
+}
+
+// The pages follow a drag with the pointer; let go, they snap to the nearest page, or to the
+// next one in the direction of a flick (a quick release), never past the first or last page.
+struct DragCase {
+    const char *name;
+    int fromPage;
+    // Moved by this share of the view's width (negative: to the left, towards later pages), in
+    // this many steps of 10 ms, then held still this long before the release.
+    qreal share;
+    int steps;
+    int holdMs;
+    int page;
+};
+
+void PrintTo(const DragCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OnboardingDragTest : public OnboardingTest, public ::testing::WithParamInterface<DragCase> {
+protected:
+    // A mouse event as the window system delivers it: to the widget under the pointer (or the
+    // one that took the press), handed on to its parents while ignored.
+    void send(QEvent::Type type, QPoint at, Qt::MouseButtons held, quint64 timestamp)
+    {
+        PageView *view = m_screen->pageView();
+        if (type == QEvent::MouseButtonPress) {
+            QWidget *under = view->childAt(at);
+            m_target = under ? under : view;
+        }
+        const QPointF local = m_target->mapFrom(view, QPointF(at));
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, view->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(m_target, &event);
+    }
+    QPointer<QWidget> m_target;
+};
+
+TEST_P(OnboardingDragTest, PagesFollowTheDragAndSnap)
+{
+    const DragCase c = GetParam();
+    OnboardingScreen &screen = open();
+    goToPage(c.fromPage);
+    PageView *view = screen.pageView();
+    const int width = view->width();
+    const QPoint start(width / 2, view->height() / 2);
+    quint64 time = 1000;
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, time);
+    QPoint at = start;
+    for (int step = 1; step <= c.steps; ++step) {
+        time += 10;
+        at = start + QPoint(qRound(c.share * width * step / c.steps), 0);
+        send(QEvent::MouseMove, at, Qt::LeftButton, time);
+    }
+    // The pages lie where the pointer took them, within the first and last page.
+    const qreal followed =
+        qBound(0.0, c.fromPage - qreal(at.x() - start.x()) / width, qreal(screen.pageCount() - 1));
+    EXPECT_NEAR(view->position(), followed, 1e-9);
+    EXPECT_TRUE(view->isDragging());
+    time += c.holdMs;
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton, time);
+    EXPECT_FALSE(view->isDragging());
+    ASSERT_TRUE(waitFor([&] { return !view->isAnimating(); }));
+    EXPECT_DOUBLE_EQ(view->position(), c.page);
+    EXPECT_EQ(screen.currentPage(), c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, OnboardingDragTest,
+    ::testing::Values(DragCase{"slow_short_left_snaps_back", 1, -0.4, 200, 0, 1},
+                      DragCase{"slow_long_left_goes_on", 1, -0.6, 200, 0, 2},
+                      DragCase{"slow_long_right_goes_back", 1, 0.6, 200, 0, 0},
+                      DragCase{"flick_left", 1, -0.15, 4, 0, 2},
+                      DragCase{"flick_right", 1, 0.15, 4, 0, 0},
+                      DragCase{"flick_held_still_snaps_back", 1, -0.15, 4, 300, 1},
+                      DragCase{"past_the_first_page", 0, 0.5, 200, 0, 0},
+                      DragCase{"past_the_last_page", 2, -0.5, 4, 0, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A click without a drag turns nothing; a touchpad's sideways swipe moves the pages and snaps
+// once the fingers lift, and a wheel's sideways notch turns one page.
+TEST_F(OnboardingTest, ASwipeOnATouchpadTurnsThePage)
+{
+    OnboardingScreen &screen = open();
+    PageView *view = screen.pageView();
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    EXPECT_DOUBLE_EQ(view->position(), 0.0);
+
+    const QPointF middle = QRectF(view->rect()).center();
+    const auto swipe = [&](QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+        QWheelEvent wheel(middle, view->mapToGlobal(middle), pixels, angle, Qt::NoButton,
+                          Qt::NoModifier, phase, false);
+        QApplication::sendEvent(view, &wheel);
+    };
+    const int share = view->width() / 10;
+    swipe({-share, 0}, {-share, 0}, Qt::ScrollBegin);
+    for (int i = 0; i < 5; ++i)
+        swipe({-share, 0}, {-share, 0}, Qt::ScrollUpdate);
+    EXPECT_NEAR(view->position(), 0.6, 0.01);
+    swipe({}, {}, Qt::ScrollEnd);
+    ASSERT_TRUE(waitFor([&] { return !view->isAnimating(); }));
+    EXPECT_DOUBLE_EQ(view->position(), 1.0);
+
+    // Up and down is no swipe.
+    swipe({0, -200}, {0, -240}, Qt::NoScrollPhase);
+    EXPECT_DOUBLE_EQ(view->position(), 1.0);
+    // A tilt wheel's notch to the left goes back a page.
+    swipe({}, {120, 0}, Qt::NoScrollPhase);
+    ASSERT_TRUE(waitFor([&] { return !view->isAnimating(); }));
+    EXPECT_DOUBLE_EQ(view->position(), 0.0);
 }
 
 TEST_F(OnboardingTest, BackArrowIsNamedByItsTooltip)

@@ -17,6 +17,7 @@
 #include "support/app/app_test.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QPainterPath>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -107,10 +108,11 @@ TEST_F(ZoomAndMiniMapTest, PanelsSitAtTheCanvasAreasBottomRightAndFollowItsSize)
         EXPECT_TRUE(zoom->isVisible());
         EXPECT_TRUE(map->isVisible());
     }
-    // A 150 box inside a margin of 8, drawing 148 × 148 inside its border.
+    // A 150 box inside a margin of 8, drawing 138 × 138 inside its border of 1 and a space
+    // for the dots of 5.
     EXPECT_EQ(map->size(), QSize(166, 166));
     EXPECT_EQ(map->boxRect(), QRect(8, 8, 150, 150));
-    EXPECT_EQ(map->drawingArea(), QRect(9, 9, 148, 148));
+    EXPECT_EQ(map->drawingArea(), QRect(14, 14, 138, 138));
 }
 
 TEST_F(ZoomAndMiniMapTest, TheButtonsAreNamedByTheirTooltipsInOrder)
@@ -300,8 +302,8 @@ TEST_F(ZoomAndMiniMapTest, TheMinimapFollowsTheMapAndRedrawsOnlyWhenItChanges)
     map->refreshPicture(1);
     const int drawn = map->picturesDrawn();
     const QPoint inside = map->drawingArea().topLeft();
-    // On the 5000 × 5000 canvas, (2500, 2500) is the middle of the 148-pixel area.
-    const QPoint dot = inside + QPoint(74, 74);
+    // On the 5000 × 5000 canvas, (2500, 2500) is the middle of the 138-pixel area.
+    const QPoint dot = inside + QPoint(69, 69);
     EXPECT_EQ(map->picture().pixelColor(dot).alpha(), 3) << "only the frame there";
 
     // What the editor gives again unchanged draws nothing.
@@ -327,6 +329,35 @@ TEST_F(ZoomAndMiniMapTest, TheMinimapFollowsTheMapAndRedrawsOnlyWhenItChanges)
     EXPECT_EQ(map->picturesDrawn(), drawn + 3);
 }
 
+// Nodes at the canvas's corners show as whole dots inside the box's rounded border.
+TEST_F(ZoomAndMiniMapTest, DotsAtTheCanvasCornersStayInsideTheRoundedBox)
+{
+    MainScreen &screen = open(project());
+    MiniMapPanel *map = screen.miniMap();
+    screen.document()->moveNodes({{QStringLiteral("a"), {0, 0}}});
+    // The largest corner a node can take, as the canvas clamps it.
+    screen.document()->moveNodes({{QStringLiteral("b"), {4800, 4850}}});
+    map->refreshPicture(1);
+    const QImage picture = map->picture();
+    QPainterPath inside;
+    const qreal radius = FrostedPanel::kBoxRadius - FrostedPanel::kBoxBorderWidth;
+    inside.addRoundedRect(QRectF(map->insideRect()), radius, radius);
+    int lit = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y).alpha() < 40)
+                continue;
+            ++lit;
+            EXPECT_TRUE(inside.contains(QPointF(x + 0.5, y + 0.5))) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(lit, 20) << "both dots drawn";
+    // The top-left dot is whole: as wide as it is drawn in the middle of the area.
+    const QPoint corner = map->toPanel({0, 0}).toPoint();
+    EXPECT_GT(picture.pixelColor(corner - QPoint(2, 0)).alpha(), 40);
+    EXPECT_GT(picture.pixelColor(corner - QPoint(0, 2)).alpha(), 40);
+}
+
 // The minimap outlines the part of the canvas in view; a click or a drag on it centres the view
 // there at the same scale.
 TEST_F(ZoomAndMiniMapTest, TheMinimapOutlinesTheViewAndAClickOrDragCentresIt)
@@ -347,12 +378,13 @@ TEST_F(ZoomAndMiniMapTest, TheMinimapOutlinesTheViewAndAClickOrDragCentresIt)
     EXPECT_GT(edge.green(), 150);
     EXPECT_LT(edge.red(), 120);
 
-    // The middle of the 148-pixel area stands for the middle of the 5000 × 5000 canvas.
-    const QPoint middle = map->drawingArea().topLeft() + QPoint(74, 74);
+    // The middle of the 138-pixel area stands for the middle of the 5000 × 5000 canvas.
+    const double pixel = 5000.0 / 138;
+    const QPoint middle = map->drawingArea().topLeft() + QPoint(69, 69);
     QTest::mouseClick(map, Qt::LeftButton, {}, middle);
     const QPointF centred = view().mapToCanvas(areaCentre());
-    EXPECT_NEAR(centred.x(), 2500, 5000.0 / 148);
-    EXPECT_NEAR(centred.y(), 2500, 5000.0 / 148);
+    EXPECT_NEAR(centred.x(), 2500, pixel);
+    EXPECT_NEAR(centred.y(), 2500, pixel);
     EXPECT_DOUBLE_EQ(view().scale(), 0.5);
 
     // A drag follows the pointer.
@@ -361,8 +393,8 @@ TEST_F(ZoomAndMiniMapTest, TheMinimapOutlinesTheViewAndAClickOrDragCentresIt)
     QTest::mouseMove(map, nearCorner);
     QTest::mouseRelease(map, Qt::LeftButton, {}, nearCorner);
     const QPointF followed = view().mapToCanvas(areaCentre());
-    EXPECT_NEAR(followed.x(), 30 * 5000.0 / 148, 5000.0 / 148);
-    EXPECT_NEAR(followed.y(), 15 * 5000.0 / 148, 5000.0 / 148);
+    EXPECT_NEAR(followed.x(), 30 * pixel, pixel);
+    EXPECT_NEAR(followed.y(), 15 * pixel, pixel);
 }
 
 // A large map's picture comes from the background: the old one stays up meanwhile, and inputs
@@ -383,7 +415,7 @@ TEST_F(ZoomAndMiniMapTest, ALargeMapIsDrawnInTheBackgroundAndTheLatestInputsWin)
     };
     const QSizeF canvas(5000, 5000);
     // (1000, 4000) and (4000, 1000) of the canvas: two far corners of the area.
-    const QPoint first = inside + QPoint(30, 118), second = inside + QPoint(118, 30);
+    const QPoint first = inside + QPoint(28, 110), second = inside + QPoint(110, 28);
 
     map->setInputs(crowd({1000, 4000}), {}, canvas);
     map->refreshPicture(1);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# End-to-end journey of authoring a map: on a fresh home the user creates a project, makes a
-# node through the canvas's context menu and the node editor, a second one that depends on the
-# first, opens the first one's detail view and marks it completed, edits it (the mark stays),
-# adds a comment and types into it, drags a card and undoes the drag, deletes the second node
-# and brings it back, copies and pastes a node and saves. `nodara-file check` then counts the
-# nodes and the comment box, and the file holds what was typed.
+# End-to-end journey of authoring a map: on a fresh home the user creates a project (Enter in
+# the name field creates it), makes a node through the canvas's context menu and the node
+# editor, a second one that depends on the first, opens the first one's detail view and marks
+# it completed, edits it (the mark stays), adds a comment and types into it, drags a card and
+# undoes the drag, deletes the second node and brings it back, copies and pastes a node and
+# saves. `nodara-file check` then counts the nodes and the comment box, and the file holds what
+# was typed.
 #
 # Usage: authoring_journey.sh PATH/TO/Nodara PATH/TO/nodara-file ARTIFACT_FOLDER
 # Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb). Screenshots of every step, the saved
@@ -24,7 +25,7 @@ start_nodara
 
 # --- 1. A new project ------------------------------------------------------------------------
 skip_onboarding 1-onboarding
-create_project Authoring "$project_file" 2-create
+create_project Authoring "$project_file" 2-create enter
 
 readonly CARD=673AB7      # a new node's colour: its card's border (and the dialog's button)
 readonly DONE_GREEN=4CAF50 # a completed card's mark
@@ -105,9 +106,9 @@ xdotool type --delay 20 "Book the venue"
 content_field
 xdotool type --delay 20 "Find a hall for 200"
 scroll_form_down
-click_field 34 -53 # "Create Initial Connection"
+click_field 34 -65 # "Create Initial Connection"
 scroll_form_down
-click_field -186 -333 # the check box of "Plan the launch"
+click_field -186 -345 # the check box of "Plan the launch"
 screenshot
 keep 9-dependency-ticked
 submit

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end, first run: the real Nodara on a virtual X server with a window manager and a
 # fresh home folder. Checks the native splash, the main window's title, place, size and minimum
-# size, the application's splash screen and then the onboarding by screenshot pixels, and that
-# closing the window ends the process with exit code 0.
+# size, the application's splash screen and then the onboarding by screenshot pixels (its pages
+# dragged and flicked with the real pointer), and that closing the window ends the process with
+# exit code 0.
 #
 # Usage: first_run.sh PATH/TO/Nodara ARTIFACT_FOLDER
 # Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb). Screenshots and logs stay in
@@ -110,6 +111,38 @@ wait_until 30 onboarding_visible || {
 }
 cp "$work/shot.png" "$artifacts/3-onboarding.png"
 log "onboarding background checked ($(($(now_ms) - shown_ms)) ms after the window appeared)"
+
+# --- The pages follow the pointer: dragged half a page and more they turn, flicked they turn too.
+# The page indicator's dots lie at x 618, 640 and 662, y 564; the current one is blue.
+dot() { pixel "$work/shot.png" $((client_x + $1)) $((client_y + 564)); }
+current_blue=$(dot 618)
+[ "$current_blue" != "$(dot 640)" ] || fail "the first page's dot looks like the others (see 3-onboarding.png)"
+drag_page() {
+    local from=$1 to=$2 steps=$3 pause=$4 i
+    xdotool mousemove --sync $((client_x + from)) $((client_y + 620)) mousedown 1
+    for i in $(seq 1 "$steps"); do
+        xdotool mousemove $((client_x + from + (to - from) * i / steps)) $((client_y + 620))
+        sleep "$pause"
+    done
+    xdotool mouseup 1
+    xdotool mousemove $((client_x + width + 50)) $((client_y + height + 50))
+}
+on_page() {
+    import -window root "$work/shot.png" || return 1
+    [ "$(dot "$1")" = "$current_blue" ]
+}
+# Slowly, 60 % of the page to the left: the second page.
+drag_page 1000 232 30 0.05
+wait_until 3 on_page 640 || { cp "$work/shot.png" "$artifacts/3b-dragged.png"; fail "a drag to the left did not turn to the second page (see 3b-dragged.png)"; }
+sleep 0.8
+import -window root "$artifacts/3b-dragged.png"
+log "a slow drag to the left turned to the second page"
+# A quick flick of 150 pixels to the right: back to the first.
+drag_page 500 650 3 0.01
+wait_until 3 on_page 618 || { cp "$work/shot.png" "$artifacts/3c-flicked.png"; fail "a flick to the right did not turn back to the first page (see 3c-flicked.png)"; }
+sleep 0.8
+import -window root "$artifacts/3c-flicked.png"
+log "a flick to the right turned back to the first page"
 
 # --- Minimum size 1000 x 700: advertised to the window manager and enforced. ---------------
 hints=$(xprop -id "$window_id" WM_NORMAL_HINTS)

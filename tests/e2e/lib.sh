@@ -272,11 +272,11 @@ box_in() {
 
 # ocr_image X Y W H: a rectangle of the latest screenshot (client coordinates) made fit for
 # tesseract in $work/ocr.png: the application's light text on dark ground turned into black on
-# white (anything brighter than 40 % counts as text), enlarged three times first so that the
-# letters keep their shapes.
+# white (anything brighter than 40 % counts as text; OCR_THRESHOLD=80 takes darker, coloured
+# text too), enlarged three times first so that the letters keep their shapes.
 ocr_image() {
     convert "$shot" -crop "${3}x$4+$((cx + $1))+$((cy + $2))" +repage -colorspace Gray -negate \
-        -resize 300% -threshold 60% "$work/ocr.png"
+        -resize 300% -threshold "${OCR_THRESHOLD:-60}%" "$work/ocr.png"
 }
 
 # ocr_in X Y W H: the text of a rectangle of the latest screenshot, read as one block.
@@ -418,10 +418,11 @@ name_dialog() {
     echo "$underline_top $underline_bottom $actions_top $actions_bottom ${words//$'\n'/ }"
 }
 
-# create_project NAME PATH PICTURE: from the dashboard, "Create New Project" with NAME, saved
+# create_project NAME PATH PICTURE [enter]: from the dashboard, "Create New Project" with NAME
+# (confirmed with "Create", or with Enter in the field when the fourth word is "enter"), saved
 # through Qt's file dialog at PATH; the screens on the way are kept as PICTURE-*.png.
 create_project() {
-    local name=$1 path=$2 picture=$3 x y w h
+    local name=$1 path=$2 picture=$3 confirm=${4:-click} x y w h
     purple_button() {
         [ "$(at 8 $((height / 2)))" = "$DASHBOARD_BACKGROUND" ] || return 1
         box_in 0 0 "$width" "$height" "$DEEP_PURPLE"
@@ -437,7 +438,12 @@ create_project() {
     sleep 0.3
     screenshot
     keep "$picture-name"
-    click_at $(((create_left + create_right) / 2)) $(((actions_top + actions_bottom) / 2)) '"Create"'
+    if [ "$confirm" = enter ]; then
+        xdotool key Return
+        log "pressed Enter in the name field"
+    else
+        click_at $(((create_left + create_right) / 2)) $(((actions_top + actions_bottom) / 2)) '"Create"'
+    fi
     wait_for_file_dialog "Save New Project" "$picture-file-dialog"
     xdotool type --delay 15 "$path"
     xdotool key Return

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end journey of finding one's way in a map: on a fresh home the user opens the tutorial;
 # the side bar lists its 31 nodes; a search narrows the list and a click on a row brings that
-# node's card to the screen at full size; the canvas settings switch the grid off at once; Fit
-# shows every node; Map hides and shows the minimap; a new tag reaches the node editor and the
+# node's card to the screen at full size; the canvas settings switch the grid off at once; real
+# double clicks on dependency chips locate their nodes; Fit shows every node; Map hides and shows
+# the minimap, and a click on it moves the view; a new tag reaches the node editor and the
 # saved file, which joins the library; the side bar is made wider by its handle; after a restart
-# a double click on the tutorial's row opens it, and the side bar keeps its width.
+# the dashboard offers "Learn Nodara", a double click on the tutorial's row opens it, and the side
+# bar keeps its width.
 # Texts are read off the screenshots (tesseract), everything else is found by its colour.
 #
 # Usage: navigation_journey.sh PATH/TO/Nodara ARTIFACT_FOLDER
@@ -116,6 +118,32 @@ log "Show Grid off: the grid is gone at once (spread $grid_before -> 0)"
 xdotool key Escape
 sleep 0.5
 
+# --- 4b. A double click on a dependency's chip locates that node -------------------------------
+# Node Anatomy depends on "What are Nodes?", which depends on "Welcome to Nodara". The list put
+# Node Anatomy's card at (600, 200) of the canvas area; a located card has its middle as far into
+# the canvas area as the window's middle is into the window: its top-left corner at (540, 285). The clicks are real ones,
+# 120 ms and 40 ms apart; the first click of a double click must not open the card's detail view.
+double_click_chip() {
+    local card="$1" x="$2" y="$3" next="$4" delay="$5" picture="$6"
+    # The chip's row lies in the lower half of the card, above the goal; its text is coloured.
+    OCR_THRESHOLD=80 find_word $((canvas_left + x)) $((canvas_top + y + 100)) 210 160 Depends ||
+        { keep "$picture"; fail "no \"Depends on\" chip on \"$card\" (see $picture.png)"; }
+    pointer_to $((word_x)) $((word_y))
+    xdotool click --repeat 2 --delay "$delay" 1
+    away
+    log "double-clicked the chip of \"$card\" ($delay ms apart)"
+    wait_until 10 reads $((canvas_left + 540)) $((canvas_top + 285)) 210 40 "$next" ||
+        { keep "$picture"; fail "\"$next\" is not where a located card goes (see $picture.png)"; }
+    sleep 1
+    screenshot
+    keep "$picture"
+    # The detail view would dim the top bar behind its sheet.
+    [ "$(at 4 4)" = "$TOP_BAR" ] || fail "a detail view opened on the double click (see $picture.png)"
+    log "\"$next\" is located, no detail view"
+}
+double_click_chip "Node Anatomy" 600 200 "What are Nodes" 120 7b-chip-located
+double_click_chip "What are Nodes?" 540 285 "Welcome to Nodara" 40 7c-chip-located
+
 # --- 5. Fit shows every node ----------------------------------------------------------------------
 # The zoom controls' third button, at the bottom right of the canvas area: the panel ends 20 from
 # the right and 170 from the bottom, with a margin of 8 and a border of 1; its buttons are 48.
@@ -151,6 +179,25 @@ screenshot
 keep 10-map-shown
 [ "$(spread "$minimap_x" "$minimap_y" 150 150)" = "$shown" ] || fail "Map did not show the minimap again (see 10-map-shown.png)"
 log "Map hides and shows the minimap"
+
+# --- 6b. A click on the minimap moves the view there ---------------------------------------------
+# The cards' extent on the canvas area (the panels painted over), as "W H X Y".
+cards_extent() {
+    convert "$shot" -crop "$((width - canvas_left))x$((height - canvas_top))+$((cx + canvas_left))+$((cy + canvas_top))" +repage \
+        -fill "#0F1013" -draw "rectangle $((width - canvas_left - 220)) $((height - canvas_top - 380)) $((width - canvas_left)) $((height - canvas_top))" \
+        -fuzz 6% -trim -format '%w %h %X %Y' info:
+}
+screenshot
+read -r _ _ before_x before_y <<<"$(cards_extent | tr -d +)"
+# Near the minimap's top-left corner: the view centres there, so the cards move right and down.
+click_at $((cx + minimap_x + 12)) $((cy + minimap_y + 12)) "the minimap's top-left corner"
+sleep 1
+screenshot
+keep 10b-minimap-click
+read -r _ _ after_x after_y <<<"$(cards_extent | tr -d +)"
+log "after the click on the minimap the cards start at ($after_x, $after_y), before ($before_x, $before_y)"
+[ "$after_x" -gt $((before_x + 50)) ] && [ "$after_y" -gt $((before_y + 50)) ] ||
+    fail "a click on the minimap did not move the view towards the canvas's top-left corner (see 10b-minimap-click.png)"
 
 # --- 7. A new tag reaches the node editor and the saved file ----------------------------------------
 click_word 0 0 "$width" 70 Tags '"Tags"'
@@ -205,6 +252,10 @@ tutorial_row() { text_at 0 $((height / 3)) "$width" $((height * 2 / 3)) Tutorial
 wait_settled 30 tutorial_row || { keep 15-restart-dashboard; fail "the saved tutorial is not listed on the dashboard (see 15-restart-dashboard.png)"; }
 keep 15-restart-dashboard
 read -r row_x row_y <<<"$found"
+# With a project in the library the tutorial stays a click away, in the action bar.
+[[ "$(ocr_in 0 $((height / 3 + 40)) "$width" 80 | tr '\n' ' ')" == *"Learn Nodara"* ]] ||
+    fail "no \"Learn Nodara\" on the dashboard (see 15-restart-dashboard.png)"
+log "the dashboard offers \"Learn Nodara\""
 log "the saved tutorial is listed at ($row_x, $row_y)"
 pointer_to "$row_x" "$row_y"
 xdotool click --repeat 2 --delay 80 1

@@ -18,9 +18,11 @@
 #include "rules/viewport_transform.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
@@ -77,7 +79,19 @@ CanvasArea::CanvasArea(ViewportHolder *viewport, NodeSelection *selection, QWidg
             [this](Qt::CursorShape shape) { setCursor(shape); });
     // The controller tells a click from a drag; the card reports it.
     connect(m_controller, &CanvasController::nodeTapped, this, [this](const QString &id) {
-        if (const QList<int> indices = m_controller->indicesOf(id); !indices.isEmpty())
+        const QList<int> indices = m_controller->indicesOf(id);
+        if (indices.isEmpty())
+            return;
+        if (cardFor(indices.first()).dependencyChipAt(m_pressCanvasPoint) < 0) {
+            cardFor(indices.first()).handleTap();
+            return;
+        }
+        m_chipTapId = id;
+        m_chipTapTimer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    });
+    m_chipTapTimer.setSingleShot(true);
+    connect(&m_chipTapTimer, &QTimer::timeout, this, [this] {
+        if (const QList<int> indices = m_controller->indicesOf(m_chipTapId); !indices.isEmpty())
             cardFor(indices.first()).handleTap();
     });
     m_cardCallbacks->locate = [this](const QString &id) { m_controller->locateNode(id); };
@@ -594,6 +608,7 @@ void CanvasArea::paintEvent(QPaintEvent *)
 
 void CanvasArea::mousePressEvent(QMouseEvent *event)
 {
+    m_pressCanvasPoint = m_viewport->value().mapToCanvas(event->position());
     m_controller->pointerDown(pointerEvent(event));
     event->accept();
 }
@@ -616,9 +631,12 @@ void CanvasArea::mouseDoubleClickEvent(QMouseEvent *event)
     const QPointF canvasPoint = m_viewport->value().mapToCanvas(event->position());
     // The topmost card under the point takes the double click.
     const int hit = m_controller->cardAt(canvasPoint);
-    if (hit >= 0 && cardFor(hit).handleDoubleClick(canvasPoint))
+    if (hit >= 0 && cardFor(hit).handleDoubleClick(canvasPoint)) {
+        m_chipTapTimer.stop();
         return;
+    }
     // Otherwise the second press of a double click counts as an ordinary press.
+    m_pressCanvasPoint = canvasPoint;
     m_controller->pointerDown(pointerEvent(event));
 }
 

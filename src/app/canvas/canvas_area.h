@@ -217,6 +217,11 @@ private:
     // The tallest card box measured so far, for hit tests on tall cards.
     qreal m_tallestCard = 0;
     QTimer m_frameTimer;
+    // A click on a dependency chip opens the card's detail view only once no double click
+    // (which locates the dependency instead) can follow it.
+    QTimer m_chipTapTimer;
+    QString m_chipTapId;
+    QPointF m_pressCanvasPoint;
     QElapsedTimer m_frameClock;
 };
 

@@ -112,13 +112,13 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_operations(this)
 QString HomeScreen::damagedLibraryMessage(const KeyValueStore &store)
 {
     if (!store.keptDamagedDatabase().isEmpty()) {
-        return QStringLiteral("The project library could not be read, so it was kept as %1 and "
+        return QStringLiteral("The project library could not be read, so it was kept as\n%1\nand "
                               "a new one was started. Your .nodx project files are untouched: "
                               "add them again with \"Import Project\".")
             .arg(QDir::toNativeSeparators(store.keptDamagedDatabase()));
     }
     if (store.damagedInPlace()) {
-        return QStringLiteral("The project library %1 could not be read or moved aside: until it "
+        return QStringLiteral("The project library\n%1\ncould not be read or moved aside: until it "
                               "is moved away, changes are lost when Nodara closes. Your .nodx "
                               "project files are untouched.")
             .arg(QDir::toNativeSeparators(store.databasePath()));
@@ -138,7 +138,8 @@ void HomeScreen::showDamagedLibraryBanner(const QString &message)
             return;
         }
     }
-    showBanner(this, message, damagedLibraryBannerMs, BannerIcon{MaterialIcon::error});
+    // It says where the old library went: it stays until the user dismisses it.
+    showBanner(this, message, Banner::untilDismissed, BannerIcon{MaterialIcon::error});
 }
 
 QWidget *HomeScreen::buildHeader()
@@ -263,6 +264,9 @@ QWidget *HomeScreen::buildEmptyState()
         button(QStringLiteral("Create New Project"), QStringLiteral("filled"), MaterialIcon::add);
     connect(m_emptyCreate, &QPushButton::clicked, this, [this] { m_operations.createProject(); });
     layout->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
+    // What a first-time user needs next: no banner ("Welcome!") may cover it.
+    Banner::keepClear(m_tutorial);
+    Banner::keepClear(m_emptyCreate);
     layout->addStretch(1);
     return empty;
 }

@@ -36,8 +36,6 @@ public:
     static constexpr int searchWidth = 250;
     static constexpr int pagePadding = 32;
     static constexpr int blockGap = 28;
-    // Long enough to read a file's path.
-    static constexpr int damagedLibraryBannerMs = 12000;
 
     explicit HomeScreen(QWidget *parent = nullptr);
 

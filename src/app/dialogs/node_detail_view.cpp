@@ -45,16 +45,16 @@ QColor nodeColor(const NodeModel &node, int alpha = 255)
 
 QLabel *heading(const QString &text)
 {
-    auto *label = WidgetStyle::label(text, Theme::textFont(NodeDetailView::headingPixelSize, QFont::Bold),
-                               Theme::white);
+    auto *label = WidgetStyle::label(
+        text, Theme::textFont(NodeDetailView::headingPixelSize, QFont::Bold), Theme::white);
     label->setObjectName(QStringLiteral("heading"));
     return label;
 }
 
 QLabel *iconLabel(MaterialIcon icon, const QColor &color)
 {
-    auto *label =
-        WidgetStyle::label(Theme::glyph(icon), Theme::iconFont(NodeDetailView::iconPixelSize), color);
+    auto *label = WidgetStyle::label(Theme::glyph(icon),
+                                     Theme::iconFont(NodeDetailView::iconPixelSize), color);
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     return label;
 }
@@ -76,10 +76,11 @@ QFrame *box(const QString &objectName, const QColor &fill, const QColor &border)
 {
     auto *frame = new QFrame;
     frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3;"
-                                        " border-radius: %4px; }")
-                             .arg(objectName, WidgetStyle::cssColor(fill), WidgetStyle::cssColor(border))
-                             .arg(kBoxRadius));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3;"
+                       " border-radius: %4px; }")
+            .arg(objectName, WidgetStyle::cssColor(fill), WidgetStyle::cssColor(border))
+            .arg(kBoxRadius));
     return frame;
 }
 
@@ -98,8 +99,8 @@ NodeDetailView::NodeDetailView(const NodeModel &node, const QList<NodeModel> &al
     auto *header = new QWidget(this);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(padding, 0, padding / 2, padding / 2);
-    m_title =
-        WidgetStyle::label(QString(), Theme::textFont(titlePixelSize, QFont::Bold), Theme::white, header);
+    m_title = WidgetStyle::label(QString(), Theme::textFont(titlePixelSize, QFont::Bold),
+                                 Theme::white, header);
     m_title->setWordWrap(true);
     m_edit = headerButton(MaterialIcon::edit, QStringLiteral("Edit"), header);
     m_delete = headerButton(MaterialIcon::deleteBin, QStringLiteral("Delete"), header);
@@ -129,8 +130,8 @@ NodeDetailView::NodeDetailView(const NodeModel &node, const QList<NodeModel> &al
     auto *completionLayout = new QHBoxLayout(completionRow);
     completionLayout->setContentsMargins(0, 0, 0, 0);
     completionLayout->addWidget(WidgetStyle::label(QStringLiteral("Completed: "),
-                                             Theme::textFont(textPixelSize, QFont::Bold),
-                                             Theme::white, completionRow));
+                                                   Theme::textFont(textPixelSize, QFont::Bold),
+                                                   Theme::white, completionRow));
     m_completion = new ToggleSwitch(Theme::green, completionRow);
     m_completion->setAccessibleName(QStringLiteral("Completed"));
     completionLayout->addWidget(m_completion);
@@ -248,7 +249,8 @@ void NodeDetailView::rebuild()
     if (m_currentNode.startDate() && m_currentNode.endDate())
         addSection(buildTimeline());
 
-    auto *body = WidgetStyle::label(m_currentNode.body(), Theme::textFont(bodyPixelSize), Theme::white70);
+    auto *body =
+        WidgetStyle::label(m_currentNode.body(), Theme::textFont(bodyPixelSize), Theme::white70);
     body->setObjectName(QStringLiteral("bodyText"));
     body->setWordWrap(true);
     body->setTextFormat(Qt::PlainText);
@@ -258,15 +260,15 @@ void NodeDetailView::rebuild()
         addSection(buildGoal());
 
     if (!m_currentNode.tags().isEmpty()) {
-        QList<QPair<QString, QColor>> chips;
+        QList<Chip> chips;
         for (const QString &tag : m_currentNode.tags())
-            chips.append({tag, Theme::white10});
+            chips.append({tag, Theme::white10, std::nullopt});
         addSection(buildChips(QStringLiteral("tagsSection"), QStringLiteral("Tags:"), chips));
     }
     const auto nodeChips = [](const QList<NodeModel> &nodes) {
-        QList<QPair<QString, QColor>> chips;
+        QList<Chip> chips;
         for (const NodeModel &node : nodes)
-            chips.append({node.title(), nodeColor(node, dependencyChipAlpha)});
+            chips.append({node.title(), nodeColor(node, dependencyChipAlpha), node});
         return chips;
     };
     if (const QList<NodeModel> found = dependencies(); !found.isEmpty()) {
@@ -303,13 +305,14 @@ QWidget *NodeDetailView::buildTimeline() const
     row->addWidget(iconLabel(MaterialIcon::calendarToday, Theme::cyanAccent));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);
-    auto *dates = WidgetStyle::label(dateText(*m_currentNode.startDate()) + QStringLiteral("  →  ") +
-                                   dateText(*m_currentNode.endDate()),
-                               Theme::textFont(textPixelSize, QFont::Bold), Theme::white);
+    auto *dates =
+        WidgetStyle::label(dateText(*m_currentNode.startDate()) + QStringLiteral("  →  ") +
+                               dateText(*m_currentNode.endDate()),
+                           Theme::textFont(textPixelSize, QFont::Bold), Theme::white);
     dates->setObjectName(QStringLiteral("timelineDates"));
     auto *duration = WidgetStyle::label(QStringLiteral("Duration: ") +
-                                      m_currentNode.formattedDuration().value_or(QString()),
-                                  Theme::textFont(textPixelSize), Theme::white70);
+                                            m_currentNode.formattedDuration().value_or(QString()),
+                                        Theme::textFont(textPixelSize), Theme::white70);
     duration->setObjectName(QStringLiteral("timelineDuration"));
     lines->addWidget(dates);
     lines->addWidget(duration);
@@ -336,7 +339,7 @@ QWidget *NodeDetailView::buildGoal() const
 }
 
 QWidget *NodeDetailView::buildChips(const QString &objectName, const QString &title,
-                                    const QList<QPair<QString, QColor>> &chips) const
+                                    const QList<Chip> &chips)
 {
     auto *section = new QWidget;
     section->setObjectName(objectName);
@@ -345,19 +348,45 @@ QWidget *NodeDetailView::buildChips(const QString &objectName, const QString &ti
     layout->setSpacing(kRowSpacing);
     layout->addWidget(heading(title));
     auto *flow = new FlowLayout(kRowSpacing, kRowSpacing);
-    for (const auto &[text, fill] : chips) {
-        auto *chip = WidgetStyle::label(text, Theme::textFont(textPixelSize - 1), Theme::white);
-        chip->setObjectName(QStringLiteral("chip"));
-        chip->setTextFormat(Qt::PlainText);
-        chip->setStyleSheet(
-            QStringLiteral("QLabel#chip { background-color: %1; border-radius: %2px;"
-                           " padding: 4px 10px; }")
-                .arg(WidgetStyle::cssColor(fill))
-                .arg(kChipRadius));
-        flow->addWidget(chip);
+    const QFont font = Theme::textFont(textPixelSize - 1);
+    for (const Chip &chip : chips) {
+        const QString box = QStringLiteral("background-color: %1; border-radius: %2px;"
+                                           " padding: 4px 10px;")
+                                .arg(WidgetStyle::cssColor(chip.fill))
+                                .arg(kChipRadius);
+        if (!chip.node || !m_callbacks.locate) {
+            auto *label = WidgetStyle::label(chip.text, font, Theme::white);
+            label->setObjectName(QStringLiteral("chip"));
+            label->setTextFormat(Qt::PlainText);
+            label->setStyleSheet(QStringLiteral("QLabel#chip { %1 }").arg(box));
+            flow->addWidget(label);
+            continue;
+        }
+        // A node's chip is a button: a click (or Enter, Space) shows that node on the canvas.
+        auto *button = new QPushButton(chip.text);
+        button->setObjectName(QStringLiteral("chip"));
+        button->setFont(font);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(QStringLiteral("Show on the canvas"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton#chip { %1 color: %2; border: 1px solid transparent; }"
+                           " QPushButton#chip:hover { border-color: %3; }"
+                           " QPushButton#chip:focus { border-color: %4; }")
+                .arg(box, WidgetStyle::cssColor(Theme::white),
+                     WidgetStyle::cssColor(Theme::white30), WidgetStyle::cssColor(Theme::white)));
+        connect(button, &QPushButton::clicked, this, [this, node = *chip.node] { locate(node); });
+        flow->addWidget(button);
     }
     layout->addLayout(flow);
     return section;
+}
+
+void NodeDetailView::locate(const NodeModel &node)
+{
+    // The request outlives the sheet, which closing deletes.
+    const auto request = m_callbacks.locate;
+    Navigator::closeDialog(this);
+    request(node);
 }
 
 QWidget *NodeDetailView::buildLinks(const QString &objectName, const QString &title,

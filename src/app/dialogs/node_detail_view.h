@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -32,6 +33,9 @@ public:
         std::function<void(const NodeModel &)> remove;
         // With the shown node carrying the switch's new completion mark.
         std::function<void(const NodeModel &)> completionChanged;
+        // With a node the shown one depends on or is needed by, after a click on its chip
+        // closed the sheet: bring that node into view.
+        std::function<void(const NodeModel &)> locate;
     };
 
     static constexpr int padding = 16;
@@ -78,8 +82,15 @@ private:
     void addSection(QWidget *section);
     QWidget *buildTimeline() const;
     QWidget *buildGoal() const;
+    struct Chip {
+        QString text;
+        QColor fill;
+        // The node a chip stands for; tags stand for none.
+        std::optional<NodeModel> node;
+    };
     QWidget *buildChips(const QString &objectName, const QString &heading,
-                        const QList<QPair<QString, QColor>> &chips) const;
+                        const QList<Chip> &chips);
+    void locate(const NodeModel &node);
     QWidget *buildLinks(const QString &objectName, const QString &heading,
                         const QList<QString> &entries, bool web);
     void setCompleted(bool completed);

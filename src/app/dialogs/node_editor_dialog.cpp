@@ -138,7 +138,8 @@ NodeEditorDialog::NodeEditorDialog(NodeForm form, const QList<QString> &availabl
     m_formBox = new QWidget;
     m_formBox->setFixedWidth(kFormWidth);
     auto *sections = new QVBoxLayout(m_formBox);
-    sections->setContentsMargins(0, 0, 0, 0);
+    // Room below the last row, so that scrolled to the end it stands clear of the edge.
+    sections->setContentsMargins(0, 0, 0, kSectionSpacing);
     sections->setSpacing(kSectionSpacing);
 
     m_titleField = lineField(QStringLiteral("Node Title"));

@@ -493,6 +493,10 @@ void MainScreen::showNodeDetails(const QString &id)
         if (self)
             self->m_document->setNodeCompleted(shown.id(), shown.completed());
     };
+    callbacks.locate = [self](const NodeModel &other) {
+        if (self)
+            self->m_canvasArea->controller()->locateNode(other.id());
+    };
     m_detailView = NodeDetailView::open(*node, m_document->nodes(), std::move(callbacks));
 }
 

@@ -40,8 +40,14 @@ public:
     void setInputs(const QList<NodeModel> &nodes, const QList<NodeIndex::LinkEnds> &connections,
                    QSizeF canvasSize, const NodeListChange &change = {});
 
-    // The drawing area (inside the box's border) in the panel's coordinates.
-    QRect drawingArea() const { return insideRect(); }
+    // The drawing area in the panel's coordinates: inside the box's border, kept far enough
+    // from it that a dot at the canvas's corner shows whole within the rounded corner.
+    static constexpr int kDotInset = 5;
+    static_assert(kDotInset >= MiniMapPainter::kDotRadius + 1, "a dot would touch the border");
+    QRect drawingArea() const
+    {
+        return insideRect().adjusted(kDotInset, kDotInset, -kDotInset, -kDotInset);
+    }
     // The picture as last drawn, the panel's size at its device pixel ratio (null before the
     // first paint), and how many times it has been drawn.
     const QImage &picture() const { return m_picture; }

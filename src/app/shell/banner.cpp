@@ -10,6 +10,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTextLayout>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace nodara {
 
@@ -20,6 +23,31 @@ constexpr qreal kSwipeDismissShare = 0.4;
 // Below this the press is still a click.
 constexpr int kSwipeStartDistance = 4;
 constexpr int kSwipeSettleMs = 200;
+constexpr int kDismissGap = 8;
+
+QList<QPointer<QWidget>> &keptClear()
+{
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+// Lets a path break after each separator: the layout then breaks inside a name only when the
+// name alone is wider than a line. A newline starts a line of its own.
+QString breakable(const QString &message)
+{
+    QString text;
+    text.reserve(message.size() + message.size() / 8);
+    for (const QChar c : message) {
+        if (c == u'\n') {
+            text.append(QChar::LineSeparator);
+            continue;
+        }
+        text.append(c);
+        if (c == u'/' || c == u'\\')
+            text.append(QChar(0x200B));
+    }
+    return text;
+}
 
 } // namespace
 
@@ -41,7 +69,8 @@ QEasingCurve Banner::slideCurve()
 
 Banner::Banner(QWidget *root, const QString &message, int durationMs,
                std::optional<BannerIcon> icon, const QColor &textColor)
-    : QWidget(root), m_root(root), m_message(message), m_durationMs(qMax(0, durationMs)),
+    : QWidget(root), m_root(root), m_message(message),
+      m_durationMs(durationMs == untilDismissed ? untilDismissed : qMax(0, durationMs)),
       m_icon(icon), m_textColor(textColor)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -86,9 +115,24 @@ Banner::Banner(QWidget *root, const QString &message, int durationMs,
         m_pulse->start();
     }
 
+    if (staysUntilDismissed()) {
+        m_dismiss = new QPushButton(QStringLiteral("Dismiss"), this);
+        m_dismiss->setObjectName(QStringLiteral("dismiss"));
+        m_dismiss->setCursor(Qt::PointingHandCursor);
+        m_dismiss->setFont(Theme::textFont(messagePixelSize - 2, QFont::Bold));
+        m_dismiss->setStyleSheet(
+            QStringLiteral("QPushButton#dismiss { color: %1; background: transparent; border: none;"
+                           " padding: 4px 8px; border-radius: 4px; }"
+                           " QPushButton#dismiss:hover, QPushButton#dismiss:focus"
+                           " { background: %2; }")
+                .arg(Theme::lightBlue.name(), Theme::white10.name(QColor::HexArgb)));
+        connect(m_dismiss, &QPushButton::clicked, this, &Banner::slideOut);
+    }
+
     place();
     // The duration counts from this moment, the start of the slide-in.
-    Delays::after(schedule(m_durationMs).slideOutStartMs, this, [this] { slideOut(); });
+    if (!staysUntilDismissed())
+        Delays::after(schedule(m_durationMs).slideOutStartMs, this, [this] { slideOut(); });
     Delays::start(m_slide);
 }
 
@@ -122,7 +166,12 @@ void Banner::setPhase(Phase phase)
 
 int Banner::widthFor(int rootWidth) const
 {
-    return qBound(0, rootWidth - 2 * margin, maxWidth);
+    return qBound(0, rootWidth - 2 * margin, staysUntilDismissed() ? wideMaxWidth : maxWidth);
+}
+
+int Banner::dismissRowHeight() const
+{
+    return m_dismiss ? kDismissGap + m_dismiss->sizeHint().height() : 0;
 }
 
 int Banner::heightFor(int width) const
@@ -131,7 +180,7 @@ int Banner::heightFor(int width) const
     textWidth = qMax(1, textWidth);
     QTextLayout layout;
     const int textHeight = qCeil(layOutMessage(layout, textWidth));
-    return 2 * padding + qMax(textHeight, m_icon ? iconSize : 0);
+    return 2 * padding + qMax(textHeight, m_icon ? iconSize : 0) + dismissRowHeight();
 }
 
 qreal Banner::layOutMessage(QTextLayout &layout, int width) const
@@ -140,7 +189,7 @@ qreal Banner::layOutMessage(QTextLayout &layout, int width) const
     // in a message wraps instead of being cut off at the banner's edge.
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setText(m_message);
+    layout.setText(breakable(m_message));
     layout.setFont(font());
     layout.setTextOption(option);
     const qreal leading = QFontMetricsF(font()).leading();
@@ -157,6 +206,22 @@ qreal Banner::layOutMessage(QTextLayout &layout, int width) const
     return height;
 }
 
+QStringList Banner::messageLines() const
+{
+    QTextLayout layout;
+    layOutMessage(layout, textRect().width());
+    const QString text = layout.text();
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = text.mid(line.textStart(), line.textLength());
+        part.remove(QChar(0x200B));
+        part.remove(QChar::LineSeparator);
+        lines.append(part);
+    }
+    return lines;
+}
+
 QSize Banner::sizeHint() const
 {
     const int width = m_root ? widthFor(m_root->width()) : maxWidth;
@@ -168,8 +233,27 @@ QRect Banner::restingGeometry() const
     if (!m_root)
         return geometry();
     const QSize size = sizeHint();
-    return {(m_root->width() - size.width()) / 2, m_root->height() - margin - size.height(),
-            size.width(), size.height()};
+    QList<QRect> clear;
+    for (const QPointer<QWidget> &widget : std::as_const(keptClear())) {
+        if (widget && widget->isVisible() && m_root->isAncestorOf(widget))
+            clear.append(QRect(widget->mapTo(m_root.data(), QPoint(0, 0)), widget->size()));
+    }
+    const int bottom = m_root->height() - margin - size.height();
+    const int centre = (m_root->width() - size.width()) / 2;
+    for (const int x : {centre, m_root->width() - margin - size.width(), margin}) {
+        const QRect candidate(QPoint(x, bottom), size);
+        if (std::none_of(clear.cbegin(), clear.cend(),
+                         [&](const QRect &r) { return r.intersects(candidate); }))
+            return candidate;
+    }
+    return {QPoint(centre, margin), size};
+}
+
+void Banner::keepClear(QWidget *widget)
+{
+    QList<QPointer<QWidget>> &widgets = keptClear();
+    widgets.removeAll(nullptr);
+    widgets.append(widget);
 }
 
 void Banner::place()
@@ -177,15 +261,28 @@ void Banner::place()
     if (!m_root)
         return;
     const QRect resting = restingGeometry();
-    const int below = m_root->height();
-    const int y = qRound(below + (resting.y() - below) * m_progress);
+    // It comes in from the nearer edge: from below, or from above when it rests at the top.
+    const int outside =
+        resting.center().y() < m_root->height() / 2 ? -resting.height() : m_root->height();
+    const int y = qRound(outside + (resting.y() - outside) * m_progress);
     setGeometry(resting.x() + qRound(m_swipeOffset), y, resting.width(), resting.height());
 }
 
 QRect Banner::textRect() const
 {
     const int left = padding + (m_icon ? iconSize + iconGap : 0);
-    return rect().adjusted(left, padding, -padding, -padding);
+    return rect().adjusted(left, padding, -padding, -padding - dismissRowHeight());
+}
+
+void Banner::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_dismiss) {
+        const QSize button = m_dismiss->sizeHint();
+        m_dismiss->setGeometry(width() - padding - button.width(),
+                               height() - padding - button.height(), button.width(),
+                               button.height());
+    }
 }
 
 void Banner::paintEvent(QPaintEvent *)
@@ -193,15 +290,23 @@ void Banner::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(shape, Theme::black87);
+    if (staysUntilDismissed()) {
+        // Opaque, with an edge, so that nothing behind shows through what must be read.
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillPath(shape, Theme::menuFill);
+        painter.strokePath(shape, QPen(Theme::white24, 1));
+    } else {
+        shape.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(shape, Theme::black87);
+    }
 
     if (m_icon) {
         painter.save();
         painter.setOpacity(m_iconOpacity);
         painter.setFont(Theme::iconFont(iconSize));
         painter.setPen(m_icon->color);
-        const QRect iconRect(padding, (height() - iconSize) / 2, iconSize, iconSize);
+        const QRect iconRect(padding, (height() - dismissRowHeight() - iconSize) / 2, iconSize,
+                             iconSize);
         painter.drawText(iconRect, Qt::AlignCenter, Theme::glyph(m_icon->glyph));
         painter.restore();
     }

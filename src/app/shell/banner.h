@@ -9,6 +9,7 @@
 #include <optional>
 
 class QEasingCurve;
+class QPushButton;
 class QTextLayout;
 class QVariantAnimation;
 
@@ -23,7 +24,9 @@ struct BannerIcon {
 // The transient notification at the bottom of the window: it slides up, stays for its
 // duration (counted from the start of the slide-in), slides down again and deletes itself.
 // It can be swiped away sideways; clicks on it do nothing, and the rest of the window stays
-// usable while it is shown.
+// usable while it is shown. It sits clear of the widgets given to keepClear(). A banner that
+// stays until dismissed is opaque, wider, and closed by its "Dismiss" button (or a swipe).
+// Paths in a message break only after their separators (unless a name is wider than a line).
 class Banner : public QWidget {
     Q_OBJECT
 
@@ -39,6 +42,10 @@ public:
     static constexpr int pulseMs = 1000;
     static constexpr qreal pulseLowOpacity = 0.4;
     static constexpr int messagePixelSize = 16;
+    // The duration of a banner that stays until the user dismisses it, and its widest width:
+    // such a banner says what the user must be able to read at leisure, such as a path.
+    static constexpr int untilDismissed = -1;
+    static constexpr int wideMaxWidth = 560;
 
     // The banner's course in milliseconds from the start of its slide-in.
     struct Schedule {
@@ -56,6 +63,11 @@ public:
 
     QString message() const { return m_message; }
     int durationMs() const { return m_durationMs; }
+    bool staysUntilDismissed() const { return m_durationMs == untilDismissed; }
+    // The "Dismiss" button of a banner that stays until dismissed; null otherwise.
+    QPushButton *dismissButton() const { return m_dismiss; }
+    // The message as it is broken into the banner's lines at its present width.
+    QStringList messageLines() const;
     std::optional<BannerIcon> icon() const { return m_icon; }
     QColor textColor() const { return m_textColor; }
     Phase phase() const { return m_phase; }
@@ -63,8 +75,12 @@ public:
     QVariantAnimation *slideAnimation() const { return m_slide; }
     // The icon's opacity loop; nullptr without an icon.
     QVariantAnimation *pulseAnimation() const { return m_pulse; }
-    // Where the banner sits when it is fully in, in the root's coordinates.
+    // Where the banner sits when it is fully in, in the root's coordinates: at the bottom,
+    // centred, or else at the right or the left, whichever first keeps clear of the widgets
+    // given to keepClear(); at the top when none does.
     QRect restingGeometry() const;
+    // A control no banner may cover, such as the one a first-time user needs next.
+    static void keepClear(QWidget *widget);
 
     QSize sizeHint() const override;
 
@@ -73,6 +89,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -81,7 +98,6 @@ protected:
 private:
     // The ease-out-circular curve of the slides.
     static QEasingCurve slideCurve();
-    // 0 below the window's bottom edge, 1 in place.
 
     void slideOut();
     void setPhase(Phase phase);
@@ -91,6 +107,8 @@ private:
     // Lays the message out in lines of `width` pixels; returns the text's height.
     qreal layOutMessage(QTextLayout &layout, int width) const;
     QRect textRect() const;
+    // The height the "Dismiss" button's row adds below the text; 0 without one.
+    int dismissRowHeight() const;
 
     QPointer<QWidget> m_root;
     QString m_message;
@@ -98,11 +116,13 @@ private:
     std::optional<BannerIcon> m_icon;
     QColor m_textColor;
     Phase m_phase = Phase::slidingIn;
+    // 0 outside the window (below it, or above it for a banner at the top), 1 in place.
     qreal m_progress = 0;
     qreal m_iconOpacity = 1.0;
     QVariantAnimation *m_slide = nullptr;
     QVariantAnimation *m_pulse = nullptr;
     QVariantAnimation *m_swipe = nullptr;
+    QPushButton *m_dismiss = nullptr;
     qreal m_swipeOffset = 0;
     std::optional<qreal> m_pressX;
     bool m_slideOutPending = false;

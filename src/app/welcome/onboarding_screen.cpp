@@ -78,6 +78,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : QWidget(parent), m_pages(p
         m_pageView->addPage(page);
     }
     connect(m_pageView, &PageView::positionChanged, this, &OnboardingScreen::onPagePositionChanged);
+    m_pageView->setSnap(pageMs, pageCurve());
 
     m_back = new QToolButton(this);
     m_back->setProperty("role", QStringLiteral("icon"));
