@@ -34,6 +34,7 @@ enum class MaterialIcon : char16_t {
     formatPaint = 0xe243,
     map = 0xe55b,
     palette = 0xe40a,
+    accountTree = 0xe97a,
     // The node card: link rows and the timeline badge (the font has no outlined timer).
     link = 0xe157,
     insertDriveFile = 0xe24d,

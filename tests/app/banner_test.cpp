@@ -169,8 +169,9 @@ TEST_F(BannerTest, PathsBreakAfterTheirSeparators)
     QString covered;
     for (const QString &line : lines.mid(1, lines.size() - 2)) {
         covered += line;
-        if (covered.size() < folders.size())
+        if (covered.size() < folders.size()) {
             EXPECT_TRUE(line.endsWith(u'/')) << line.toStdString();
+        }
     }
 }
 
@@ -233,21 +234,24 @@ TEST_P(BannerClearTest, KeepsClearOfTheControlsAFirstTimeUserNeeds)
     Banner *banner = show(QStringLiteral("Welcome!"), 60000);
     const QRect resting = banner->restingGeometry();
     EXPECT_FALSE(resting.intersects(QRect(button->mapTo(m_root.get(), QPoint()), button->size())));
-    if (c.left < 0)
+    if (c.left < 0) {
         EXPECT_NEAR(resting.center().x(), c.rootWidth / 2, 1);
-    else
+    } else {
         EXPECT_EQ(resting.left(), c.left);
+    }
     EXPECT_EQ(resting.top() == Banner::margin, c.top);
-    if (!c.top)
+    if (!c.top) {
         EXPECT_EQ(resting.bottom() + 1, 600 - Banner::margin);
+    }
     // It slides in from the nearer edge, never across the window.
     Delays::setTimeScale(1);
     Banner *sliding = show(QStringLiteral("Welcome!"), 60000);
     sliding->slideAnimation()->setCurrentTime(0);
-    if (c.top)
+    if (c.top) {
         EXPECT_LE(sliding->geometry().bottom(), 0);
-    else
+    } else {
         EXPECT_GE(sliding->geometry().top(), 600);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,6 +81,7 @@ const KeyCase kKeyTable[] = {
     {{"Ctrl+0", Qt::Key_0, Qt::ControlModifier}, Command::fit},
     {{"V", Qt::Key_V, Qt::NoModifier}, Command::selectTool},
     {{"H", Qt::Key_H, Qt::NoModifier}, Command::handTool},
+    {{"Ctrl+P", Qt::Key_P, Qt::ControlModifier}, Command::togglePlan},
 };
 
 // Near misses that run nothing.

@@ -1,6 +1,7 @@
 #include "editor/editor_document.h"
 #include "editor/main_screen.h"
 #include "editor/mini_map_panel.h"
+#include "editor/plan_panel.h"
 
 #include "canvas/canvas_area.h"
 #include "canvas/node_selection.h"
@@ -1282,6 +1283,103 @@ TEST_F(MainScreenTest, TheDetailViewsChipsLocateTheirNodes)
                   locateTransform(at, 0.5, screen.canvasArea()->window()->size()))
             << section;
     }
+}
+
+// A connection that would close a loop is refused where it is made: an Alt-drag with a banner
+// naming the loop, a candidate in the node editor disabled with the reason.
+TEST_F(MainScreenTest, LoopsAreRefusedWhereTheyAreMade)
+{
+    ProjectModel p = project();
+    p.nodes.append(node(QStringLiteral("c"), {900, 700}));
+    MainScreen &screen = open(p);
+    EditorDocument *document = screen.document();
+    ASSERT_TRUE(document->addDependency(kA, kB));
+    ASSERT_TRUE(document->addDependency(kB, QStringLiteral("c")));
+    const int steps = document->history().count();
+
+    // c depends on b, b on a: a on c would close a → b → c → a.
+    emit screen.canvasArea()->controller()->connectionRequested(QStringLiteral("c"), kA);
+    EXPECT_EQ(document->history().count(), steps);
+    EXPECT_TRUE(bannerMessages().contains(
+        QStringLiteral("That would make a loop: Node c \u2192 Node a \u2192 Node b \u2192 Node c")))
+        << bannerMessages().join(u'|').toStdString();
+    // The other way round is a plain new dependency.
+    emit screen.canvasArea()->controller()->connectionRequested(kA, QStringLiteral("c"));
+    EXPECT_EQ(document->history().count(), steps + 1);
+
+    screen.editNode(document->nodes().constFirst());
+    auto *editor = qobject_cast<NodeEditorDialog *>(navigator().topDialog());
+    ASSERT_TRUE(editor);
+    const auto *list = findNamed<QListView>(editor, QStringLiteral("Depends on (Optional)"));
+    ASSERT_TRUE(list);
+    QStringList rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const bool enabled = index.flags() & Qt::ItemIsEnabled;
+        rows.append(
+            index.data().toString() +
+            (enabled ? QString() : QStringLiteral(": ") + index.data(Qt::ToolTipRole).toString()));
+    }
+    EXPECT_EQ(rows, QStringList({QStringLiteral("Node b: Would make a loop through Node a"),
+                                 QStringLiteral("Node c: Would make a loop through Node a")}));
+    // A disabled row does not tick.
+    EXPECT_FALSE(
+        list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+}
+
+// Ctrl+P (or the top bar's "Plan") shows the Plan panel in the side bar's place: its lists
+// follow the document, and a click on a node's row brings the node into view and selects it.
+TEST_F(MainScreenTest, ThePlanPanelListsTheWorkAndFollowsTheDocument)
+{
+    MainScreen &screen = open(project());
+    EditorDocument *document = screen.document();
+    ASSERT_TRUE(document->addDependency(kA, kB));
+    PlanPanel *panel = screen.planPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    QTest::keyClick(&screen, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(screen.findChild<SideBar *>()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unnamedControls(screen.window()), QStringList());
+    EXPECT_EQ(invisibleControls(screen.window()), QStringList());
+    EXPECT_NE(findAccessible<QListView>(screen.window(), QStringLiteral("Plan")), nullptr);
+
+    const auto rows = [&] {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        const QAbstractItemModel *model = panel->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
+        return texts;
+    };
+    EXPECT_EQ(rows(),
+              QStringList({QStringLiteral("Ready (1)"), QStringLiteral("Node a"),
+                           QStringLiteral("Blocked (1)"),
+                           QStringLiteral("Node b \u2014 waiting for Node a"),
+                           QStringLiteral("Critical path (0 days)"), QStringLiteral("Node a"),
+                           QStringLiteral("Node b"), QStringLiteral("Date conflicts (0)"),
+                           QStringLiteral("Loops (0)")}));
+    document->setNodeCompleted(kA, true);
+    EXPECT_EQ(rows().mid(0, 4), QStringList({QStringLiteral("Ready (1)"), QStringLiteral("Node b"),
+                                             QStringLiteral("Blocked (0)"),
+                                             QStringLiteral("Critical path (0 days)")}));
+
+    // The row of Node b: to the side bar's place for a chosen node, at 100 %, and selected.
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(0.5, -300, -200));
+    const QModelIndex row = panel->list()->model()->index(1, 0);
+    panel->list()->scrollTo(row);
+    QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
+                      panel->list()->visualRect(row).center());
+    EXPECT_EQ(screen.viewport()->value(),
+              ViewportTransform::fromScaleAndTranslation(1, SideBar::kNavigateX - 600,
+                                                         SideBar::kNavigateY - 400));
+    EXPECT_EQ(screen.findChild<NodeSelection *>()->ids(), QList<QString>{kB});
+
+    // The top bar's button closes it again.
+    screen.togglePlan();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(screen.findChild<SideBar *>()->isVisible());
 }
 
 TEST_F(MainScreenTest, TheDetailViewFollowsItsNodeAndClosesWhenItGoes)

@@ -35,6 +35,7 @@ protected:
         actions.canvasColor = record("canvas colour");
         actions.canvasSettings = record("canvas settings");
         actions.toggleMap = record("toggle map");
+        actions.togglePlan = record("toggle plan");
         actions.exit = record("exit");
 
         m_window = std::make_unique<QWidget>();
@@ -55,13 +56,16 @@ protected:
     QStringList m_calls;
 };
 
-const QStringList kLabels{QStringLiteral("Tags"), QStringLiteral("Color"), QStringLiteral("Map"),
-                          QStringLiteral("Canvas"), QStringLiteral("Node")};
+const QStringList kLabels{QStringLiteral("Tags"), QStringLiteral("Color"),  QStringLiteral("Map"),
+                          QStringLiteral("Plan"), QStringLiteral("Canvas"), QStringLiteral("Node")};
 const QStringList kTooltips{QStringLiteral("Add or Edit Tags"), QStringLiteral("Canvas Color"),
-                            QStringLiteral("Toggle Map"), QStringLiteral("Canvas Settings"),
-                            QStringLiteral("Create New Node")};
-const QStringList kActionNames{QStringLiteral("tags"), QStringLiteral("canvas colour"),
-                               QStringLiteral("toggle map"), QStringLiteral("canvas settings"),
+                            QStringLiteral("Toggle Map"),       QStringLiteral("Plan"),
+                            QStringLiteral("Canvas Settings"),  QStringLiteral("Create New Node")};
+const QStringList kActionNames{QStringLiteral("tags"),
+                               QStringLiteral("canvas colour"),
+                               QStringLiteral("toggle map"),
+                               QStringLiteral("toggle plan"),
+                               QStringLiteral("canvas settings"),
                                QStringLiteral("create node")};
 
 struct WidthCase {
@@ -83,8 +87,8 @@ TEST_P(TopBarWidthTest, MiddleActionsAreLabelledOnlyAboveTheBreakpoint)
     EXPECT_EQ(bar.isCompact(), c.compact);
 
     const QList<QAbstractButton *> shown = bar.actionButtons();
-    ASSERT_EQ(shown.size(), 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(shown.size(), kLabels.size());
+    for (int i = 0; i < kLabels.size(); ++i) {
         QAbstractButton *button = shown.at(i);
         EXPECT_TRUE(button->isVisible()) << i;
         if (c.compact) {

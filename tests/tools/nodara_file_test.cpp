@@ -427,10 +427,99 @@ const std::vector<UsageCase> kUsageCases = {
     {"ScaleForCheck",
      {QStringLiteral("check"), QStringLiteral("--scale"), QStringLiteral("2"),
       QStringLiteral("valid.nodx")}},
+    {"PlanWithoutFile", {QStringLiteral("plan")}},
+    {"PlanWithTwoFiles",
+     {QStringLiteral("plan"), QStringLiteral("valid.nodx"), QStringLiteral("loose.nodx")}},
+    {"JsonForCheck",
+     {QStringLiteral("check"), QStringLiteral("--json"), QStringLiteral("valid.nodx")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, NodaraFileUsage, testing::ValuesIn(kUsageCases),
                          [](const auto &info) { return info.param.name; });
+
+// --- plan -----------------------------------------------------------------------------------
+
+// Design is done; Build needs it and Budget and starts before Design ends; Ship needs Build;
+// A and B need each other.
+nodara::ProjectModel plannedProject()
+{
+    using nodara::DateTime;
+    using nodara::NodeModel;
+    const auto node = [](const char *title, QList<QString> dependencies, const char *start,
+                         const char *end, bool done = false) {
+        NodeModel n;
+        n.setId(QString::fromLatin1(title).toLower());
+        n.setTitle(QString::fromLatin1(title));
+        n.setDependencies(dependencies);
+        n.setCompleted(done);
+        if (start)
+            n.setStartDate(DateTime::parse(std::string_view(start)));
+        if (end)
+            n.setEndDate(DateTime::parse(std::string_view(end)));
+        return n;
+    };
+    nodara::ProjectModel project = nodara::ProjectModel::create(QStringLiteral("Launch"));
+    project.nodes = {node("Design", {}, "2027-03-01", "2027-03-03", true),
+                     node("Budget", {}, "2027-03-01", "2027-03-02"),
+                     node("Build", {QStringLiteral("design"), QStringLiteral("budget")},
+                          "2027-03-02", "2027-03-06"),
+                     node("Ship", {QStringLiteral("build"), QStringLiteral("gone")}, nullptr,
+                          nullptr),
+                     node("A", {QStringLiteral("b")}, nullptr, nullptr),
+                     node("B", {QStringLiteral("a")}, nullptr, nullptr)};
+    return project;
+}
+
+TEST(NodaraFilePlan, PrintsTheSectionsAsTextOrJson)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("launch.nodx")),
+                          QByteArray::fromStdString(
+                              nodara::ProjectFile::serialize(plannedProject()))));
+
+    const ToolRun text =
+        runTool({QStringLiteral("plan"), QStringLiteral("launch.nodx")}, dir.path());
+    ASSERT_TRUE(text.finished);
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(text.out),
+              QStringLiteral("Ready (1)\n"
+                             "  Budget\n"
+                             "Blocked (4)\n"
+                             "  Build \u2014 waiting for Budget\n"
+                             "  Ship \u2014 waiting for Build\n"
+                             "  A \u2014 waiting for B\n"
+                             "  B \u2014 waiting for A\n"
+                             "Critical path (7 days)\n"
+                             "  Budget\n"
+                             "  Build\n"
+                             "  Ship\n"
+                             "Date conflicts (1)\n"
+                             "  Build \u2014 starts before Design ends\n"
+                             "Loops (1)\n"
+                             "  A \u2192 B \u2192 A\n"));
+
+    const ToolRun json = runTool(
+        {QStringLiteral("plan"), QStringLiteral("--json"), QStringLiteral("launch.nodx")},
+        dir.path());
+    ASSERT_TRUE(json.finished);
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(json.out),
+              QStringLiteral(
+                  R"({"ready":["Budget"],"blocked":[{"title":"Build","waitingFor":["Budget"]},)"
+                  R"({"title":"Ship","waitingFor":["Build"]},{"title":"A","waitingFor":["B"]},)"
+                  R"({"title":"B","waitingFor":["A"]}],"criticalPath":{"days":7,"nodes":)"
+                  R"(["Budget","Build","Ship"]},"dateConflicts":[{"title":"Build",)"
+                  R"("startsBefore":"Design"}],"loops":[["A","B","A"]]})"
+                  "\n"));
+
+    const ToolRun missing =
+        runTool({QStringLiteral("plan"), QStringLiteral("none.nodx")}, dir.path());
+    ASSERT_TRUE(missing.finished);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_EQ(missing.err, QByteArray("none.nodx: error: file not found\n"));
+}
 
 TEST(NodaraFileHelp, HelpGoesToStdoutAndSucceeds)
 {

@@ -7,6 +7,9 @@
 #include "render/assets.h"
 #include "render/map_export.h"
 #include "render/theme.h"
+#include "rules/node_index.h"
+#include "rules/plan.h"
+#include "rules/plan_report.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -39,7 +42,8 @@ constexpr int kExitUsage = 2;
 constexpr std::string_view kSynopsis = "Usage: nodara-file check FILE...\n"
                                        "       nodara-file format FILE\n"
                                        "       nodara-file export FILE OUT [--scale S]\n"
-                                       "       nodara-file import IN.canvas OUT.nodx\n";
+                                       "       nodara-file import IN.canvas OUT.nodx\n"
+                                       "       nodara-file plan FILE [--json]\n";
 
 constexpr std::string_view kHelp =
     "\n"
@@ -55,8 +59,12 @@ constexpr std::string_view kHelp =
     "  import  read the JSON Canvas file IN.canvas and save it as the project OUT.nodx,\n"
     "          named after IN; prints \"IN: imported N nodes, M comment boxes (K items\n"
     "          skipped)\", counting what has no place in a project\n"
+    "  plan    print what the dependencies of FILE say: the sections \"Ready (N)\",\n"
+    "          \"Blocked (N)\", \"Critical path (N days)\", \"Date conflicts (N)\" and\n"
+    "          \"Loops (N)\", each entry on a line of its own indented by two spaces\n"
     "\n"
     "Options:\n"
+    "  --json      plan: print the same as one JSON object\n"
     "  --scale S   export: pixels per canvas unit of a picture (a positive number; by\n"
     "              default 1, or less where the long side would pass 8192 pixels)\n"
     "  -h, --help  show this help and exit\n"
@@ -99,7 +107,7 @@ int printHelp()
 int printVersion()
 {
     return writeAll(stdout, "nodara-file " NODARA_VERSION "\n") && finish(stdout) ? kExitOk
-                                                                                   : kExitBadFile;
+                                                                                  : kExitBadFile;
 }
 
 std::string toUtf8(const QString &text)
@@ -178,6 +186,21 @@ int format(const char *file)
         return kExitBadFile;
     }
     if (!writeAll(stdout, bytes) || !finish(stdout))
+        return writeFailed();
+    return kExitOk;
+}
+
+int printPlan(const char *file, bool json)
+{
+    const ProjectFile::ReadResult result = readProject(file);
+    if (const auto *reason = std::get_if<QString>(&result)) {
+        writeAll(stderr, errorLine(file, *reason));
+        return kExitBadFile;
+    }
+    const QList<nodara::NodeModel> &nodes = std::get<ProjectModel>(result).nodes;
+    const nodara::Plan plan(nodes, nodara::NodeIndex(nodes));
+    const nodara::PlanReport report(nodes, plan);
+    if (!writeAll(stdout, json ? report.json() : report.text()) || !finish(stdout))
         return writeFailed();
     return kExitOk;
 }
@@ -335,8 +358,8 @@ int main(int argc, char **argv)
         return printHelp();
     if (command == "--version")
         return printVersion();
-    if (command != "check" && command != "format" && command != "export" &&
-        command != "import") {
+    if (command != "check" && command != "format" && command != "export" && command != "import" &&
+        command != "plan") {
         std::string problem = "unknown command \"";
         problem += command;
         problem += '"';
@@ -345,6 +368,7 @@ int main(int argc, char **argv)
 
     std::vector<const char *> files;
     std::optional<double> scale;
+    bool json = false;
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -354,6 +378,10 @@ int main(int argc, char **argv)
         }
         if (!optionsEnded && isHelp(argument))
             return printHelp();
+        if (!optionsEnded && command == "plan" && argument == "--json") {
+            json = true;
+            continue;
+        }
         if (!optionsEnded && command == "export" &&
             (argument == "--scale" || argument.substr(0, 8) == "--scale=")) {
             std::string_view value;
@@ -399,6 +427,11 @@ int main(int argc, char **argv)
         if (!QByteArray(files[1]).toLower().endsWith(".nodx"))
             return usageError("import writes a Nodara project: OUT must end in .nodx");
         return importCanvas(files[0], files[1]);
+    }
+    if (command == "plan") {
+        if (files.size() != 1)
+            return usageError("plan needs exactly one FILE");
+        return printPlan(files.front(), json);
     }
     if (files.size() != 1)
         return usageError("format needs exactly one FILE");

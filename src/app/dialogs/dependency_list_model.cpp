@@ -7,6 +7,8 @@ DependencyListModel::DependencyListModel(QObject *parent) : QAbstractListModel(p
 void DependencyListModel::setNodes(const QList<NodeModel> &nodes, const QString &excludedId)
 {
     beginResetModel();
+    // A new list may open or close loops.
+    m_loops.clear();
     m_candidates.clear();
     m_candidates.reserve(nodes.size());
     for (const NodeModel &node : nodes) {
@@ -91,8 +93,12 @@ QVariant DependencyListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole:
         return node.title();
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (const std::optional<QString> through = loopThrough(node))
+            return QStringLiteral("Would make a loop through %1").arg(*through);
+        return role == Qt::ToolTipRole ? QVariant(node.title()) : QVariant();
     case Qt::CheckStateRole:
         return isSelected(node) ? Qt::Checked : Qt::Unchecked;
     default:
@@ -105,6 +111,8 @@ bool DependencyListModel::setData(const QModelIndex &index, const QVariant &valu
     if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
         return false;
     const NodeModel node = nodeAt(index.row());
+    if (!(flags(index) & Qt::ItemIsEnabled))
+        return false;
     const bool tick = value.value<Qt::CheckState>() == Qt::Checked;
     if (tick != isSelected(node))
         toggle(node);
@@ -115,7 +123,30 @@ Qt::ItemFlags DependencyListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    if (index.row() < rowCount() && loopThrough(nodeAt(index.row())))
+        return flags;
+    return flags | Qt::ItemIsEnabled;
+}
+
+void DependencyListModel::setLoopCheck(LoopCheck check)
+{
+    m_loopCheck = std::move(check);
+    m_loops.clear();
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+std::optional<QString> DependencyListModel::loopThrough(const NodeModel &candidate) const
+{
+    if (!m_loopCheck)
+        return std::nullopt;
+    const auto known = m_loops.constFind(candidate.id());
+    if (known != m_loops.cend())
+        return *known;
+    const std::optional<QString> through = m_loopCheck(candidate);
+    m_loops.insert(candidate.id(), through);
+    return through;
 }
 
 } // namespace nodara

@@ -4,10 +4,13 @@
 #include "rules/node_search_texts.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace nodara {
@@ -41,6 +44,13 @@ public:
     // The node shown in `row`.
     const NodeModel &nodeAt(int row) const;
 
+    // Whether ticking a candidate would close a loop, and through which node (its title).
+    // Such a candidate shows disabled, the reason as its tooltip ("Would make a loop through
+    // <title>"). Asked as rows show, and kept until the candidates change.
+    using LoopCheck = std::function<std::optional<QString>(const NodeModel &candidate)>;
+    void setLoopCheck(LoopCheck check);
+    std::optional<QString> loopThrough(const NodeModel &candidate) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -59,6 +69,8 @@ private:
     std::vector<int> m_rows;
     QList<NodeModel> m_selected;
     QSet<NodeModel> m_selectedSet;
+    LoopCheck m_loopCheck;
+    mutable QHash<QString, std::optional<QString>> m_loops;
 };
 
 } // namespace nodara

@@ -410,6 +410,12 @@ void NodeEditorDialog::setNodes(const QList<NodeModel> &nodes)
     refreshCandidates();
 }
 
+void NodeEditorDialog::setLoopCheck(
+    std::function<std::optional<QString>(const NodeModel &candidate)> check)
+{
+    m_dependencies->setLoopCheck(std::move(check));
+}
+
 void NodeEditorDialog::refreshCandidates()
 {
     m_dependencies->setNodes(m_nodes, isEditMode() ? m_form.node()->id() : QString());

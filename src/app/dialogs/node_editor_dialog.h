@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -40,6 +41,8 @@ public:
                                   const QList<NodeModel> &nodes);
     // The project's nodes changed while the dialog is open: the candidates follow.
     void setNodes(const QList<NodeModel> &nodes);
+    // Which dependency candidates would close a loop (see DependencyListModel::setLoopCheck).
+    void setLoopCheck(std::function<std::optional<QString>(const NodeModel &candidate)> check);
 
     QSize sizeHint() const override;
 

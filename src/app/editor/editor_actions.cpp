@@ -79,6 +79,7 @@ const QList<CommandSpec> &commandSpecs()
         {Command::fit, "Fit", {ctrl(Qt::Key_0)}, true},
         {Command::selectTool, "Select Tool", {key(Qt::NoModifier, Qt::Key_V)}, false},
         {Command::handTool, "Hand Tool", {key(Qt::NoModifier, Qt::Key_H)}, false},
+        {Command::togglePlan, "Plan", {ctrl(Qt::Key_P)}, false},
     };
     return specs;
 }

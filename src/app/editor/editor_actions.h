@@ -47,6 +47,8 @@ public:
         fit,
         selectTool,
         handTool,
+        // Shows the Plan panel in the side bar's place, or the side bar again.
+        togglePlan,
     };
     static QList<Command> commands();
     // The keys of a command, exactly: Qt's standard key tables differ between platforms (on X11

@@ -352,6 +352,13 @@ const NodeIndex &EditorDocument::nodeIndex() const
     return *m_index;
 }
 
+const Plan &EditorDocument::plan() const
+{
+    if (!m_plan)
+        m_plan.emplace(m_nodes, nodeIndex());
+    return *m_plan;
+}
+
 void EditorDocument::moveNode(const QString &id, QPointF position)
 {
     // A single card's drag stays in memory.
@@ -589,9 +596,17 @@ void EditorDocument::changeNodes(const std::function<void(QList<NodeModel> &)> &
                                  const NodeListChange &what, bool writeScratchCopy)
 {
     change(m_nodes);
-    if (what.reorders())
+    // Followed before anyone hears of the change; a new order is computed afresh when asked.
+    bool replanned = what.reorders();
+    if (replanned) {
         m_index.reset();
+        m_plan.reset();
+    } else if (m_plan) {
+        replanned = m_plan->follow(m_nodes, nodeIndex(), what);
+    }
     emit nodesChanged(what);
+    if (replanned)
+        emit planChanged();
     if (writeScratchCopy)
         m_scratch.writeScratchCopy(m_nodes);
 }

@@ -5,6 +5,7 @@
 #include "model/node_model.h"
 #include "model/project_model.h"
 #include "rules/node_index.h"
+#include "rules/plan.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
@@ -46,6 +47,9 @@ public:
     const QList<NodeModel> &nodes() const { return m_nodes; }
     // The id index of nodes(), kept until the ids or their order change.
     const NodeIndex &nodeIndex() const;
+    // What the dependencies say about the work (ready, blocked, loops, the critical path),
+    // computed when first asked for and kept up to date with the nodes from then on.
+    const Plan &plan() const;
     const QList<CommentBoxModel> &commentBoxes() const { return m_commentBoxes; }
     QSizeF canvasSize() const { return m_canvasSize; }
     const QList<QString> &tags() const { return m_tags; }
@@ -110,6 +114,9 @@ public:
     void setTags(const QList<QString> &tags, int session = 0);
 
 signals:
+    // What plan() says may have changed (it follows every change of the nodes; a move or a
+    // new title leaves it alone).
+    void planChanged();
     // After each change of the node list, with what it changed.
     void nodesChanged(const NodeListChange &change);
     void commentBoxesChanged();
@@ -137,6 +144,7 @@ private:
     int m_lastSession = 0;
     // Built on first use after the ids or their order changed.
     mutable std::optional<NodeIndex> m_index;
+    mutable std::optional<Plan> m_plan;
 };
 
 } // namespace nodara

@@ -12,6 +12,7 @@
 #include "editor/editor_actions.h"
 #include "editor/editor_document.h"
 #include "editor/mini_map_panel.h"
+#include "editor/plan_panel.h"
 #include "editor/project_save_flow.h"
 #include "editor/recovery_copy_scheduler.h"
 #include "editor/saving_layer.h"
@@ -23,6 +24,7 @@
 #include "render/node_card.h"
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
+#include "rules/plan_report.h"
 #include "rules/viewport_transform.h"
 #include "shell/banner.h"
 #include "shell/frame_watcher.h"
@@ -87,6 +89,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     actions.canvasColor = [this] { showCanvasColorPicker(); };
     actions.canvasSettings = [this] { showCanvasSettingsDialog(); };
     actions.toggleMap = [this] { toggleMiniMap(); };
+    actions.togglePlan = [this] { togglePlan(); };
     actions.exit = [this] { handleExit(); };
     m_topBar = new TopBar(std::move(actions), this);
     column->addWidget(m_topBar);
@@ -97,6 +100,9 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_canvasArea = new CanvasArea(m_viewport, m_selection, this);
     m_sideBar = new SideBar(*m_document, m_viewport, m_selection, this);
     row->addWidget(m_sideBar);
+    m_planPanel = new PlanPanel(*m_document, m_sideBar, m_selection, this);
+    m_planPanel->hide();
+    row->addWidget(m_planPanel);
     row->addWidget(m_canvasArea, 1);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
@@ -115,8 +121,8 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
                 if (const Navigator *navigator = Navigator::instance())
                     handleSecondaryTap(m_canvasArea->mapTo(navigator->root(), position.toPoint()));
             });
-    connect(m_canvasArea->controller(), &CanvasController::connectionRequested, m_document,
-            &EditorDocument::addDependency);
+    connect(m_canvasArea->controller(), &CanvasController::connectionRequested, this,
+            &MainScreen::connectNodes);
     // One gesture on a comment box (a drag, a resize, one stay in its text) is one undo step.
     m_canvasArea->controller()->setSessionSource([this] { return m_document->startSession(); });
     connect(m_canvasArea->controller(), &CanvasController::commentBoxChanged, m_document,
@@ -189,6 +195,7 @@ void MainScreen::connectActions()
     on(Command::fit, &MainScreen::fitView);
     on(Command::selectTool, [this] { setToolMode(CanvasToolMode::select); });
     on(Command::handTool, [this] { setToolMode(CanvasToolMode::pan); });
+    on(Command::togglePlan, &MainScreen::togglePlan);
 
     connect(m_saveFlow, &ProjectSaveFlow::savingChanged, this, &MainScreen::setSaving);
     connect(m_saveFlow, &ProjectSaveFlow::saveEnded, this, &MainScreen::saveEnded);
@@ -474,6 +481,33 @@ void MainScreen::handleSecondaryTap(QPoint rootPosition)
         });
 }
 
+void MainScreen::togglePlan()
+{
+    const bool show = m_planPanel->isHidden();
+    if (show)
+        m_planPanel->setFixedWidth(m_sideBar->width());
+    m_sideBar->setVisible(!show);
+    m_planPanel->setVisible(show);
+}
+
+void MainScreen::connectNodes(const QString &prerequisiteId, const QString &dependentId)
+{
+    const NodeIndex &index = m_document->nodeIndex();
+    const int prerequisite = index.first(prerequisiteId);
+    const int dependent = index.first(dependentId);
+    if (prerequisite >= 0 && dependent >= 0 && prerequisite != dependent) {
+        if (const auto loop = m_document->plan().loopIfAdded(prerequisite, dependent)) {
+            QList<QString> titles;
+            for (int node : *loop)
+                titles.append(m_document->nodes().at(node).title());
+            showBanner(this,
+                       QStringLiteral("That would make a loop: ") + PlanReport::loopText(titles));
+            return;
+        }
+    }
+    m_document->addDependency(prerequisiteId, dependentId);
+}
+
 void MainScreen::showNodeDetails(const QString &id)
 {
     const NodeModel *node = m_canvasArea->controller()->nodeById(id);
@@ -535,6 +569,21 @@ void MainScreen::editNode(const NodeModel &node)
         return;
     connect(dialog, &NodeEditorDialog::saved, this,
             [this](const NodeModel &edited) { m_document->replaceNode(edited); });
+    // A candidate the edited node is already a prerequisite of (however far back) would close a
+    // loop: named through the candidate's own prerequisite on the way round.
+    dialog->setLoopCheck([document = QPointer<EditorDocument>(m_document),
+                          id = node.id()](const NodeModel &candidate) -> std::optional<QString> {
+        if (!document)
+            return std::nullopt;
+        const int dependent = document->nodeIndex().first(id);
+        const int prerequisite = document->nodeIndex().first(candidate.id());
+        if (dependent < 0 || prerequisite < 0)
+            return std::nullopt;
+        const auto loop = document->plan().loopIfAdded(prerequisite, dependent);
+        if (!loop)
+            return std::nullopt;
+        return document->nodes().at(loop->at(loop->size() - 2)).title();
+    });
     followInNodeEditor(dialog);
 }
 

@@ -32,6 +32,7 @@ class NodeSelection;
 class ProjectSaveFlow;
 class RecoveryCopyScheduler;
 class SavingLayer;
+class PlanPanel;
 class SideBar;
 class TopBar;
 class ViewportHolder;
@@ -132,6 +133,11 @@ public:
     // A secondary click on the canvas area at `rootPosition` (the navigator root's
     // coordinates): the context menu, when the point lies on the canvas.
     void handleSecondaryTap(QPoint rootPosition);
+    // Shows the Plan panel in the side bar's place, or the side bar again.
+    void togglePlan();
+    PlanPanel *planPanel() const { return m_planPanel; }
+    // An Alt-drag's connection: made, unless it would close a loop (then a banner names it).
+    void connectNodes(const QString &prerequisiteId, const QString &dependentId);
     // A click on a card: its detail view.
     void showNodeDetails(const QString &id);
     // The detail view that shows, or nullptr.
@@ -202,6 +208,7 @@ private:
     FrameWatcher *m_firstFrame = nullptr;
     TopBar *m_topBar = nullptr;
     SideBar *m_sideBar = nullptr;
+    PlanPanel *m_planPanel = nullptr;
     CanvasArea *m_canvasArea = nullptr;
     SavingLayer *m_savingLayer = nullptr;
     ZoomControls *m_zoomControls = nullptr;

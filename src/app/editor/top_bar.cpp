@@ -50,6 +50,7 @@ QList<TopBar::ResponsiveAction> TopBar::responsiveActions()
         {MaterialIcon::editNote, QStringLiteral("Tags"), QStringLiteral("Add or Edit Tags")},
         {MaterialIcon::formatPaint, QStringLiteral("Color"), QStringLiteral("Canvas Color")},
         {MaterialIcon::map, QStringLiteral("Map"), QStringLiteral("Toggle Map")},
+        {MaterialIcon::accountTree, QStringLiteral("Plan"), QStringLiteral("Plan")},
         {MaterialIcon::palette, QStringLiteral("Canvas"), QStringLiteral("Canvas Settings")},
         {MaterialIcon::add, QStringLiteral("Node"), QStringLiteral("Create New Node")},
     };
@@ -69,10 +70,10 @@ TopBar::TopBar(Actions actions, QWidget *parent) : QWidget(parent), m_actions(st
     row->addWidget(buildToolModeSwitcher(), 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    // Both forms of the five middle actions exist; the window's width decides which shows.
-    const std::function<void()> handlers[] = {m_actions.tags, m_actions.canvasColor,
-                                              m_actions.toggleMap, m_actions.canvasSettings,
-                                              m_actions.createNode};
+    // Both forms of the six middle actions exist; the window's width decides which shows.
+    const std::function<void()> handlers[] = {m_actions.tags,           m_actions.canvasColor,
+                                              m_actions.toggleMap,      m_actions.togglePlan,
+                                              m_actions.canvasSettings, m_actions.createNode};
     const QList<ResponsiveAction> middle = responsiveActions();
     for (int i = 0; i < middle.size(); ++i) {
         m_labelled.append(buildActionButton(middle.at(i).glyph, middle.at(i).label, handlers[i]));

@@ -25,7 +25,7 @@ class TopBar : public QWidget {
 
 public:
     static constexpr int barHeight = 70;
-    // At this window width or less the five middle actions are icon-only buttons.
+    // At this window width or less the six middle actions are icon-only buttons.
     static constexpr int compactMaxWidth = 1050;
     static constexpr int titlePixelSize = 30;
     static constexpr qreal titleLetterSpacing = 3;
@@ -47,10 +47,11 @@ public:
         std::function<void()> canvasColor;
         std::function<void()> canvasSettings;
         std::function<void()> toggleMap;
+        std::function<void()> togglePlan;
         std::function<void()> exit;
     };
 
-    // One of the five middle actions, in the order shown.
+    // One of the six middle actions, in the order shown.
     struct ResponsiveAction {
         MaterialIcon glyph;
         QString label;   // when the window is wide
@@ -63,7 +64,7 @@ public:
     CanvasToolMode toolMode() const { return m_toolMode; }
     void setToolMode(CanvasToolMode mode);
 
-    // Whether the five middle actions show as icon-only buttons; follows the window's width.
+    // Whether the six middle actions show as icon-only buttons; follows the window's width.
     bool isCompact() const { return m_compact; }
     // Reads the window's width again.
     void updateForm();
@@ -72,7 +73,7 @@ public:
     QWidget *toolSwitcher() const { return m_switcher; }
     ToolModeButton *selectToolButton() const { return m_select; }
     ToolModeButton *handToolButton() const { return m_hand; }
-    // The five middle actions in their current form, in order.
+    // The six middle actions in their current form, in order.
     QList<QAbstractButton *> actionButtons() const;
     QList<QPushButton *> labelledActionButtons() const { return m_labelled; }
     QList<QToolButton *> iconActionButtons() const { return m_iconOnly; }
