@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 
 using namespace nodara;
 
@@ -352,6 +353,50 @@ TEST(Plan, FollowingChangesGivesWhatAFreshPlanGives)
     nodes.removeAt(1);
     followed.follow(nodes, NodeIndex(nodes), {NodeListChange::Kind::removed, {1}});
     expectFresh("b removed");
+}
+
+// Many random completions and date changes on a random map with a loop: after each, the
+// followed plan (which recomputes only around the change) equals a fresh one.
+TEST(Plan, FollowingRandomChangesGivesWhatAFreshPlanGives)
+{
+    std::mt19937 random(7);
+    const auto below = [&](int bound) { return int(random() % unsigned(bound)); };
+    QList<NodeModel> nodes;
+    for (int i = 0; i < 200; ++i) {
+        NodeModel node;
+        node.setId(QString::number(i));
+        node.setTitle(node.id());
+        QList<QString> named;
+        for (int k = 0; i > 0 && k < below(3); ++k)
+            named.append(QString::number(below(i)));
+        node.setDependencies(named);
+        node.setCompleted(below(4) == 0);
+        nodes.append(node);
+    }
+    nodes[3].setDependencies({QStringLiteral("150")});
+    nodes[150].setDependencies({QStringLiteral("3")});
+    const NodeIndex index(nodes);
+    Plan followed(nodes, index);
+    const QDate base(2027, 1, 1);
+    for (int step = 0; step < 300; ++step) {
+        const int i = below(int(nodes.size()));
+        if (below(2)) {
+            nodes[i].setCompleted(!nodes.at(i).completed());
+        } else {
+            const QDate start = base.addDays(below(60));
+            nodes[i].setStartDate(DateTime::parse(start.toString(Qt::ISODate)));
+            nodes[i].setEndDate(DateTime::parse(start.addDays(below(20)).toString(Qt::ISODate)));
+        }
+        followed.follow(nodes, index, {NodeListChange::Kind::changed, {i}});
+        const Plan fresh(nodes, index);
+        ASSERT_EQ(followed.criticalPath(), fresh.criticalPath()) << step;
+        ASSERT_EQ(followed.criticalDays(), fresh.criticalDays()) << step;
+        ASSERT_EQ(followed.dateConflicts(), fresh.dateConflicts()) << step;
+        for (int n = 0; n < nodes.size(); ++n) {
+            ASSERT_EQ(followed.status(n), fresh.status(n)) << step << " " << n;
+            ASSERT_EQ(followed.slack(n), fresh.slack(n)) << step << " " << n;
+        }
+    }
 }
 
 // ---- The plan in words

@@ -47,7 +47,7 @@ bool Plan::follow(const QList<NodeModel> &nodes, const NodeIndex &index,
     if (samePlan)
         return false;
     measure(nodes, change.indices);
-    evaluate();
+    reevaluate(change.indices);
     return true;
 }
 
@@ -216,72 +216,134 @@ void Plan::measure(const QList<NodeModel> &nodes, const QList<int> &changed)
     }
 }
 
+Plan::Status Plan::statusOf(int node) const
+{
+    if (m_done[size_t(node)])
+        return Status::done;
+    const auto begin = m_prerequisites.begin() + m_prerequisiteStart[size_t(node)];
+    const auto end = m_prerequisites.begin() + m_prerequisiteStart[size_t(node) + 1];
+    return std::any_of(begin, end, [this](int p) { return !m_done[size_t(p)]; }) ? Status::blocked
+                                                                                 : Status::ready;
+}
+
+void Plan::chainUp(int node)
+{
+    // On a chain: open, on no loop, and each prerequisite done or on a chain itself.
+    bool reachable = !m_done[size_t(node)] && !m_loopMember[size_t(node)];
+    qint64 before = 0;
+    for (int e = m_prerequisiteStart[size_t(node)];
+         reachable && e < m_prerequisiteStart[size_t(node) + 1]; ++e) {
+        const int p = m_prerequisites[size_t(e)];
+        if (m_onChain[size_t(p)])
+            before = std::max(before, m_upDays[size_t(p)]);
+        else
+            reachable = m_done[size_t(p)] != 0;
+    }
+    m_onChain[size_t(node)] = reachable;
+    m_upDays[size_t(node)] = reachable ? before + m_span[size_t(node)] : 0;
+}
+
+void Plan::chainDown(int node)
+{
+    if (!m_onChain[size_t(node)]) {
+        m_downDays[size_t(node)] = 0;
+        return;
+    }
+    qint64 after = 0;
+    for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e) {
+        const int next = m_dependents[size_t(e)];
+        if (m_onChain[size_t(next)])
+            after = std::max(after, m_downDays[size_t(next)]);
+    }
+    m_downDays[size_t(node)] = after + m_span[size_t(node)];
+}
+
 void Plan::evaluate()
 {
-    const size_t count = m_prerequisiteStart.size() - 1;
-    const auto done = [this](int node) { return m_done[size_t(node)] != 0; };
-    const auto prerequisitesOf = [this](int node) {
-        return std::pair(m_prerequisites.begin() + m_prerequisiteStart[size_t(node)],
-                         m_prerequisites.begin() + m_prerequisiteStart[size_t(node) + 1]);
-    };
+    const size_t count = size_t(size());
+    m_status.resize(count);
+    for (int i = 0; i < int(count); ++i)
+        m_status[size_t(i)] = statusOf(i);
+    // The chains, prerequisites first, then the days from each node on, dependents first.
+    m_onChain.assign(count, false);
+    m_upDays.assign(count, 0);
+    m_downDays.assign(count, 0);
+    for (int node : m_order)
+        chainUp(node);
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it)
+        chainDown(*it);
+    m_critical.clear();
+    m_onCritical.assign(count, false);
+    m_criticalStale = true;
+    m_conflictsStale = true;
+}
 
-    m_status.assign(count, Status::ready);
-    m_conflicts.clear();
-    for (int i = 0; i < int(count); ++i) {
-        const auto [begin, end] = prerequisitesOf(i);
-        if (done(i))
-            m_status[size_t(i)] = Status::done;
-        else if (std::any_of(begin, end, [&](int p) { return !done(p); }))
-            m_status[size_t(i)] = Status::blocked;
-        if (const std::optional<qint64> start = m_startDay[size_t(i)]) {
-            for (auto p = begin; p != end; ++p) {
-                const std::optional<qint64> finish = m_endDay[size_t(*p)];
-                if (*p != i && finish && *start < *finish)
-                    m_conflicts.append({i, *p});
+void Plan::reevaluate(const QList<int> &changed)
+{
+    // A node's status depends on its prerequisites' completion; its days up to it on the
+    // nodes before it, its days from it on the nodes after it. So only the changed nodes and
+    // their dependents change status, only they and what follows them change their days up
+    // to them, and only those and what leads to them change their days from them on.
+    for (int node : changed) {
+        m_status[size_t(node)] = statusOf(node);
+        for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e)
+            m_status[size_t(m_dependents[size_t(e)])] = statusOf(m_dependents[size_t(e)]);
+    }
+    const auto byRank = [this](int a, int b) { return m_rank[size_t(a)] < m_rank[size_t(b)]; };
+    std::vector<int> after = reach(changed, true);
+    std::sort(after.begin(), after.end(), byRank);
+    for (int node : after)
+        chainUp(node);
+    std::vector<int> around = reach(QList<int>(after.begin(), after.end()), false);
+    std::sort(around.begin(), around.end(), byRank);
+    for (auto it = around.crbegin(); it != around.crend(); ++it)
+        chainDown(*it);
+    m_criticalStale = true;
+    m_conflictsStale = true;
+}
+
+std::vector<int> Plan::reach(const QList<int> &from, bool forward)
+{
+    if (++m_stamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_stamp = 1;
+    }
+    const std::vector<int> &start = forward ? m_dependentStart : m_prerequisiteStart;
+    const std::vector<int> &next = forward ? m_dependents : m_prerequisites;
+    std::vector<int> found;
+    for (int node : from) {
+        if (m_seen[size_t(node)] != m_stamp) {
+            m_seen[size_t(node)] = m_stamp;
+            found.push_back(node);
+        }
+    }
+    for (size_t head = 0; head < found.size(); ++head) {
+        const int node = found[head];
+        for (int e = start[size_t(node)]; e < start[size_t(node) + 1]; ++e) {
+            const int other = next[size_t(e)];
+            if (m_seen[size_t(other)] != m_stamp) {
+                m_seen[size_t(other)] = m_stamp;
+                found.push_back(other);
             }
         }
     }
+    return found;
+}
 
-    // The chains, prerequisites first: a node is on one when it is open, on no loop, and each
-    // prerequisite is done or on a chain itself.
-    m_onChain.assign(count, false);
-    m_upDays.assign(count, 0);
-    for (int node : m_order) {
-        if (done(node) || m_loopMember[size_t(node)])
-            continue;
-        const auto [begin, end] = prerequisitesOf(node);
-        qint64 before = 0;
-        bool reachable = true;
-        for (auto p = begin; p != end && reachable; ++p) {
-            if (m_onChain[size_t(*p)])
-                before = std::max(before, m_upDays[size_t(*p)]);
-            else
-                reachable = done(*p);
-        }
-        m_onChain[size_t(node)] = reachable;
-        m_upDays[size_t(node)] = reachable ? before + m_span[size_t(node)] : 0;
-    }
-    m_downDays.assign(count, 0);
-    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
-        const int node = *it;
-        if (!m_onChain[size_t(node)])
-            continue;
-        qint64 after = 0;
-        for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e) {
-            const int next = m_dependents[size_t(e)];
-            if (m_onChain[size_t(next)])
-                after = std::max(after, m_downDays[size_t(next)]);
-        }
-        m_downDays[size_t(node)] = after + m_span[size_t(node)];
-    }
-
-    // The longest chain from a start; of those that tie, the one whose first differing node
-    // comes first in the file.
+void Plan::ensureCritical() const
+{
+    if (!m_criticalStale)
+        return;
+    m_criticalStale = false;
+    for (int node : std::as_const(m_critical))
+        m_onCritical[size_t(node)] = false;
+    m_onCritical.resize(size_t(size()), false);
     m_critical.clear();
     m_criticalDays = 0;
-    m_onCritical.assign(count, false);
+    // The longest chain from a start; of those that tie, the one whose first differing node
+    // comes first in the file.
     int start = -1;
-    for (int i = 0; i < int(count); ++i) {
+    for (int i = 0; i < int(size()); ++i) {
         if (m_status[size_t(i)] == Status::ready && m_onChain[size_t(i)] &&
             (start < 0 || m_downDays[size_t(i)] > m_downDays[size_t(start)]))
             start = i;
@@ -302,6 +364,49 @@ void Plan::evaluate()
     }
     if (start >= 0)
         m_criticalDays = m_downDays[size_t(start)];
+}
+
+void Plan::ensureConflicts() const
+{
+    if (!m_conflictsStale)
+        return;
+    m_conflictsStale = false;
+    m_conflicts.clear();
+    for (int i = 0; i < int(size()); ++i) {
+        const std::optional<qint64> start = m_startDay[size_t(i)];
+        if (!start)
+            continue;
+        for (int e = m_prerequisiteStart[size_t(i)]; e < m_prerequisiteStart[size_t(i) + 1]; ++e) {
+            const int p = m_prerequisites[size_t(e)];
+            const std::optional<qint64> finish = m_endDay[size_t(p)];
+            if (p != i && finish && *start < *finish)
+                m_conflicts.append({i, p});
+        }
+    }
+}
+
+const QList<int> &Plan::criticalPath() const
+{
+    ensureCritical();
+    return m_critical;
+}
+
+qint64 Plan::criticalDays() const
+{
+    ensureCritical();
+    return m_criticalDays;
+}
+
+bool Plan::isCritical(int node) const
+{
+    ensureCritical();
+    return m_onCritical[size_t(node)];
+}
+
+const QList<Plan::Conflict> &Plan::dateConflicts() const
+{
+    ensureConflicts();
+    return m_conflicts;
 }
 
 QList<int> Plan::prerequisites(int node) const
@@ -330,6 +435,7 @@ std::optional<qint64> Plan::slack(int node) const
 {
     if (!m_onChain[size_t(node)])
         return std::nullopt;
+    ensureCritical();
     const qint64 through = m_upDays[size_t(node)] + m_downDays[size_t(node)] - m_span[size_t(node)];
     return m_criticalDays - through;
 }

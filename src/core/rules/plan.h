@@ -49,9 +49,9 @@ public:
     qint64 span(int node) const { return m_span[size_t(node)]; }
 
     // The critical path in chain order, and its days.
-    const QList<int> &criticalPath() const { return m_critical; }
-    qint64 criticalDays() const { return m_criticalDays; }
-    bool isCritical(int node) const { return m_onCritical[size_t(node)]; }
+    const QList<int> &criticalPath() const;
+    qint64 criticalDays() const;
+    bool isCritical(int node) const;
     // None for a node on no chain (done, on a loop, or behind one).
     std::optional<qint64> slack(int node) const;
 
@@ -61,7 +61,7 @@ public:
         friend bool operator==(const Conflict &, const Conflict &) = default;
     };
     // In file order, each node's in the order it names its prerequisites.
-    const QList<Conflict> &dateConflicts() const { return m_conflicts; }
+    const QList<Conflict> &dateConflicts() const;
 
     // Each group's nodes in file order; the groups in the order of their first nodes.
     const QList<QList<int>> &loopGroups() const { return m_loopGroups; }
@@ -82,7 +82,20 @@ private:
     bool namesTheSame(int node, const NodeModel &after, const NodeIndex &index) const;
     void findLoops();
     void measure(const QList<NodeModel> &nodes, const QList<int> &changed);
+    Status statusOf(int node) const;
+    // A node's place on the chains from its prerequisites', and its days from it on from its
+    // dependents'.
+    void chainUp(int node);
+    void chainDown(int node);
+    // Everything from the graph and the measures; or after the given nodes changed only.
     void evaluate();
+    void reevaluate(const QList<int> &changed);
+    // The nodes reached from `from` (them included) along the arrows, or against them.
+    std::vector<int> reach(const QList<int> &from, bool forward);
+    // The critical path and the conflicts are found when asked for: an edit changes the
+    // chains near it, but finding the longest takes a pass over every node.
+    void ensureCritical() const;
+    void ensureConflicts() const;
     // The shortest path along the arrows from `from` to `to` through nodes `allowed` accepts,
     // both ends included; empty when there is none.
     template <typename Allowed> QList<int> shortestPath(int from, int to, Allowed allowed) const;
@@ -112,10 +125,12 @@ private:
     std::vector<bool> m_onChain;
     std::vector<qint64> m_upDays;
     std::vector<qint64> m_downDays;
-    std::vector<bool> m_onCritical;
-    QList<int> m_critical;
-    qint64 m_criticalDays = 0;
-    QList<Conflict> m_conflicts;
+    mutable std::vector<bool> m_onCritical;
+    mutable QList<int> m_critical;
+    mutable qint64 m_criticalDays = 0;
+    mutable bool m_criticalStale = false;
+    mutable QList<Conflict> m_conflicts;
+    mutable bool m_conflictsStale = false;
 
     // Scratch of the searches: a node was seen in the search of this stamp.
     mutable std::vector<quint32> m_seen;
