@@ -4,11 +4,19 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace nodara {
 
 namespace {
+
+constexpr qint64 kNoMoment = std::numeric_limits<qint64>::min();
+
+qint64 momentOf(const std::optional<DateTime> &moment)
+{
+    return moment ? moment->microsecondsSinceEpoch() : kNoMoment;
+}
 
 std::optional<qint64> dayOf(const std::optional<DateTime> &moment)
 {
@@ -37,12 +45,13 @@ bool Plan::follow(const QList<NodeModel> &nodes, const NodeIndex &index,
         build(nodes, index);
         return true;
     }
-    // A move or a new title changes nothing here.
+    // A move or a new title changes nothing here (compared as stored: a move of the whole map
+    // must not turn every date into a day again).
     const bool samePlan = std::all_of(change.indices.cbegin(), change.indices.cend(), [&](int i) {
         const NodeModel &after = nodes.at(i);
         return (m_done[size_t(i)] != 0) == after.completed() &&
-               m_startDay[size_t(i)] == dayOf(after.startDate()) &&
-               m_endDay[size_t(i)] == dayOf(after.endDate());
+               m_startMoment[size_t(i)] == momentOf(after.startDate()) &&
+               m_endMoment[size_t(i)] == momentOf(after.endDate());
     });
     if (samePlan)
         return false;
@@ -51,8 +60,15 @@ bool Plan::follow(const QList<NodeModel> &nodes, const NodeIndex &index,
     return true;
 }
 
-bool Plan::namesTheSame(int node, const NodeModel &after, const NodeIndex &index) const
+bool Plan::namesTheSame(int node, const NodeModel &after, const NodeIndex &index)
 {
+    // The very list the graph was built from (an edit that left it alone shares it): no ids
+    // to look up.
+    const QList<QString> &named = after.dependencies();
+    if (named.constData() == m_named[size_t(node)].constData() &&
+        named.size() == m_named[size_t(node)].size())
+        return true;
+    m_named[size_t(node)] = named;
     // The prerequisites `after` names, resolved and each once in order, against the graph's.
     auto known = m_prerequisites.begin() + m_prerequisiteStart[size_t(node)];
     const auto knownEnd = m_prerequisites.begin() + m_prerequisiteStart[size_t(node) + 1];
@@ -78,8 +94,10 @@ void Plan::build(const QList<NodeModel> &nodes, const NodeIndex &index)
     // Each id resolved once, through the list's index; a repeated dependency counts once.
     std::vector<int> lastNamedBy(size_t(count), -1);
     std::vector<int> dependentCount(size_t(count), 0);
+    m_named.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         m_prerequisiteStart[size_t(i)] = int(m_prerequisites.size());
+        m_named[size_t(i)] = nodes.at(i).dependencies();
         for (const QString &id : nodes.at(i).dependencies()) {
             const int prerequisite = index.first(id);
             if (prerequisite < 0 || lastNamedBy[size_t(prerequisite)] == i)
@@ -108,6 +126,8 @@ void Plan::build(const QList<NodeModel> &nodes, const NodeIndex &index)
     findLoops();
 
     m_done.assign(size_t(count), 0);
+    m_startMoment.assign(size_t(count), kNoMoment);
+    m_endMoment.assign(size_t(count), kNoMoment);
     m_startDay.assign(size_t(count), std::nullopt);
     m_endDay.assign(size_t(count), std::nullopt);
     m_span.assign(size_t(count), 0);
@@ -210,6 +230,8 @@ void Plan::measure(const QList<NodeModel> &nodes, const QList<int> &changed)
         const std::optional<qint64> start = dayOf(node.startDate());
         const std::optional<qint64> end = dayOf(node.endDate());
         m_done[size_t(i)] = node.completed();
+        m_startMoment[size_t(i)] = momentOf(node.startDate());
+        m_endMoment[size_t(i)] = momentOf(node.endDate());
         m_startDay[size_t(i)] = start;
         m_endDay[size_t(i)] = end;
         m_span[size_t(i)] = start && end ? std::max<qint64>(0, *end - *start + 1) : 0;
@@ -302,12 +324,18 @@ void Plan::reevaluate(const QList<int> &changed)
     m_conflictsStale = true;
 }
 
-std::vector<int> Plan::reach(const QList<int> &from, bool forward)
+void Plan::nextStamp() const
 {
+    // A fresh mark for a search; the marks start over when the counter wraps.
     if (++m_stamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_stamp = 1;
     }
+}
+
+std::vector<int> Plan::reach(const QList<int> &from, bool forward)
+{
+    nextStamp();
     const std::vector<int> &start = forward ? m_dependentStart : m_prerequisiteStart;
     const std::vector<int> &next = forward ? m_dependents : m_prerequisites;
     std::vector<int> found;
@@ -444,10 +472,7 @@ template <typename Allowed> QList<int> Plan::shortestPath(int from, int to, Allo
 {
     // Breadth first along the arrows; reaching `to` by an arrow ends it, so a way from a node
     // round to itself is found too.
-    if (++m_stamp == 0) {
-        std::fill(m_seen.begin(), m_seen.end(), 0);
-        m_stamp = 1;
-    }
+    nextStamp();
     std::vector<int> queue{from};
     m_seen[size_t(from)] = m_stamp;
     m_cameFrom[size_t(from)] = -1;

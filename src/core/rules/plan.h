@@ -79,7 +79,7 @@ public:
 private:
     void build(const QList<NodeModel> &nodes, const NodeIndex &index);
     // Whether the node, as `after`, names the prerequisites the graph holds for it.
-    bool namesTheSame(int node, const NodeModel &after, const NodeIndex &index) const;
+    bool namesTheSame(int node, const NodeModel &after, const NodeIndex &index);
     void findLoops();
     void measure(const QList<NodeModel> &nodes, const QList<int> &changed);
     Status statusOf(int node) const;
@@ -115,6 +115,12 @@ private:
 
     // Each node's completion, read once per change (the records lie all over memory).
     std::vector<char> m_done;
+    // Each node's dependency list as last resolved (held, so that a list shared with it is
+    // the same list), and its dates as given (microseconds, or the least value for none): what
+    // tells an edit that changes nothing here.
+    std::vector<QList<QString>> m_named;
+    std::vector<qint64> m_startMoment;
+    std::vector<qint64> m_endMoment;
     // Calendar days (Julian day numbers) of each node's start and end, when set.
     std::vector<std::optional<qint64>> m_startDay;
     std::vector<std::optional<qint64>> m_endDay;
@@ -133,6 +139,7 @@ private:
     mutable bool m_conflictsStale = false;
 
     // Scratch of the searches: a node was seen in the search of this stamp.
+    void nextStamp() const;
     mutable std::vector<quint32> m_seen;
     mutable std::vector<int> m_cameFrom;
     mutable quint32 m_stamp = 0;
