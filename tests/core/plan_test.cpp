@@ -151,6 +151,17 @@ TEST_P(PlanPathTest, TheLongestChainOfOpenWorkAndEachNodesSlack)
         slack.append(s ? QString::number(*s) : QStringLiteral("-"));
         EXPECT_EQ(p.plan.isCritical(i), p.plan.criticalPath().contains(i)) << i;
     }
+    // Exactly the arrows between neighbours on the path are critical, whichever others join
+    // its nodes.
+    const QList<int> &path = p.plan.criticalPath();
+    for (int d = 0; d < p.nodes.size(); ++d) {
+        for (int pre : p.plan.prerequisites(d)) {
+            const qsizetype place = path.indexOf(pre);
+            EXPECT_EQ(p.plan.isCriticalArrow(pre, d),
+                      place >= 0 && place + 1 < path.size() && path.at(place + 1) == d)
+                << pre << "→" << d;
+        }
+    }
     EXPECT_EQ(slack.join(u','), QString::fromLatin1(c.slack));
 }
 
@@ -192,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "-,0,0"},
         // Nothing dated: every chain has 0 days; the first in the file.
         PathCase{"undated", {{"a"}, {"b", {"a"}}, {"c"}}, "a,b", 0, "0,0,0"},
+        // c names a directly as well: that arrow joins two nodes of the path but is not on it.
+        PathCase{"shortcut", {{"a"}, {"b", {"a"}}, {"c", {"b", "a"}}}, "a,b,c", 0, "0,0,0"},
         // A loop and what lies behind it take no part.
         PathCase{"around_a_loop",
                  {{"a", {"b"}, false, "2027-01-01", "2027-01-30"},
@@ -250,6 +263,13 @@ TEST(Plan, LoopGroupsAndTheShortestWayRoundEach)
                                    QStringLiteral("g→g")}));
     EXPECT_FALSE(p.plan.isInLoop(7));
     EXPECT_FALSE(p.plan.isInLoop(8));
+    // Arrows inside a group are loop arrows; one from a group to a node outside it is not,
+    // nor one between two groups.
+    EXPECT_TRUE(p.plan.isLoopArrow(2, 0));
+    EXPECT_TRUE(p.plan.isLoopArrow(5, 3));
+    EXPECT_TRUE(p.plan.isLoopArrow(6, 6));
+    EXPECT_FALSE(p.plan.isLoopArrow(0, 7));
+    EXPECT_FALSE(p.plan.isLoopArrow(0, 3));
     EXPECT_EQ(p.plan.status(7), Plan::Status::blocked);
 }
 

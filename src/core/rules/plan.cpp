@@ -295,7 +295,7 @@ void Plan::evaluate()
     for (auto it = m_order.crbegin(); it != m_order.crend(); ++it)
         chainDown(*it);
     m_critical.clear();
-    m_onCritical.assign(count, false);
+    m_criticalPlace.assign(count, -1);
     m_criticalStale = true;
     m_conflictsStale = true;
 }
@@ -364,8 +364,8 @@ void Plan::ensureCritical() const
         return;
     m_criticalStale = false;
     for (int node : std::as_const(m_critical))
-        m_onCritical[size_t(node)] = false;
-    m_onCritical.resize(size_t(size()), false);
+        m_criticalPlace[size_t(node)] = -1;
+    m_criticalPlace.resize(size_t(size()), -1);
     m_critical.clear();
     m_criticalDays = 0;
     // The longest chain from a start; of those that tie, the one whose first differing node
@@ -377,8 +377,8 @@ void Plan::ensureCritical() const
             start = i;
     }
     for (int node = start; node >= 0;) {
+        m_criticalPlace[size_t(node)] = int(m_critical.size());
         m_critical.append(node);
-        m_onCritical[size_t(node)] = true;
         const qint64 rest = m_downDays[size_t(node)] - m_span[size_t(node)];
         int next = -1;
         for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e) {
@@ -428,7 +428,21 @@ qint64 Plan::criticalDays() const
 bool Plan::isCritical(int node) const
 {
     ensureCritical();
-    return m_onCritical[size_t(node)];
+    return m_criticalPlace[size_t(node)] >= 0;
+}
+
+bool Plan::isCriticalArrow(int prerequisite, int dependent) const
+{
+    ensureCritical();
+    const int place = m_criticalPlace[size_t(prerequisite)];
+    return place >= 0 && m_criticalPlace[size_t(dependent)] == place + 1;
+}
+
+bool Plan::isLoopArrow(int prerequisite, int dependent) const
+{
+    // A loop group is one component of the order, so its nodes share one rank.
+    return m_loopMember[size_t(prerequisite)] &&
+           m_rank[size_t(prerequisite)] == m_rank[size_t(dependent)];
 }
 
 const QList<Plan::Conflict> &Plan::dateConflicts() const

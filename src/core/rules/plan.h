@@ -52,6 +52,8 @@ public:
     const QList<int> &criticalPath() const;
     qint64 criticalDays() const;
     bool isCritical(int node) const;
+    // The arrow from a prerequisite to a dependent that follows it on the critical path.
+    bool isCriticalArrow(int prerequisite, int dependent) const;
     // None for a node on no chain (done, on a loop, or behind one).
     std::optional<qint64> slack(int node) const;
 
@@ -66,6 +68,8 @@ public:
     // Each group's nodes in file order; the groups in the order of their first nodes.
     const QList<QList<int>> &loopGroups() const { return m_loopGroups; }
     bool isInLoop(int node) const { return m_loopMember[size_t(node)]; }
+    // An arrow between two nodes of one loop group (a node on itself included).
+    bool isLoopArrow(int prerequisite, int dependent) const;
     // The shortest way round a group from its first node back to it, following the arrows
     // (prerequisite to dependent): [A, B, A].
     QList<int> loopCycle(int group) const;
@@ -131,7 +135,8 @@ private:
     std::vector<bool> m_onChain;
     std::vector<qint64> m_upDays;
     std::vector<qint64> m_downDays;
-    mutable std::vector<bool> m_onCritical;
+    // Each node's place on the critical path, or -1.
+    mutable std::vector<int> m_criticalPlace;
     mutable QList<int> m_critical;
     mutable qint64 m_criticalDays = 0;
     mutable bool m_criticalStale = false;
