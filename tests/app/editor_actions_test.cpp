@@ -82,6 +82,7 @@ const KeyCase kKeyTable[] = {
     {{"V", Qt::Key_V, Qt::NoModifier}, Command::selectTool},
     {{"H", Qt::Key_H, Qt::NoModifier}, Command::handTool},
     {{"Ctrl+P", Qt::Key_P, Qt::ControlModifier}, Command::togglePlan},
+    {{"Ctrl+Shift+L", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier}, Command::arrange},
 };
 
 // Near misses that run nothing.
@@ -94,6 +95,7 @@ const Key kNoCommand[] = {
     {"=", Qt::Key_Equal, Qt::NoModifier},
     {"Ctrl+Alt+0", Qt::Key_0, Qt::ControlModifier | Qt::AltModifier},
     {"Shift+H", Qt::Key_H, Qt::ShiftModifier},
+    {"Ctrl+L", Qt::Key_L, Qt::ControlModifier},
 };
 
 // The actions on a screen of their own: a document of two nodes with one step done and one

@@ -1382,6 +1382,99 @@ TEST_F(MainScreenTest, ThePlanPanelListsTheWorkAndFollowsTheDocument)
     EXPECT_TRUE(screen.findChild<SideBar *>()->isVisible());
 }
 
+// "Show plan" marks the cards that are not done (ready: a ring on a dark disc at the top-right
+// corner; blocked: a lock) and thickens the critical path's arrow in the accent colour; off,
+// the canvas is drawn as without it.
+TEST_F(MainScreenTest, ShowPlanMarksTheCardsAndTheCriticalPath)
+{
+    MainScreen &screen = open(project());
+    ASSERT_TRUE(screen.document()->addDependency(kA, kB));
+    screen.togglePlan();
+    auto *canvas = screen.findChild<CanvasArea *>();
+    ASSERT_TRUE(canvas);
+    screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
+    const auto frame = [&] { return canvas->renderFrame(canvas->size(), 1.0).copy(); };
+    // Node a at (100, 100) is ready, Node b at (600, 400) blocked by it.
+    const QPoint readyMark(298, 102);
+    const QPoint blockedMark(798, 404);
+    const QPoint arrowMiddle(450, 325);
+    const QImage before = frame();
+
+    ToggleSwitch *toggle = screen.planPanel()->showPlanSwitch();
+    EXPECT_EQ(toggle->accessibleName(), QStringLiteral("Show plan"));
+    toggle->click();
+    ASSERT_TRUE(canvas->showsPlan());
+    const QImage shown = frame();
+    EXPECT_EQ(shown.pixelColor(readyMark), Theme::panel);
+    const QColor lock = shown.pixelColor(blockedMark);
+    EXPECT_GT(lock.red(), 200) << "the lock's body is orange";
+    EXPECT_GT(lock.green(), 120);
+    const QColor arrow = shown.pixelColor(arrowMiddle);
+    EXPECT_LT(arrow.red(), 60) << "the critical arrow is cyan";
+    EXPECT_GT(arrow.green(), 180);
+    EXPECT_GT(arrow.blue(), 180);
+
+    // A done prerequisite ends the path's arrow and b's lock: b is ready now.
+    screen.document()->setNodeCompleted(kA, true);
+    const QImage followed = frame();
+    EXPECT_EQ(followed.pixelColor(blockedMark - QPoint(0, 2)), Theme::panel);
+    EXPECT_NE(followed.pixelColor(readyMark), Theme::panel);
+    screen.document()->history().undo();
+
+    toggle->click();
+    EXPECT_FALSE(canvas->showsPlan());
+    const QImage after = frame();
+    for (const QPoint &at : {readyMark, blockedMark, arrowMiddle}) {
+        const QRect around(at - QPoint(10, 10), QSize(21, 21));
+        EXPECT_EQ(after.copy(around), before.copy(around)) << at.x() << "," << at.y();
+    }
+}
+
+// Each loop in the panel has a "Break loop" button: its first node stops depending on the
+// others of its group, in one undo step; what remains of the group may loop still, smaller.
+TEST_F(MainScreenTest, BreakLoopRemovesTheFirstNodesDependenciesInTheLoop)
+{
+    ProjectModel p = project();
+    p.nodes.append(node(QStringLiteral("c"), {1000, 100}));
+    p.nodes.append(node(QStringLiteral("d"), {1000, 600}));
+    // a → b → c → a with b ↔ c inside it (b also names an unknown id); d on itself.
+    p.nodes[0].setDependencies({QStringLiteral("c")});
+    p.nodes[1].setDependencies({QStringLiteral("a"), QStringLiteral("gone"), QStringLiteral("c")});
+    p.nodes[2].setDependencies({QStringLiteral("b")});
+    p.nodes[3].setDependencies({QStringLiteral("d")});
+    MainScreen &screen = open(p);
+    screen.togglePlan();
+    PlanPanel *panel = screen.planPanel();
+    const auto loops = [&] {
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (QPushButton *button : panel->breakLoopButtons()) {
+            EXPECT_EQ(button->text(), QStringLiteral("Break loop"));
+            EXPECT_TRUE(button->isVisibleTo(panel));
+            shown.append(button->accessibleDescription());
+        }
+        return shown;
+    };
+    EXPECT_EQ(loops(), QStringList({QStringLiteral("Node a → Node b → Node c → Node a"),
+                                    QStringLiteral("Node d → Node d")}));
+    panel->breakLoopButtons().first()->click();
+    EXPECT_TRUE(screen.document()->nodes().at(0).dependencies().isEmpty());
+    EXPECT_EQ(loops(), QStringList({QStringLiteral("Node b → Node c → Node b"),
+                                    QStringLiteral("Node d → Node d")}));
+    panel->breakLoopButtons().first()->click();
+    EXPECT_EQ(screen.document()->nodes().at(1).dependencies(),
+              QList<QString>({QStringLiteral("a"), QStringLiteral("gone")}));
+    EXPECT_EQ(loops(), QStringList({QStringLiteral("Node d → Node d")}));
+    panel->breakLoopButtons().first()->click();
+    EXPECT_TRUE(screen.document()->nodes().at(3).dependencies().isEmpty());
+    EXPECT_EQ(loops(), QStringList());
+
+    for (int step = 0; step < 3; ++step)
+        screen.document()->history().undo();
+    EXPECT_EQ(screen.document()->nodes(), p.nodes);
+    EXPECT_EQ(loops().size(), 2);
+}
+
 TEST_F(MainScreenTest, TheDetailViewFollowsItsNodeAndClosesWhenItGoes)
 {
     MainScreen &screen = open(project());

@@ -40,7 +40,9 @@ TEST(MarkdownExporter, HeadingsInDependencyOrderWithTheCycleBreakStated)
               (QStringList{QStringLiteral("# Roadmap \\<Q1\\> & ünïcødé"),
                            QStringLiteral("## Plan \\*launch\\* \\[v2\\] \\#1 — 計画"),
                            QStringLiteral("## Build"), QString::fromUtf16(u"## Solo\x0001 note"),
-                           QStringLiteral("## Test"), QStringLiteral("## Review")}));
+                           QStringLiteral("## Test"), QStringLiteral("## Review"),
+                           QStringLiteral("## Critical path (%1 days)")
+                               .arg(*test::exportFixture().nodes[0].totalDays())}));
     // One plain line, before the nodes.
     const QStringList lines = markdown.split(u'\n');
     const QStringList breakLines = lines.filter(QStringLiteral("cycle"));
@@ -68,25 +70,30 @@ TEST(MarkdownExporter, EachNodeCarriesItsFields)
               .arg(dateText(*plan.startDate()), dateText(*plan.endDate()),
                    *plan.formattedDuration()),
           QStringLiteral("**Tags:** launch, q1, urgent, a\\\\b"),
+          QStringLiteral("**Status:** ready"),
           QStringLiteral("**Links:** [https://example\\.com/a b?x=\\(1\\)]"
                          "(<https://example.com/a b?x=(1)>), "
                          "[file:///tmp/notes\\.md](<file:///tmp/notes.md>)")},
-         {QStringLiteral("Depends on"), QStringLiteral("Done")}},
+         {QStringLiteral("Depends on"), QStringLiteral("done")}},
         // An empty goal says nothing.
         {"## Build",
-         {QStringLiteral("**Done:** yes"),
+         {QStringLiteral("**Status:** done"),
           QStringLiteral("**Depends on:** Plan \\*launch\\* \\[v2\\] \\#1 — 計画")},
          {QStringLiteral("Goal")}},
+        // Build is done: only Review holds Test up.
         {"## Test",
          {QStringLiteral("Goal: not a field, only body text"),
+          QStringLiteral("**Status:** blocked — waiting for Review"),
           QStringLiteral("**Depends on:** Build, Review")},
          {}},
         {"## Review",
          {QStringLiteral("**Dates:** from %1").arg(dateText(*project.nodes[3].startDate())),
           QStringLiteral("**Depends on:** Test")},
          {}},
-        // A dependency on a missing node names nothing.
-        {"## Solo\x01 note", {}, {QStringLiteral("Depends on"), QStringLiteral("ghost")}},
+        // A dependency on a missing node names nothing, and holds nothing up.
+        {"## Solo\x01 note",
+         {QStringLiteral("**Status:** ready")},
+         {QStringLiteral("Depends on"), QStringLiteral("ghost")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.heading);
@@ -128,4 +135,34 @@ TEST(MarkdownExporter, EmptyProjectIsItsNameAlone)
 {
     ProjectModel project = ProjectModel::create(QStringLiteral("Empty"));
     EXPECT_EQ(MarkdownExporter::toMarkdown(project), QStringLiteral("# Empty\n"));
+}
+
+// The critical path closes the outline, its nodes numbered in chain order; a map without open
+// work has none.
+TEST(MarkdownExporter, TheCriticalPathClosesTheOutline)
+{
+    ProjectModel project = ProjectModel::create(QStringLiteral("Chain"));
+    const auto add = [&](const char *id, QList<QString> dependencies, const char *start,
+                         const char *end) {
+        NodeModel node;
+        node.setId(QString::fromLatin1(id));
+        node.setTitle(QStringLiteral("Step ") + QString::fromLatin1(id));
+        node.setDependencies(dependencies);
+        node.setStartDate(DateTime::parse(std::string_view(start)));
+        node.setEndDate(DateTime::parse(std::string_view(end)));
+        project.nodes.append(node);
+    };
+    // c after b after a; d beside, shorter.
+    add("c", {QStringLiteral("b")}, "2027-03-10", "2027-03-11");
+    add("a", {}, "2027-03-01", "2027-03-03");
+    add("d", {}, "2027-03-01", "2027-03-02");
+    add("b", {QStringLiteral("a")}, "2027-03-04", "2027-03-09");
+    const QString markdown = MarkdownExporter::toMarkdown(project);
+    EXPECT_TRUE(markdown.endsWith(
+        QStringLiteral("\n## Critical path (11 days)\n\n1. Step a\n2. Step b\n3. Step c\n")))
+        << qPrintable(markdown);
+
+    for (NodeModel &node : project.nodes)
+        node.setCompleted(true);
+    EXPECT_FALSE(MarkdownExporter::toMarkdown(project).contains(QStringLiteral("Critical path")));
 }

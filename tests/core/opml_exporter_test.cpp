@@ -24,6 +24,7 @@ struct Outline {
     QString category;
     // The text of the enclosing outline; empty at the top level.
     QString parent;
+    QString status;
 };
 
 struct ReadBack {
@@ -46,7 +47,8 @@ ReadBack readOpml(const QByteArray &opml)
             out.outlines.append({attributes.value(QLatin1String("text")).toString(),
                                  attributes.value(QLatin1String("_note")).toString(),
                                  attributes.value(QLatin1String("category")).toString(),
-                                 open.isEmpty() ? QString() : open.last()});
+                                 open.isEmpty() ? QString() : open.last(),
+                                 attributes.value(QLatin1String("_status")).toString()});
             open.append(out.outlines.last().text);
         } else if (xml.isEndElement() && xml.name() == QLatin1String("outline")) {
             open.removeLast();
@@ -71,13 +73,18 @@ TEST(OpmlExporter, NestsEachNodeUnderItsFirstPrerequisiteOnce)
         QString parent;
     };
     // Document order. Test is listed before Review to break their cycle, so it stays under
-    // Build; Review sits under Test. The control character of "Solo" is dropped.
+    // Build; Review sits under Test. The control character of "Solo" is dropped. Last, the
+    // critical path: the plan alone (Build is done; Test and Review wait on each other).
+    const NodeModel &planNode = project.nodes[0];
+    const QString critical = QStringLiteral("Critical path (%1 days)").arg(*planNode.totalDays());
     const QList<Expected> expected = {
         {plan, QString()},
         {QStringLiteral("Build"), plan},
         {QStringLiteral("Test"), QStringLiteral("Build")},
         {QStringLiteral("Review"), QStringLiteral("Test")},
         {QStringLiteral("Solo note"), QString()},
+        {critical, QString()},
+        {plan, critical},
     };
     ASSERT_EQ(read.outlines.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -85,11 +92,20 @@ TEST(OpmlExporter, NestsEachNodeUnderItsFirstPrerequisiteOnce)
         EXPECT_EQ(read.outlines[i].text, expected[i].text);
         EXPECT_EQ(read.outlines[i].parent, expected[i].parent);
     }
-    const NodeModel &planNode = project.nodes[0];
     EXPECT_EQ(read.outlines[0].note, planNode.body() + QLatin1String("\n\n") +
-                                         NodeTextFields::lines(planNode).join(u'\n'));
+                                         NodeTextFields::lines(planNode).join(u'\n') +
+                                         QLatin1String("\nStatus: ready"));
     EXPECT_EQ(read.outlines[0].category, QStringLiteral("launch,q1, urgent,a\\b"));
-    EXPECT_EQ(read.outlines[1].note, QStringLiteral("Goal: \nDone: yes"));
+    EXPECT_EQ(read.outlines[1].note, QStringLiteral("Goal: \nDone: yes\nStatus: done"));
+    EXPECT_TRUE(
+        read.outlines[2].note.endsWith(QStringLiteral("\n\nStatus: blocked — waiting for Review")))
+        << qPrintable(read.outlines[2].note);
+    QStringList statuses;
+    for (qsizetype i = 0; i < 5; ++i)
+        statuses.append(read.outlines[i].status);
+    EXPECT_EQ(statuses, QStringList({QStringLiteral("ready"), QStringLiteral("done"),
+                                     QStringLiteral("blocked"), QStringLiteral("blocked"),
+                                     QStringLiteral("ready")}));
 }
 
 TEST(OpmlExporter, BrokenCycleNodeWaitingOnlyForLaterNodesStaysAtTopLevel)
@@ -105,6 +121,7 @@ TEST(OpmlExporter, BrokenCycleNodeWaitingOnlyForLaterNodesStaysAtTopLevel)
     b.setDependencies({QStringLiteral("a")});
     project.nodes = {a, b};
     const ReadBack read = readOpml(OpmlExporter::toOpml(project));
+    // A loop leaves no open chain: no critical path.
     ASSERT_EQ(read.outlines.size(), 2);
     EXPECT_EQ(read.outlines[0].text, QStringLiteral("A"));
     EXPECT_EQ(read.outlines[0].parent, QString());
@@ -145,10 +162,14 @@ TEST(OpmlExporter, ReadsBackMarkupAndWhiteSpaceUnchanged)
     const ReadBack read = readOpml(OpmlExporter::toOpml(project));
     ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
     EXPECT_EQ(read.title, project.name);
-    ASSERT_EQ(read.outlines.size(), 1);
+    // The node, then the critical path it makes alone.
+    ASSERT_EQ(read.outlines.size(), 3);
     EXPECT_EQ(read.outlines[0].text, node.title());
-    EXPECT_EQ(read.outlines[0].note,
-              node.body() + QLatin1String("\n\n") + NodeTextFields::lines(node).join(u'\n'));
+    EXPECT_EQ(read.outlines[2].text, node.title());
+    EXPECT_EQ(read.outlines[2].parent, QStringLiteral("Critical path (0 days)"));
+    EXPECT_EQ(read.outlines[0].note, node.body() + QLatin1String("\n\n") +
+                                         NodeTextFields::lines(node).join(u'\n') +
+                                         QLatin1String("\nStatus: ready"));
     EXPECT_EQ(read.outlines[0].category, QStringLiteral("<tag>,\"q\""));
 }
 
@@ -169,12 +190,15 @@ TEST(OpmlExporter, ALongChainNestsWithoutEndlessIndentation)
     const QByteArray opml = OpmlExporter::toOpml(project);
     const ReadBack read = readOpml(opml);
     ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
-    ASSERT_EQ(read.outlines.size(), kLength);
-    EXPECT_EQ(read.outlines.last().parent, QStringLiteral("Step %1").arg(kLength - 2));
+    // The chain, then the critical path: the same steps, side by side under one outline.
+    ASSERT_EQ(read.outlines.size(), 2 * kLength + 1);
+    EXPECT_EQ(read.outlines[kLength - 1].parent, QStringLiteral("Step %1").arg(kLength - 2));
+    EXPECT_EQ(read.outlines.last().parent, QStringLiteral("Critical path (0 days)"));
     qsizetype longestLine = 0;
     for (const QByteArray &line : opml.split('\n'))
         longestLine = std::max(longestLine, line.size());
-    EXPECT_LT(longestLine, 100);
+    // Each line: a capped indent, the title and the status naming the step before.
+    EXPECT_LT(longestLine, 160);
 }
 
 TEST(OpmlExporter, XmllintFindsItWellFormed)

@@ -648,7 +648,9 @@ const std::vector<ExportCase> kExportCases = {
      [](const QByteArray &bytes) {
          EXPECT_EQ(xmlError(bytes), QString());
          EXPECT_TRUE(bytes.contains("<opml version=\"2.0\""));
-         EXPECT_EQ(bytes.count("<outline "), 5);
+         // One per node, then the critical path's heading and its one node.
+         EXPECT_EQ(bytes.count("<outline "), 7);
+         EXPECT_TRUE(bytes.contains("<outline text=\"Critical path ("));
      }},
     {"canvas",
      [](const QByteArray &bytes) {

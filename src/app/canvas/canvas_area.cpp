@@ -13,6 +13,7 @@
 #include "render/marquee_selection_painter.h"
 #include "render/node_card.h"
 #include "render/overview_rasterizer.h"
+#include "render/plan_marks_painter.h"
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
 #include "rules/viewport_transform.h"
@@ -221,6 +222,21 @@ void CanvasArea::setBlurEffect(bool on)
     update();
 }
 
+void CanvasArea::setPlanSource(std::function<const Plan &()> source)
+{
+    m_planSource = std::move(source);
+    if (m_showPlan)
+        update();
+}
+
+void CanvasArea::setShowPlan(bool on)
+{
+    if (on == m_showPlan)
+        return;
+    m_showPlan = on;
+    update();
+}
+
 void CanvasArea::setCullingEnabled(bool on)
 {
     if (on == m_culling)
@@ -371,6 +387,11 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
     if (!scene.live.isEmpty())
         CanvasBaseLayer::paintConnections(painter, rasterizer ? &*rasterizer : nullptr, visible,
                                           scene, true);
+    std::optional<PlanMarksPainter> planMarks;
+    if (m_showPlan && m_planSource) {
+        planMarks.emplace(m_planSource(), scene.positions);
+        planMarks->paintArrows(painter, visible);
+    }
 
     // The markers layer shows only while animation is on.
     if (m_controller->isMarkerClockRunning())
@@ -400,12 +421,14 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
         }
         const bool detailed = scale >= NodeCard::kDetailScale;
         QSet<QString> faced;
+        QList<int> painted;
         for (int index : shown) {
             NodeCard &card = cardFor(index);
             // The detailed look measures the card anyway; the simple one needs no measuring.
             const QRectF bounds = detailed ? card.footprint() : card.paintBounds();
             if (m_culling && !bounds.intersects(visible))
                 continue;
+            painted.append(index);
             card.paint(painter, !m_culling ? NodeCard::FaceImage::none
                                 : zooming  ? NodeCard::FaceImage::stretch
                                            : NodeCard::FaceImage::keep);
@@ -424,6 +447,8 @@ void CanvasArea::paintOnTop(QPainter &painter, const QTransform &toDevice, QSize
             }
         }
         m_facedCards = std::move(faced);
+        if (planMarks)
+            planMarks->paintMarks(painter, painted);
     }
 
     if (const std::optional<QRectF> marquee = m_controller->marqueeRect())

@@ -21,6 +21,7 @@
 #include <QtGui/QTransform>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ class QWheelEvent;
 namespace nodara {
 
 class NodeSelection;
+class Plan;
 class OverviewRasterizer;
 class ViewportHolder;
 
@@ -65,6 +67,11 @@ public:
     void setAnimationSpeed(double seconds);
     void setCanvasColor(const QColor &color);
     void setBlurEffect(bool on);
+    // Where the plan of the shown nodes comes from (asked at each frame that shows it), and
+    // whether to show it: critical and loop arrows, and the cards' status marks.
+    void setPlanSource(std::function<const Plan &()> source);
+    void setShowPlan(bool on);
+    bool showsPlan() const { return m_showPlan; }
     // What the cards report: taps, and the detail view's and context menu's requests. Locating a
     // dependency stays with the canvas, whatever `callbacks.locate` holds.
     void setCardCallbacks(NodeCard::Callbacks callbacks);
@@ -186,6 +193,8 @@ private:
     QSizeF m_canvasSize = defaultCanvasSize();
     bool m_showGrid = true;
     bool m_blurEffect = false;
+    std::function<const Plan &()> m_planSource;
+    bool m_showPlan = false;
     bool m_culling = true;
     QColor m_canvasColor = Theme::defaultCanvas;
     struct FrostedChild {

@@ -80,6 +80,10 @@ const QList<CommandSpec> &commandSpecs()
         {Command::selectTool, "Select Tool", {key(Qt::NoModifier, Qt::Key_V)}, false},
         {Command::handTool, "Hand Tool", {key(Qt::NoModifier, Qt::Key_H)}, false},
         {Command::togglePlan, "Plan", {ctrl(Qt::Key_P)}, false},
+        {Command::arrange,
+         "Arrange",
+         {key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L)},
+         false},
     };
     return specs;
 }

@@ -49,6 +49,8 @@ public:
         handTool,
         // Shows the Plan panel in the side bar's place, or the side bar again.
         togglePlan,
+        // Lays out the selected nodes, or all, in columns by dependency.
+        arrange,
     };
     static QList<Command> commands();
     // The keys of a command, exactly: Qt's standard key tables differ between platforms (on X11

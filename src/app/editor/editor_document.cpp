@@ -509,6 +509,28 @@ void EditorDocument::replaceNode(const NodeModel &node)
                                            {{found.first(), current, node}}));
 }
 
+bool EditorDocument::breakLoop(int node)
+{
+    const QList<QList<int>> &groups = plan().loopGroups();
+    const auto group = std::find_if(groups.cbegin(), groups.cend(),
+                                    [node](const QList<int> &g) { return g.first() == node; });
+    if (group == groups.cend())
+        return false;
+    const NodeModel &current = m_nodes.at(node);
+    QList<QString> kept;
+    for (const QString &id : current.dependencies()) {
+        const int named = nodeIndex().first(id);
+        const bool inGroup = std::binary_search(group->cbegin(), group->cend(), named);
+        if (!inGroup || (named == node && group->size() > 1))
+            kept.append(id);
+    }
+    NodeModel broken = current;
+    broken.setDependencies(kept);
+    m_history.push(
+        new NodeListCommand(*this, QStringLiteral("Break Loop"), {{node, current, broken}}));
+    return true;
+}
+
 void EditorDocument::feedNode(const NodeModel &node)
 {
     // Not an edit: the history starts again, as after loading.

@@ -94,6 +94,11 @@ public:
     QList<QString> duplicateNodes(const QList<QString> &ids);
     // Replaces the first node with the node's id.
     void replaceNode(const NodeModel &node);
+    // Breaks the loop group whose first node (in file order) is the node at `node`: that node
+    // no longer depends on the group's other nodes (a node alone in its group, on itself: no
+    // longer on itself). What remains of the group may still hold a smaller loop. False, and
+    // nothing pushed, when no group starts there.
+    bool breakLoop(int node);
     // Appends a node outside the history (the tutorial's nodes arriving): not an edit, so the
     // history starts again. Writes the scratch copy of the node list.
     void feedNode(const NodeModel &node);

@@ -104,6 +104,14 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
     m_planPanel->hide();
     row->addWidget(m_planPanel);
     row->addWidget(m_canvasArea, 1);
+    m_canvasArea->setPlanSource(
+        [document = m_document]() -> const Plan & { return document->plan(); });
+    connect(m_planPanel, &PlanPanel::showPlanToggled, m_canvasArea, &CanvasArea::setShowPlan);
+    connect(m_document, &EditorDocument::planChanged, m_canvasArea, [this] {
+        if (m_canvasArea->showsPlan())
+            m_canvasArea->update();
+    });
+    connect(m_planPanel, &PlanPanel::breakLoopRequested, m_document, &EditorDocument::breakLoop);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
     NodeCard::Callbacks cards;

@@ -5,10 +5,13 @@
 #include "editor/side_bar.h"
 #include "render/theme.h"
 #include "rules/date_text.h"
+#include "shell/toggle_switch.h"
 #include "shell/widget_style.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace nodara {
@@ -18,6 +21,7 @@ namespace {
 constexpr int kPadding = 16;
 constexpr int kTitlePixelSize = 18;
 constexpr int kRowPixelSize = 13;
+constexpr int kButtonRowHeight = 36;
 
 QString statusWord(const Plan &plan, int node)
 {
@@ -57,9 +61,13 @@ void PlanListModel::setReport(const PlanReport &report, const QList<NodeModel> &
     m_rows.clear();
     for (const PlanReport::Section *section : report.sections()) {
         m_rows.append({section->heading, {}, -1});
-        for (const PlanReport::Entry &entry : section->entries) {
+        const bool loops = section == &report.loops;
+        for (qsizetype i = 0; i < section->entries.size(); ++i) {
+            const PlanReport::Entry &entry = section->entries.at(i);
             m_rows.append(
                 {entry.text, detailOf(nodes.at(entry.node), plan, entry.node), entry.node});
+            if (loops && i < kLoopButtons)
+                m_rows.append({QStringLiteral("Break loop"), entry.text, -1, entry.node});
         }
     }
     endResetModel();
@@ -75,6 +83,23 @@ QVariant PlanListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Row &row = m_rows.at(index.row());
+    if (row.breaksLoopOf >= 0) {
+        // The row only holds the place of its button, which speaks for itself.
+        switch (role) {
+        case BreakLoopRole:
+            return row.breaksLoopOf;
+        case NodeRole:
+            return -1;
+        case Qt::AccessibleTextRole:
+            return row.text;
+        case Qt::AccessibleDescriptionRole:
+            return row.detail;
+        case Qt::SizeHintRole:
+            return QSize(0, kButtonRowHeight);
+        default:
+            return {};
+        }
+    }
     const bool heading = row.node < 0;
     switch (role) {
     case Qt::DisplayRole:
@@ -93,10 +118,8 @@ QVariant PlanListModel::data(const QModelIndex &index, int role) const
         return heading ? Theme::white : Theme::white70;
     case NodeRole:
         return row.node;
-    case HeadingRole:
-        return heading;
-    case DetailRole:
-        return row.detail;
+    case BreakLoopRole:
+        return -1;
     default:
         return {};
     }
@@ -106,7 +129,7 @@ Qt::ItemFlags PlanListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return Qt::NoItemFlags;
-    // Headings are read, not chosen.
+    // Headings are read and buttons pressed, not chosen.
     return m_rows.at(index.row()).node < 0 ? Qt::ItemIsEnabled
                                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
@@ -123,6 +146,27 @@ PlanPanel::PlanPanel(const EditorDocument &document, SideBar *sideBar, NodeSelec
     m_title = WidgetStyle::label(QStringLiteral("Plan"),
                                  Theme::textFont(kTitlePixelSize, QFont::Bold), Theme::white);
     column->addWidget(m_title);
+
+    auto *controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, kPadding / 2, 0);
+    const QString showPlan = QStringLiteral("Show plan");
+    QLabel *showLabel = WidgetStyle::label(showPlan, Theme::textFont(kRowPixelSize), Theme::white);
+    m_showPlan = new ToggleSwitch(Theme::blueAccent, this);
+    m_showPlan->setAccessibleName(showPlan);
+    m_showPlan->setToolTip(
+        QStringLiteral("Marks on the cards, the critical path and loops on the canvas"));
+    showLabel->setBuddy(m_showPlan);
+    controls->addWidget(showLabel);
+    controls->addWidget(m_showPlan);
+    controls->addStretch(1);
+    m_arrange = new QPushButton(QStringLiteral("Arrange"), this);
+    m_arrange->setProperty("role", QStringLiteral("outlined"));
+    m_arrange->setToolTip(QStringLiteral(
+        "Lays out the selected nodes, or all, in columns by dependency (Ctrl+Shift+L)"));
+    controls->addWidget(m_arrange);
+    column->addLayout(controls);
+    connect(m_showPlan, &ToggleSwitch::toggled, this, &PlanPanel::showPlanToggled);
+    connect(m_arrange, &QPushButton::clicked, this, &PlanPanel::arrangeRequested);
 
     m_model = new PlanListModel(this);
     m_list = new QListView(this);
@@ -162,6 +206,41 @@ void PlanPanel::refresh()
     m_refresh.stop();
     const Plan &plan = m_document.plan();
     m_model->setReport(PlanReport(m_document.nodes(), plan), m_document.nodes(), plan);
+    placeLoopButtons();
+}
+
+void PlanPanel::placeLoopButtons()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        const int first = index.data(PlanListModel::BreakLoopRole).toInt();
+        if (first < 0)
+            continue;
+        // The list owns it, and deletes it when the rows are made again.
+        auto *holder = new QWidget;
+        auto *layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(kPadding, 2, 0, 2);
+        auto *button = new QPushButton(QStringLiteral("Break loop"), holder);
+        button->setProperty("role", QStringLiteral("outlined"));
+        button->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
+        button->setToolTip(QStringLiteral("Removes the first node's dependencies on the others "
+                                          "of this loop"));
+        layout->addWidget(button);
+        layout->addStretch(1);
+        connect(button, &QPushButton::clicked, this,
+                [this, first] { emit breakLoopRequested(first); });
+        m_list->setIndexWidget(index, holder);
+    }
+}
+
+QList<QPushButton *> PlanPanel::breakLoopButtons() const
+{
+    QList<QPushButton *> buttons;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (QWidget *holder = m_list->indexWidget(m_model->index(row)))
+            buttons.append(holder->findChild<QPushButton *>());
+    }
+    return buttons;
 }
 
 void PlanPanel::activateRow(int row)

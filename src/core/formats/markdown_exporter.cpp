@@ -3,6 +3,8 @@
 #include "export_order.h"
 
 #include "rules/date_text.h"
+#include "rules/node_index.h"
+#include "rules/plan.h"
 
 #include <string_view>
 
@@ -90,6 +92,7 @@ QString MarkdownExporter::toMarkdown(const ProjectModel &project)
 {
     const QList<NodeModel> &nodes = project.nodes;
     const ExportOrder order(nodes);
+    const Plan plan(nodes, NodeIndex(nodes));
     // Appended in place, into room for a typical node's text: a string per piece, joined after,
     // made the 10k-node map's outline cost three times its .nodx.
     QString out;
@@ -114,7 +117,8 @@ QString MarkdownExporter::toMarkdown(const ProjectModel &project)
             out += node.body();
             out += u'\n';
         }
-        // The facts, one per line, each line but the last ending in a hard break.
+        // The facts, one per line, each line but the last ending in a hard break; every node
+        // has its status.
         bool anyFact = false;
         auto fact = [&](QLatin1StringView label) {
             out += anyFact ? QLatin1String("  \n") : QLatin1String("\n");
@@ -137,8 +141,21 @@ QString MarkdownExporter::toMarkdown(const ProjectModel &project)
                 appendEscaped(out, node.tags()[i]);
             }
         }
-        if (node.completed())
-            fact(QLatin1StringView("**Done:** yes"));
+        fact(QLatin1StringView("**Status:** "));
+        switch (plan.status(int(index))) {
+        case Plan::Status::done:
+            out += QLatin1String("done");
+            break;
+        case Plan::Status::ready:
+            out += QLatin1String("ready");
+            break;
+        case Plan::Status::blocked: {
+            out += QStringView(u"blocked — waiting for ");
+            const QList<int> blockers = plan.blockers(int(index));
+            appendTitles(out, nodes, QList<qsizetype>(blockers.cbegin(), blockers.cend()));
+            break;
+        }
+        }
         if (!node.links().isEmpty()) {
             fact(QLatin1StringView("**Links:** "));
             for (qsizetype i = 0; i < node.links().size(); ++i) {
@@ -156,8 +173,17 @@ QString MarkdownExporter::toMarkdown(const ProjectModel &project)
             fact(QLatin1StringView("**Depends on:** "));
             appendTitles(out, nodes, order.prerequisites()[index]);
         }
-        if (anyFact)
+        out += u'\n';
+    }
+    const QList<int> &path = plan.criticalPath();
+    if (!path.isEmpty()) {
+        out += QStringLiteral("\n## Critical path (%1 days)\n\n").arg(plan.criticalDays());
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            out += QString::number(i + 1);
+            out += QLatin1String(". ");
+            appendEscaped(out, nodes[path.at(i)].title());
             out += u'\n';
+        }
     }
     return out;
 }

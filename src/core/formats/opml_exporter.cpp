@@ -3,6 +3,9 @@
 #include "export_order.h"
 #include "node_text_fields.h"
 
+#include "rules/node_index.h"
+#include "rules/plan.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -76,11 +79,41 @@ void appendEscaped(QString &out, QStringView text, bool attribute)
     flush(text.size());
 }
 
-QString note(const NodeModel &node)
+QLatin1StringView statusWord(Plan::Status status)
 {
-    const QString labelled = NodeTextFields::labelledText(node);
-    if (labelled.isEmpty())
-        return node.body();
+    switch (status) {
+    case Plan::Status::done:
+        return QLatin1StringView("done");
+    case Plan::Status::ready:
+        return QLatin1StringView("ready");
+    case Plan::Status::blocked:
+        break;
+    }
+    return QLatin1StringView("blocked");
+}
+
+// "ready", "blocked — waiting for A, B" or "done".
+QString statusText(const QList<NodeModel> &nodes, const Plan &plan, int node)
+{
+    if (plan.status(node) != Plan::Status::blocked)
+        return statusWord(plan.status(node));
+    QString text = QStringLiteral("blocked — waiting for ");
+    const QList<int> blockers = plan.blockers(node);
+    for (qsizetype i = 0; i < blockers.size(); ++i) {
+        if (i > 0)
+            text += QLatin1String(", ");
+        text += nodes.at(blockers.at(i)).title();
+    }
+    return text;
+}
+
+// The body, then the labelled lines with the status last.
+QString note(const NodeModel &node, const QString &status)
+{
+    QString labelled = NodeTextFields::labelledText(node);
+    if (!labelled.isEmpty())
+        labelled += u'\n';
+    labelled += QLatin1String("Status: ") + status;
     if (node.body().isEmpty())
         return labelled;
     return node.body() + QLatin1String("\n\n") + labelled;
@@ -123,6 +156,7 @@ QByteArray OpmlExporter::toOpml(const ProjectModel &project)
 {
     const QList<NodeModel> &nodes = project.nodes;
     const ExportOrder order(nodes);
+    const Plan plan(nodes, NodeIndex(nodes));
     // Each node's parent: its first prerequisite, when that one is listed before it.
     QList<QList<qsizetype>> children(nodes.size());
     QList<qsizetype> roots;
@@ -165,12 +199,12 @@ QByteArray OpmlExporter::toOpml(const ProjectModel &project)
         out += QLatin1String("<outline text=\"");
         appendEscaped(out, node.title(), true);
         out += u'"';
-        const QString text = note(node);
-        if (!text.isEmpty()) {
-            out += QLatin1String(" _note=\"");
-            appendEscaped(out, text, true);
-            out += u'"';
-        }
+        out += QLatin1String(" _note=\"");
+        appendEscaped(out, note(node, statusText(nodes, plan, int(index))), true);
+        // The word alone: the note tells by what a node is blocked.
+        out += QLatin1String("\" _status=\"");
+        out += statusWord(plan.status(int(index)));
+        out += u'"';
         if (!node.tags().isEmpty()) {
             out += QLatin1String(" category=\"");
             appendEscaped(out, node.tags().join(u','), true);
@@ -182,6 +216,17 @@ QByteArray OpmlExporter::toOpml(const ProjectModel &project)
             out += QLatin1String(">\n");
             stack.append({&children[index], 0});
         }
+    }
+    const QList<int> &path = plan.criticalPath();
+    if (!path.isEmpty()) {
+        out += QStringLiteral("  <outline text=\"Critical path (%1 days)\">\n")
+                   .arg(plan.criticalDays());
+        for (int node : path) {
+            out += QLatin1String("   <outline text=\"");
+            appendEscaped(out, nodes.at(node).title(), true);
+            out += QLatin1String("\"/>\n");
+        }
+        out += QLatin1String("  </outline>\n");
     }
     out += QLatin1String(" </body>\n</opml>\n");
     return out.toUtf8();

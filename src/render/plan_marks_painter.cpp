@@ -1,0 +1,105 @@
+#include "render/plan_marks_painter.h"
+
+#include "render/canvas_pens.h"
+#include "render/connection_curve.h"
+#include "render/theme.h"
+#include "rules/canvas_geometry.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+
+namespace nodara {
+
+PlanMarksPainter::PlanMarksPainter(const Plan &plan, const QList<QPointF> &positions)
+    : m_plan(plan), m_positions(positions)
+{
+}
+
+QRectF PlanMarksPainter::markBounds(QPointF cardPosition)
+{
+    const QPointF centre = cardPosition + QPointF(kNodeWidth, 0) + kMarkOffset;
+    const double reach = kMarkRadius + 1;
+    return {centre - QPointF(reach, reach), centre + QPointF(reach, reach)};
+}
+
+void PlanMarksPainter::paintArrows(QPainter &painter, const QRectF &visible) const
+{
+    if (m_plan.size() != m_positions.size())
+        return;
+    // No arrow is both: the chains leave out the nodes of loops.
+    for (const QList<int> &group : m_plan.loopGroups()) {
+        for (int dependent : group) {
+            for (int prerequisite : m_plan.prerequisites(dependent)) {
+                if (m_plan.isLoopArrow(prerequisite, dependent))
+                    paintArrow(painter, visible, prerequisite, dependent, Theme::red,
+                               kLoopLineWidth);
+            }
+        }
+    }
+    const QList<int> &path = m_plan.criticalPath();
+    for (qsizetype i = 1; i < path.size(); ++i)
+        paintArrow(painter, visible, path.at(i - 1), path.at(i), Theme::cyanAccent,
+                   kCriticalLineWidth);
+}
+
+void PlanMarksPainter::paintArrow(QPainter &painter, const QRectF &visible, int prerequisite,
+                                  int dependent, const QColor &color, double width) const
+{
+    const ConnectionCurve curve =
+        ConnectionCurve::forNodes(m_positions.at(prerequisite), m_positions.at(dependent));
+    const double reach = std::max(width, ConnectionCurve::kArrowLength + width);
+    if (!visible.isNull() &&
+        !curve.controlBounds().adjusted(-reach, -reach, reach, reach).intersects(visible))
+        return;
+    QPainterPath path;
+    path.moveTo(curve.p0);
+    path.cubicTo(curve.p1, curve.p2, curve.p3);
+    CanvasPens::prepare(painter);
+    painter.setPen(CanvasPens::pen(color, width));
+    painter.drawPath(path);
+    // The arrowhead, filled, so the direction reads at a glance.
+    const auto corners = curve.arrowhead();
+    painter.setPen(CanvasPens::pen(color, 1.5));
+    painter.setBrush(color);
+    painter.drawPolygon(corners.data(), int(corners.size()));
+    painter.setBrush(Qt::NoBrush);
+}
+
+void PlanMarksPainter::paintMarks(QPainter &painter, const QList<int> &cards) const
+{
+    if (m_plan.size() != m_positions.size())
+        return;
+    CanvasPens::prepare(painter);
+    for (int card : cards) {
+        const Plan::Status status = m_plan.status(card);
+        if (status == Plan::Status::done)
+            continue;
+        const QPointF centre = m_positions.at(card) + QPointF(kNodeWidth, 0) + kMarkOffset;
+        const QColor color = status == Plan::Status::ready ? Theme::green : Theme::orange;
+        // A dark disc keeps the mark readable over any card colour and any canvas.
+        painter.setPen(CanvasPens::pen(color, 1.5));
+        painter.setBrush(Theme::panel);
+        painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
+        painter.setBrush(Qt::NoBrush);
+        if (status == Plan::Status::ready) {
+            painter.setPen(CanvasPens::pen(color, 1.8));
+            painter.drawEllipse(centre, 4.2, 4.2);
+        } else {
+            // A lock: a shackle over a filled body.
+            painter.setPen(CanvasPens::pen(color, 1.6));
+            painter.drawArc(QRectF(centre.x() - 2.8, centre.y() - 5.6, 5.6, 6.0), 0, 180 * 16);
+            painter.drawLine(QPointF(centre.x() - 2.8, centre.y() - 2.6),
+                             QPointF(centre.x() - 2.8, centre.y() - 0.8));
+            painter.drawLine(QPointF(centre.x() + 2.8, centre.y() - 2.6),
+                             QPointF(centre.x() + 2.8, centre.y() - 0.8));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            painter.drawRoundedRect(QRectF(centre.x() - 4.4, centre.y() - 0.8, 8.8, 6.4), 1.2, 1.2);
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
+}
+
+} // namespace nodara
