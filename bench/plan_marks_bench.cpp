@@ -8,6 +8,7 @@
 #include "canvas/canvas_area.h"
 #include "canvas/canvas_controller.h"
 #include "canvas/node_selection.h"
+#include "canvas/paint_thread.h"
 #include "canvas/viewport_holder.h"
 #include "render/plan_marks_painter.h"
 #include "rules/canvas_geometry.h"
@@ -77,11 +78,14 @@ void marksPass(benchmark::State &state)
     const QList<int> cards = s.area->controller()->nodesIn(visible.adjusted(-8, -400, 8, 8));
     QImage frame = drawn;
     for (auto _ : state) {
-        QPainter painter(&frame);
-        painter.setTransform(toCanvas);
-        const PlanMarksPainter marks(s.plan, s.positions);
-        marks.paintArrows(painter, visible);
-        marks.paintMarks(painter, cards);
+        // Where the widget paints its frames.
+        PaintThread::run([&] {
+            QPainter painter(&frame);
+            painter.setTransform(toCanvas);
+            const PlanMarksPainter marks(s.plan, s.positions);
+            marks.paintArrows(painter, visible);
+            marks.paintMarks(painter, cards);
+        });
     }
     perRun(state);
     state.counters["cards"] = double(cards.size());

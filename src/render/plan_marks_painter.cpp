@@ -2,13 +2,12 @@
 
 #include "render/canvas_pens.h"
 #include "render/connection_curve.h"
+#include "render/node_card_layout.h"
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-
-#include <algorithm>
 
 namespace nodara {
 
@@ -17,11 +16,11 @@ PlanMarksPainter::PlanMarksPainter(const Plan &plan, const QList<QPointF> &posit
 {
 }
 
-QRectF PlanMarksPainter::markBounds(QPointF cardPosition)
+QPointF PlanMarksPainter::markCentre(QPointF cardPosition)
 {
-    const QPointF centre = cardPosition + QPointF(kNodeWidth, 0) + kMarkOffset;
-    const double reach = kMarkRadius + 1;
-    return {centre - QPointF(reach, reach), centre + QPointF(reach, reach)};
+    return cardPosition +
+           QPointF(NodeCardLayout::kMargin + NodeCardLayout::kCardWidth, NodeCardLayout::kMargin) +
+           kMarkOffset;
 }
 
 void PlanMarksPainter::paintArrows(QPainter &painter, const QRectF &visible) const
@@ -49,16 +48,29 @@ void PlanMarksPainter::paintArrow(QPainter &painter, const QRectF &visible, int 
 {
     const ConnectionCurve curve =
         ConnectionCurve::forNodes(m_positions.at(prerequisite), m_positions.at(dependent));
-    const double reach = std::max(width, ConnectionCurve::kArrowLength + width);
+    const double reach = ConnectionCurve::kArrowLength + width;
     if (!visible.isNull() &&
         !curve.controlBounds().adjusted(-reach, -reach, reach, reach).intersects(visible))
         return;
     QPainterPath path;
-    path.moveTo(curve.p0);
-    path.cubicTo(curve.p1, curve.p2, curve.p3);
+    if (visible.isNull()) {
+        path.moveTo(curve.p0);
+        path.cubicTo(curve.p1, curve.p2, curve.p3);
+    } else {
+        // Only the stretches near the view: a long arrow across it is mostly out of sight.
+        for (const auto &[t0, t1] : curve.spansNear(visible, width)) {
+            const ConnectionCurve piece = curve.section(t0, t1);
+            path.moveTo(piece.p0);
+            path.cubicTo(piece.p1, piece.p2, piece.p3);
+        }
+    }
     CanvasPens::prepare(painter);
     painter.setPen(CanvasPens::pen(color, width));
-    painter.drawPath(path);
+    if (!path.isEmpty())
+        painter.drawPath(path);
+    if (!visible.isNull() && !visible.intersects(QRectF(curve.p3 - QPointF(reach, reach),
+                                                        curve.p3 + QPointF(reach, reach))))
+        return;
     // The arrowhead, filled, so the direction reads at a glance.
     const auto corners = curve.arrowhead();
     painter.setPen(CanvasPens::pen(color, 1.5));
@@ -76,7 +88,7 @@ void PlanMarksPainter::paintMarks(QPainter &painter, const QList<int> &cards) co
         const Plan::Status status = m_plan.status(card);
         if (status == Plan::Status::done)
             continue;
-        const QPointF centre = m_positions.at(card) + QPointF(kNodeWidth, 0) + kMarkOffset;
+        const QPointF centre = markCentre(m_positions.at(card));
         const QColor color = status == Plan::Status::ready ? Theme::green : Theme::orange;
         // A dark disc keeps the mark readable over any card colour and any canvas.
         painter.setPen(CanvasPens::pen(color, 1.5));

@@ -21,8 +21,10 @@ public:
     static constexpr double kCriticalLineWidth = 6.0;
     static constexpr double kLoopLineWidth = 4.0;
     static constexpr double kMarkRadius = 9.0;
-    // The mark's centre from the card box's top-right corner.
+    // The mark's centre from the card box's top-right corner (the box lies inside the card's
+    // footprint, NodeCardLayout::kMargin in from the node's position).
     static constexpr QPointF kMarkOffset{-2.0, 2.0};
+    static QPointF markCentre(QPointF cardPosition);
 
     // `positions`: each node's effective position, by node index of the plan's list.
     PlanMarksPainter(const Plan &plan, const QList<QPointF> &positions);
@@ -31,8 +33,6 @@ public:
     void paintArrows(QPainter &painter, const QRectF &visible = QRectF()) const;
     // The marks of these cards (done ones have none).
     void paintMarks(QPainter &painter, const QList<int> &cards) const;
-
-    static QRectF markBounds(QPointF cardPosition);
 
 private:
     void paintArrow(QPainter &painter, const QRectF &visible, int prerequisite, int dependent,

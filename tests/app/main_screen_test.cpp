@@ -19,7 +19,10 @@
 #include "editor/top_bar.h"
 #include "model/project_file.h"
 #include "platform/services.h"
+#include "render/plan_marks_painter.h"
+#include "rules/arrangement.h"
 #include "rules/canvas_geometry.h"
+#include "rules/layered_layout.h"
 #include "rules/viewport_transform.h"
 #include "shell/alert_dialog.h"
 #include "shell/banner.h"
@@ -1395,8 +1398,8 @@ TEST_F(MainScreenTest, ShowPlanMarksTheCardsAndTheCriticalPath)
     screen.viewport()->setValue(ViewportTransform::fromScaleAndTranslation(1, 0, 0));
     const auto frame = [&] { return canvas->renderFrame(canvas->size(), 1.0).copy(); };
     // Node a at (100, 100) is ready, Node b at (600, 400) blocked by it.
-    const QPoint readyMark(298, 102);
-    const QPoint blockedMark(798, 404);
+    const QPoint readyMark = PlanMarksPainter::markCentre({100, 100}).toPoint();
+    const QPoint blockedMark = PlanMarksPainter::markCentre({600, 400}).toPoint() + QPoint(0, 2);
     const QPoint arrowMiddle(450, 325);
     const QImage before = frame();
 
@@ -1473,6 +1476,66 @@ TEST_F(MainScreenTest, BreakLoopRemovesTheFirstNodesDependenciesInTheLoop)
         screen.document()->history().undo();
     EXPECT_EQ(screen.document()->nodes(), p.nodes);
     EXPECT_EQ(loops().size(), 2);
+}
+
+// Ctrl+Shift+L arranges the map in columns by dependency as one undo step; with animation on
+// the cards glide there and then rest on their records.
+TEST_F(MainScreenTest, ArrangeLaysOutTheMapInOneUndoStep)
+{
+    ProjectModel p = project();
+    p.nodes.append(node(QStringLiteral("c"), {90, 120}));
+    p.nodes[0].setDependencies({QStringLiteral("b")});
+    p.nodes[2].setDependencies({QStringLiteral("b")});
+    MainScreen &screen = open(p);
+    CanvasController *canvas = screen.findChild<CanvasArea *>()->controller();
+    screen.showCanvasSettingsDialog();
+    ToggleSwitch *animation =
+        findAccessible<ToggleSwitch>(navigator().topDialog(), QStringLiteral("Animation"));
+    ASSERT_TRUE(animation);
+    animation->click();
+    navigator().closeTopDialog();
+    ASSERT_TRUE(canvas->animation());
+    QTest::keyClick(&screen, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    const QList<NodeModel> &nodes = screen.document()->nodes();
+    // b first, a and c after it in one column, apart.
+    EXPECT_EQ(nodes.at(1).position().x(), Arrangement::kMargin);
+    EXPECT_EQ(nodes.at(0).position().x(), nodes.at(2).position().x());
+    EXPECT_GE(nodes.at(0).position().x(), Arrangement::kMargin + kNodeWidth + kArrangeLayerGap);
+    EXPECT_GE(std::abs(nodes.at(0).position().y() - nodes.at(2).position().y()),
+              kNodeHeight + kArrangeCardGap);
+    EXPECT_EQ(screen.document()->history().undoText(), QStringLiteral("Arrange"));
+    // On the way: the cards show between where they were and where they go.
+    ASSERT_TRUE(screen.isGliding());
+    QTest::qWait(MainScreen::kGlideMs / 3);
+    const QPointF halfway = canvas->effectivePosition(1);
+    EXPECT_GT(halfway.x(), Arrangement::kMargin);
+    EXPECT_LT(halfway.x(), p.nodes.at(1).position().x());
+    EXPECT_TRUE(waitFor([&] { return canvas->dragPositions().isEmpty(); }));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(canvas->effectivePosition(i), nodes.at(i).position()) << i;
+
+    screen.document()->history().undo();
+    EXPECT_EQ(screen.document()->nodes(), p.nodes);
+    EXPECT_FALSE(screen.document()->history().canUndo());
+}
+
+// A layout wider than the largest canvas is refused with a banner, and nothing moves.
+TEST_F(MainScreenTest, ArrangeRefusesWhatNoCanvasCanHold)
+{
+    ProjectModel p = project();
+    p.nodes.clear();
+    for (int i = 0; i < 3200; ++i) {
+        NodeModel step = node(QString::number(i), {0, 0});
+        if (i > 0)
+            step.setDependencies({QString::number(i - 1)});
+        p.nodes.append(step);
+    }
+    MainScreen &screen = open(p);
+    screen.arrange();
+    ASSERT_EQ(m_banners.size(), 1);
+    EXPECT_EQ(m_banners.first().message, QStringLiteral("Too many nodes to arrange on one canvas"));
+    EXPECT_EQ(screen.document()->nodes(), p.nodes);
+    EXPECT_FALSE(screen.document()->history().canUndo());
 }
 
 TEST_F(MainScreenTest, TheDetailViewFollowsItsNodeAndClosesWhenItGoes)

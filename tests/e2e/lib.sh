@@ -66,9 +66,14 @@ start_xvfb() {
 
 # start_openbox LOG: a window manager, which decorates windows, places and focuses them and
 # enforces minimum sizes. Sets wm_pid.
+# Its default Alt+drag moves and resizes windows; the editor's Alt+drag draws a connection, so
+# the run's configuration leaves the Alt mouse bindings out.
 start_openbox() {
     wm_log=$1
-    openbox --sm-disable >"$wm_log" 2>&1 &
+    local config="$work/openbox-rc.xml"
+    perl -0pe 's{<mousebind button="A-[^"]*".*?</mousebind>\s*}{}gs' /etc/xdg/openbox/rc.xml >"$config" ||
+        fail "cannot write $config"
+    openbox --sm-disable --config-file "$config" >"$wm_log" 2>&1 &
     wm_pid=$!
     wait_until 15 wm_ready || fail "openbox did not start: $(cat "$wm_log")"
     log "openbox is running"
@@ -452,4 +457,27 @@ create_project() {
     wait_until 10 file_dialog_closed || fail "the file dialog stays open after Return"
     wait_until 10 test -f "$path" || fail "no project file at $path"
     log "created \"$name\" at $path"
+}
+
+# --- The tutorial ------------------------------------------------------------------------
+
+# open_tutorial PICTURE: from the empty dashboard, "Learn Nodara with an Interactive Tutorial",
+# the outlined button right above the purple "Create New Project"; waits for the editor.
+open_tutorial() {
+    purple_button() {
+        [ "$(at 8 $((height / 2)))" = "$DASHBOARD_BACKGROUND" ] || return 1
+        box_in 0 $((height / 3)) "$width" $((height * 2 / 3)) "$DEEP_PURPLE"
+    }
+    wait_settled 30 purple_button || { keep "$1-dashboard"; fail "no empty dashboard (see $1-dashboard.png)"; }
+    keep "$1-dashboard"
+    local x y w h
+    read -r x y w h <<<"$found"
+    # The buttons are 12 apart; the tutorial's is as high as the purple one.
+    click_at $((x + w / 2)) $((y - 12 - h / 2)) '"Learn Nodara with an Interactive Tutorial"'
+    editor_shown() { screenshot && [ "$(at 4 4)" = "$TOP_BAR" ]; }
+    wait_until 30 editor_shown || { keep "$1-editor"; fail "no editor after the tutorial button (see $1-editor.png)"; }
+    sleep 1.5
+    screenshot
+    keep "$1-editor"
+    log "the tutorial is open"
 }

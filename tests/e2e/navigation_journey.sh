@@ -23,27 +23,6 @@ start_desktop
 project_file="$work/Tutorial.nodx"
 cd "$work" || fail "cannot enter $work"
 
-# open_tutorial PICTURE: from the empty dashboard, "Learn Nodara with an Interactive Tutorial",
-# the outlined button right above the purple "Create New Project"; waits for the editor.
-open_tutorial() {
-    purple_button() {
-        [ "$(at 8 $((height / 2)))" = "$DASHBOARD_BACKGROUND" ] || return 1
-        box_in 0 $((height / 3)) "$width" $((height * 2 / 3)) "$DEEP_PURPLE"
-    }
-    wait_settled 30 purple_button || { keep "$1-dashboard"; fail "no empty dashboard (see $1-dashboard.png)"; }
-    keep "$1-dashboard"
-    local x y w h
-    read -r x y w h <<<"$found"
-    # The buttons are 12 apart; the tutorial's is as high as the purple one.
-    click_at $((x + w / 2)) $((y - 12 - h / 2)) '"Learn Nodara with an Interactive Tutorial"'
-    editor_shown() { screenshot && [ "$(at 4 4)" = "$TOP_BAR" ]; }
-    wait_until 30 editor_shown || { keep "$1-editor"; fail "no editor after the tutorial button (see $1-editor.png)"; }
-    sleep 1.5
-    screenshot
-    keep "$1-editor"
-    log "the tutorial is open"
-}
-
 start_nodara
 skip_onboarding 1-onboarding
 open_tutorial 2-tutorial

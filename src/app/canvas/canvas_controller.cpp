@@ -250,6 +250,13 @@ void CanvasController::dropDragPositions()
     emit changed();
 }
 
+void CanvasController::showPositions(const QHash<QString, QPointF> &positions)
+{
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        setDragPosition(it.key(), it.value());
+    emit changed();
+}
+
 void CanvasController::locateNode(const QString &id)
 {
     const int node = m_ids.first(id);

@@ -100,6 +100,10 @@ public:
     void handleNodeDragEnd(const QString &id, QPointF position);
     // A drag given up: the dragged nodes show their records again, and nothing is reported.
     void dropDragPositions();
+    // Shows the nodes with these ids at these points, as while they are dragged, without
+    // reporting anything (the steps of a glide to where a command put them); dropDragPositions()
+    // ends it.
+    void showPositions(const QHash<QString, QPointF> &positions);
 
     // Brings the node's box centre to the middle of the window at the current scale.
     void locateNode(const QString &id);

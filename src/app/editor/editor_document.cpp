@@ -370,6 +370,24 @@ void EditorDocument::moveNodes(const QList<QPair<QString, QPointF>> &positions)
     pushMoves(positions, true);
 }
 
+bool EditorDocument::arrangeNodes(const QList<QPair<QString, QPointF>> &positions,
+                                  QSizeF canvasSize)
+{
+    const bool resized = !sameSize(canvasSize, m_canvasSize);
+    const bool moved = std::any_of(positions.cbegin(), positions.cend(), [&](const auto &move) {
+        const NodeModel *node = nodeIndex().find(m_nodes, move.first);
+        return node && !samePoint(node->position(), clampNodePosition(move.second, canvasSize));
+    });
+    if (!resized && !moved)
+        return false;
+    // The size first: the moves are clamped into the canvas they land on.
+    m_history.beginMacro(QStringLiteral("Arrange"));
+    setCanvasSize(canvasSize);
+    pushMoves(positions, true);
+    m_history.endMacro();
+    return true;
+}
+
 void EditorDocument::pushMoves(const QList<QPair<QString, QPointF>> &positions,
                                bool writeScratchCopy)
 {

@@ -73,6 +73,9 @@ public:
     void moveNode(const QString &id, QPointF position);
     // A group drag: one command, which also writes the scratch copy of the node list.
     void moveNodes(const QList<QPair<QString, QPointF>> &positions);
+    // Arrange: the canvas takes the size (it only ever grows for it) and the nodes their
+    // positions, as one step. False, and nothing pushed, when nothing would change.
+    bool arrangeNodes(const QList<QPair<QString, QPointF>> &positions, QSizeF canvasSize);
     // Removes every node with the id. Dependencies on it stay: connections skip unknown ids.
     void deleteNode(const QString &id);
     // Removes every node with one of the ids, in one command (a selection deleted at once).

@@ -21,8 +21,10 @@
 #include "editor/tutorial_feed.h"
 #include "editor/zoom_controls.h"
 #include "export/map_export_flow.h"
+#include "render/card_sizes.h"
 #include "render/node_card.h"
 #include "render/theme.h"
+#include "rules/arrangement.h"
 #include "rules/canvas_geometry.h"
 #include "rules/plan_report.h"
 #include "rules/viewport_transform.h"
@@ -112,6 +114,7 @@ MainScreen::MainScreen(const ProjectModel &project, Opening opening, QWidget *pa
             m_canvasArea->update();
     });
     connect(m_planPanel, &PlanPanel::breakLoopRequested, m_document, &EditorDocument::breakLoop);
+    connect(m_planPanel, &PlanPanel::arrangeRequested, this, &MainScreen::arrange);
     connect(m_canvasArea->controller(), &CanvasController::nodeMoved, m_document,
             &EditorDocument::moveNode);
     NodeCard::Callbacks cards;
@@ -204,6 +207,7 @@ void MainScreen::connectActions()
     on(Command::selectTool, [this] { setToolMode(CanvasToolMode::select); });
     on(Command::handTool, [this] { setToolMode(CanvasToolMode::pan); });
     on(Command::togglePlan, &MainScreen::togglePlan);
+    on(Command::arrange, &MainScreen::arrange);
 
     connect(m_saveFlow, &ProjectSaveFlow::savingChanged, this, &MainScreen::setSaving);
     connect(m_saveFlow, &ProjectSaveFlow::saveEnded, this, &MainScreen::saveEnded);
@@ -496,6 +500,69 @@ void MainScreen::togglePlan()
         m_planPanel->setFixedWidth(m_sideBar->width());
     m_sideBar->setVisible(!show);
     m_planPanel->setVisible(show);
+}
+
+void MainScreen::arrange()
+{
+    if (m_glide) {
+        m_glide->stop();
+        m_canvasArea->controller()->dropDragPositions();
+    }
+    const QList<NodeModel> &nodes = m_document->nodes();
+    const NodeIndex &index = m_document->nodeIndex();
+    const QList<int> chosen = index.allOf(m_selection->ids());
+    // Only the cards arranged are measured.
+    QList<NodeModel> measured;
+    if (chosen.isEmpty()) {
+        measured = nodes;
+    } else {
+        for (int node : chosen)
+            measured.append(nodes.at(node));
+    }
+    const CardSizes sizes(measured);
+    const std::optional<Arrangement> arrangement = Arrangement::of(
+        nodes, index, chosen, [&](int node) { return sizes(nodes.at(node)); },
+        m_document->canvasSize());
+    if (!arrangement) {
+        showBanner(this, QStringLiteral("Too many nodes to arrange on one canvas"));
+        return;
+    }
+    QList<QPair<QString, QPointF>> targets;
+    QHash<QString, QPointF> from;
+    targets.reserve(arrangement->moves.size());
+    for (const Arrangement::Move &move : arrangement->moves) {
+        const QString &id = nodes.at(move.node).id();
+        targets.append({id, move.position});
+        from.insert(id, nodes.at(move.node).position());
+    }
+    if (!m_document->arrangeNodes(targets, arrangement->canvasSize))
+        return;
+    CanvasController *canvas = m_canvasArea->controller();
+    if (!canvas->animation() || targets.size() > kGlideAtMost)
+        return;
+    // The document holds the new places; the cards show the way there, then fall onto them.
+    QHash<QString, QPointF> to;
+    for (const NodeModel &node : m_document->nodes()) {
+        if (from.contains(node.id()) && !to.contains(node.id()))
+            to.insert(node.id(), node.position());
+    }
+    auto *glide = new QVariantAnimation(this);
+    glide->setStartValue(0.0);
+    glide->setEndValue(1.0);
+    glide->setDuration(kGlideMs);
+    glide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(glide, &QVariantAnimation::valueChanged, this,
+            [canvas, from, to](const QVariant &value) {
+                const double t = value.toDouble();
+                QHash<QString, QPointF> now;
+                now.reserve(to.size());
+                for (auto it = to.cbegin(); it != to.cend(); ++it)
+                    now.insert(it.key(), from.value(it.key()) * (1 - t) + it.value() * t);
+                canvas->showPositions(now);
+            });
+    connect(glide, &QVariantAnimation::finished, canvas, &CanvasController::dropDragPositions);
+    m_glide = glide;
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void MainScreen::connectNodes(const QString &prerequisiteId, const QString &dependentId)

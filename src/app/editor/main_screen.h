@@ -12,6 +12,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
@@ -135,6 +136,15 @@ public:
     void handleSecondaryTap(QPoint rootPosition);
     // Shows the Plan panel in the side bar's place, or the side bar again.
     void togglePlan();
+    // Lays out the selected nodes, or all, in columns by dependency, growing the canvas if it
+    // must (one undo step); the cards glide there when animation is on. A layout larger than
+    // the largest canvas is refused with a banner.
+    void arrange();
+    // Arranging more nodes than this moves them at once: the glide would draw each of them in
+    // every frame.
+    static constexpr int kGlideAtMost = 2000;
+    static constexpr int kGlideMs = 450;
+    bool isGliding() const { return m_glide != nullptr; }
     PlanPanel *planPanel() const { return m_planPanel; }
     // An Alt-drag's connection: made, unless it would close a loop (then a banner names it).
     void connectNodes(const QString &prerequisiteId, const QString &dependentId);
@@ -209,6 +219,7 @@ private:
     TopBar *m_topBar = nullptr;
     SideBar *m_sideBar = nullptr;
     PlanPanel *m_planPanel = nullptr;
+    QPointer<QVariantAnimation> m_glide;
     CanvasArea *m_canvasArea = nullptr;
     SavingLayer *m_savingLayer = nullptr;
     ZoomControls *m_zoomControls = nullptr;
