@@ -16,6 +16,7 @@
 #include "rules/plan.h"
 #include "rules/viewport_transform.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -27,10 +28,11 @@ using namespace nodara;
 
 namespace {
 
-void perRun(benchmark::State &state)
+// Wall time per run: the painting runs on the pool's threads, which the CPU time of the
+// benchmark's thread leaves out.
+void perRun(benchmark::State &state, qint64 nanoseconds)
 {
-    state.counters["seconds_per_run"] = benchmark::Counter(
-        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_run"] = double(nanoseconds) * 1e-9 / double(state.iterations());
 }
 
 constexpr QSize kFrame(1920, 1080);
@@ -77,6 +79,8 @@ void marksPass(benchmark::State &state)
     // The cards the frame shows, as the canvas finds them.
     const QList<int> cards = s.area->controller()->nodesIn(visible.adjusted(-8, -400, 8, 8));
     QImage frame = drawn;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
         // Where the widget paints its frames.
         PaintThread::run([&] {
@@ -87,7 +91,7 @@ void marksPass(benchmark::State &state)
             marks.paintMarks(painter, cards);
         });
     }
-    perRun(state);
+    perRun(state, clock.nsecsElapsed());
     state.counters["cards"] = double(cards.size());
     state.counters["critical_nodes"] = double(s.plan.criticalPath().size());
 }
@@ -99,6 +103,8 @@ void panStep(benchmark::State &state)
     s.viewport.setValue(s.centred);
     s.area->renderFrame(kFrame, 1.0);
     double dx = 1;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
         const ViewportTransform now = s.viewport.value();
         s.viewport.setValue(ViewportTransform::fromScaleAndTranslation(
@@ -106,7 +112,7 @@ void panStep(benchmark::State &state)
         dx = -dx;
         benchmark::DoNotOptimize(s.area->renderFrame(kFrame, 1.0).constBits());
     }
-    perRun(state);
+    perRun(state, clock.nsecsElapsed());
 }
 
 void registerBenchmarks()

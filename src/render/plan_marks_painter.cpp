@@ -6,8 +6,13 @@
 #include "render/theme.h"
 #include "rules/canvas_geometry.h"
 
+#include <QtCore/QHash>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+
+#include <cmath>
+#include <mutex>
 
 namespace nodara {
 
@@ -79,39 +84,88 @@ void PlanMarksPainter::paintArrow(QPainter &painter, const QRectF &visible, int 
     painter.setBrush(Qt::NoBrush);
 }
 
+namespace {
+
+// One mark, centred on the point, in canvas units under the painter's transform.
+void drawMark(QPainter &painter, QPointF centre, Plan::Status status)
+{
+    const QColor color = status == Plan::Status::ready ? Theme::green : Theme::orange;
+    // A dark disc keeps the mark readable over any card colour and any canvas.
+    painter.setPen(CanvasPens::pen(color, 1.5));
+    painter.setBrush(Theme::panel);
+    painter.drawEllipse(centre, PlanMarksPainter::kMarkRadius, PlanMarksPainter::kMarkRadius);
+    painter.setBrush(Qt::NoBrush);
+    if (status == Plan::Status::ready) {
+        painter.setPen(CanvasPens::pen(color, 1.8));
+        painter.drawEllipse(centre, 4.2, 4.2);
+        return;
+    }
+    // A lock: a shackle over a filled body.
+    painter.setPen(CanvasPens::pen(color, 1.6));
+    painter.drawArc(QRectF(centre.x() - 2.8, centre.y() - 5.6, 5.6, 6.0), 0, 180 * 16);
+    painter.drawLine(QPointF(centre.x() - 2.8, centre.y() - 2.6),
+                     QPointF(centre.x() - 2.8, centre.y() - 0.8));
+    painter.drawLine(QPointF(centre.x() + 2.8, centre.y() - 2.6),
+                     QPointF(centre.x() + 2.8, centre.y() - 0.8));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(centre.x() - 4.4, centre.y() - 0.8, 8.8, 6.4), 1.2, 1.2);
+    painter.setBrush(Qt::NoBrush);
+}
+
+// The mark drawn once per status and device scale, then copied: stroking a few small shapes
+// per card cost more than a whole pan step's copying. Its centre is the image's middle.
+QImage markImage(Plan::Status status, qreal deviceScale)
+{
+    static std::mutex lock;
+    static QHash<QPair<int, int>, QImage> images;
+    // Scales a sixty-fourth apart look the same at this size.
+    const QPair<int, int> key(int(status), qRound(deviceScale * 64));
+    const std::lock_guard<std::mutex> guard(lock);
+    if (const auto found = images.constFind(key); found != images.cend())
+        return *found;
+    const int side = int(std::ceil((PlanMarksPainter::kMarkRadius + 2) * 2 * deviceScale)) | 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CanvasPens::prepare(painter);
+    painter.translate(side / 2.0, side / 2.0);
+    painter.scale(deviceScale, deviceScale);
+    drawMark(painter, QPointF(0, 0), status);
+    painter.end();
+    // A zoom through many scales must not keep every one.
+    if (images.size() > 64)
+        images.clear();
+    images.insert(key, image);
+    return image;
+}
+
+} // namespace
+
 void PlanMarksPainter::paintMarks(QPainter &painter, const QList<int> &cards) const
 {
     if (m_plan.size() != m_positions.size())
         return;
-    CanvasPens::prepare(painter);
+    const qreal deviceScale = CanvasPens::deviceScale(painter);
+    if (deviceScale <= 0)
+        return;
+    const QImage ready = markImage(Plan::Status::ready, deviceScale);
+    const QImage blocked = markImage(Plan::Status::blocked, deviceScale);
+    // The canvas's transform only scales and moves: each mark lands on whole device pixels.
+    const QTransform toDevice = painter.worldTransform();
+    painter.save();
+    painter.resetTransform();
     for (int card : cards) {
         const Plan::Status status = m_plan.status(card);
         if (status == Plan::Status::done)
             continue;
-        const QPointF centre = markCentre(m_positions.at(card));
-        const QColor color = status == Plan::Status::ready ? Theme::green : Theme::orange;
-        // A dark disc keeps the mark readable over any card colour and any canvas.
-        painter.setPen(CanvasPens::pen(color, 1.5));
-        painter.setBrush(Theme::panel);
-        painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
-        painter.setBrush(Qt::NoBrush);
-        if (status == Plan::Status::ready) {
-            painter.setPen(CanvasPens::pen(color, 1.8));
-            painter.drawEllipse(centre, 4.2, 4.2);
-        } else {
-            // A lock: a shackle over a filled body.
-            painter.setPen(CanvasPens::pen(color, 1.6));
-            painter.drawArc(QRectF(centre.x() - 2.8, centre.y() - 5.6, 5.6, 6.0), 0, 180 * 16);
-            painter.drawLine(QPointF(centre.x() - 2.8, centre.y() - 2.6),
-                             QPointF(centre.x() - 2.8, centre.y() - 0.8));
-            painter.drawLine(QPointF(centre.x() + 2.8, centre.y() - 2.6),
-                             QPointF(centre.x() + 2.8, centre.y() - 0.8));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawRoundedRect(QRectF(centre.x() - 4.4, centre.y() - 0.8, 8.8, 6.4), 1.2, 1.2);
-            painter.setBrush(Qt::NoBrush);
-        }
+        const QImage &image = status == Plan::Status::ready ? ready : blocked;
+        const QPointF centre = toDevice.map(markCentre(m_positions.at(card)));
+        painter.drawImage(QPoint(qRound(centre.x() - image.width() / 2.0),
+                                 qRound(centre.y() - image.height() / 2.0)),
+                          image);
     }
+    painter.restore();
 }
 
 } // namespace nodara

@@ -54,7 +54,16 @@ log "saved the tutorial as $project_file"
 # --- 2. A prerequisite ticked done: its dependents are ready ------------------------------------
 # A click on the row brings the node to the side bar's place for a chosen node: its card's
 # top-left at (600, 200) of the canvas area, which starts right of the panel (240) and its gap.
-row_word() { screenshot && text_at 0 70 240 $((height - 70)) Wel >"$work/word"; }
+# Tesseract reads the row's words one way or another ("Welcore", "Nodara"): any of them will do,
+# the first row that has one being this one.
+row_word() {
+    screenshot || return 1
+    local word
+    for word in Wel come Nodara; do
+        text_at 0 70 240 $((height - 70)) "$word" >"$work/word" && return 0
+    done
+    return 1
+}
 wait_until 8 row_word || { keep 5-no-row; fail "no row \"Welcome to Nodara\" to click (see 5-no-row.png)"; }
 read -r row_x row_y <"$work/word"
 click_at $((cx + row_x)) $((cy + row_y)) 'the row "Welcome to Nodara"'
