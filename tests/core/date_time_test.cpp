@@ -103,4 +103,31 @@ TEST(DateTime, LocalDateIsTheDayOfTheLocalClock)
     }
 }
 
+// Moments an hour or so apart over more days than the zone offsets are cached for, walked
+// forwards and back (so every cached day gives way to another and is asked for again): at
+// every time of day, the clock changes included, the day QDateTime's local time gives.
+TEST(DateTime, LocalDateHoldsOverYearsOfMoments)
+{
+    constexpr qint64 kStep = 59 * 60 * qint64(1'000'000);
+    const qint64 first =
+        DateTime::parse(std::string_view("2024-01-01T00:00:00Z"))->microsecondsSinceEpoch();
+    const qint64 last =
+        DateTime::parse(std::string_view("2027-07-01T00:00:00Z"))->microsecondsSinceEpoch();
+    for (const char *zoneName : {"Europe/Berlin", "America/Los_Angeles"}) {
+        const ScopedTimeZone zone(zoneName);
+        int wrong = 0;
+        QString firstWrong;
+        for (const qint64 step : {kStep, -kStep}) {
+            for (qint64 at = step > 0 ? first : last; at >= first && at <= last; at += step) {
+                const DateTime moment = DateTime::fromMicrosecondsSinceEpoch(at, false);
+                if (moment.localDate() == moment.toQDateTime().toLocalTime().date())
+                    continue;
+                if (wrong++ == 0)
+                    firstWrong = moment.toText();
+            }
+        }
+        EXPECT_EQ(wrong, 0) << zoneName << ", first at " << firstWrong.toStdString();
+    }
+}
+
 } // namespace

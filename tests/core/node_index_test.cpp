@@ -90,6 +90,108 @@ TEST(NodeIndex, LinkEndsFollowTheFirstNodeOfEachId)
     EXPECT_EQ(index.linkEnds(links), (QList<NodeIndex::LinkEnds>{{0, 3}, {1, -1}}));
 }
 
+// ---- Each node's dependencies as nodes
+
+struct DependencyCase {
+    const char *name;
+    QList<const char *> ids;
+    // Per node, the ids it names.
+    QList<QList<const char *>> named;
+    // Per node, the nodes those name.
+    QList<QList<int>> rows;
+};
+
+void PrintTo(const DependencyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NodeIndexDependencies : public ::testing::TestWithParam<DependencyCase> {};
+
+QList<int> rowsOf(const NodeIndex &index, int row, const NodeModel &record)
+{
+    std::vector<int> scratch;
+    const std::span<const int> rows = index.dependencyRows(row, record, scratch);
+    return QList<int>(rows.begin(), rows.end());
+}
+
+// The ids a node names may be the very strings of nodes' ids (as the string pool and the
+// editor make them; here the last node with each id, not the one named) or strings of their
+// own: the same nodes either way.
+TEST_P(NodeIndexDependencies, EachIdNamesTheFirstNodeWithItOnce)
+{
+    const DependencyCase &c = GetParam();
+    QStringList ids;
+    for (const char *id : c.ids)
+        ids.append(QString::fromLatin1(id));
+    for (const bool shared : {true, false}) {
+        QList<NodeModel> nodes = nodesWithIds(ids);
+        for (int i = 0; i < nodes.size(); ++i) {
+            QList<QString> named;
+            for (const char *text : c.named.at(i)) {
+                const QString id = QString::fromLatin1(text);
+                const qsizetype last = ids.lastIndexOf(id);
+                named.append(shared && last >= 0 ? nodes.at(last).id() : id);
+            }
+            nodes[i].setDependencies(named);
+        }
+        const NodeIndex index(nodes);
+        for (int i = 0; i < nodes.size(); ++i)
+            EXPECT_EQ(rowsOf(index, i, nodes.at(i)), c.rows.at(i))
+                << (shared ? "shared " : "own ") << i;
+    }
+}
+
+const QList<const char *> kTen{"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9"};
+const QList<const char *> kTenAndBack{"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9",
+                                      "n9", "n8", "n7", "n6", "n5", "n4", "n3", "n2", "n1", "n0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    NodeIndex, NodeIndexDependencies,
+    ::testing::Values(
+        DependencyCase{"InTheOrderNamed", {"a", "b", "c"}, {{}, {}, {"b", "a"}}, {{}, {}, {1, 0}}},
+        DependencyCase{
+            "NamedBeforeItsNode", {"a", "b", "c"}, {{"c", "b"}, {}, {}}, {{2, 1}, {}, {}}},
+        DependencyCase{"UnknownIdsLeftOut", {"a", "b"}, {{}, {"gone", "a", ""}}, {{}, {0}}},
+        DependencyCase{"NamedTwiceCountsOnce", {"a", "b"}, {{}, {"a", "a"}}, {{}, {0}}},
+        DependencyCase{
+            "RepeatedIdNamesTheFirst", {"a", "b", "a"}, {{}, {"a"}, {"a", "b"}}, {{}, {0}, {0, 1}}},
+        DependencyCase{"OnItself", {"a"}, {{"a"}}, {{0}}},
+        DependencyCase{"EmptyIdIsAnIdLikeAnyOther", {"", "b"}, {{}, {""}}, {{}, {0}}},
+        // Past the length up to which a list is searched for repeats.
+        DependencyCase{"LongListWithRepeats",
+                       kTen + QList<const char *>{"x"},
+                       {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, kTenAndBack},
+                       {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The index stays valid for a record replaced in place (same id, same index): the nodes it
+// names follow its dependencies as they are now, not as the index saw them.
+TEST(NodeIndex, DependencyRowsFollowAnEditedRecord)
+{
+    QList<NodeModel> nodes{node(QStringLiteral("a")), node(QStringLiteral("b")),
+                           node(QStringLiteral("c"), {QStringLiteral("a"), QStringLiteral("b")})};
+    const NodeIndex index(nodes);
+    EXPECT_EQ(rowsOf(index, 2, nodes.at(2)), (QList<int>{0, 1}));
+    // Another field changed: the record still shares the list the index saw.
+    nodes[2] = nodes.at(2).withCompleted(true);
+    EXPECT_EQ(rowsOf(index, 2, nodes.at(2)), (QList<int>{0, 1}));
+    // As long as the list the index saw, and naming the same nodes, in another order.
+    nodes[2].setDependencies({QStringLiteral("b"), QStringLiteral("a")});
+    EXPECT_EQ(rowsOf(index, 2, nodes.at(2)), (QList<int>{1, 0}));
+    nodes[2].setDependencies({QStringLiteral("c"), QStringLiteral("gone")});
+    EXPECT_EQ(rowsOf(index, 2, nodes.at(2)), QList<int>{2});
+    nodes[2].setDependencies({});
+    EXPECT_EQ(rowsOf(index, 2, nodes.at(2)), QList<int>{});
+    nodes[0].setDependencies({QStringLiteral("b")});
+    EXPECT_EQ(rowsOf(index, 0, nodes.at(0)), QList<int>{1});
+    QList<QString> repeats;
+    for (int i = 0; i < 20; ++i)
+        repeats.append(i % 2 ? QStringLiteral("a") : QStringLiteral("c"));
+    nodes[1].setDependencies(repeats);
+    EXPECT_EQ(rowsOf(index, 1, nodes.at(1)), (QList<int>{2, 0}));
+}
+
 TEST(NodeIndex, CopiesShareTheirData)
 {
     const NodeIndex index(nodesWithIds(kIds));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -416,6 +417,199 @@ TEST(Plan, FollowingRandomChangesGivesWhatAFreshPlanGives)
             ASSERT_EQ(followed.status(n), fresh.status(n)) << step << " " << n;
             ASSERT_EQ(followed.slack(n), fresh.slack(n)) << step << " " << n;
         }
+    }
+}
+
+// ---- Any order of the file, a kept index
+
+// Random dependencies of node `node` of `count` (ids "n0", "n1", ...): mostly on nodes before it,
+// some on any node (loops, when the file puts prerequisites first), on itself or on no node,
+// sometimes twice. Some are the very strings of the ids (as read through the string pool),
+// others strings of their own.
+QList<QString> randomDependencies(std::mt19937 &random, const QStringList &ids, int node)
+{
+    const auto below = [&](int bound) { return int(random() % unsigned(bound)); };
+    QList<QString> named;
+    for (int k = below(4); k > 0; --k) {
+        const int roll = below(20);
+        QString id;
+        if (roll == 0)
+            id = QStringLiteral("gone");
+        else if (roll == 1)
+            id = ids.at(node);
+        else if (roll <= 3 || node == 0)
+            id = ids.at(below(int(ids.size())));
+        else
+            id = ids.at(below(node));
+        named.append(below(2) ? id : QString(id.constData(), id.size()));
+    }
+    return named;
+}
+
+std::optional<DateTime> dayIn2027(int day)
+{
+    return DateTime::parse(QDate(2027, 1, 1).addDays(day).toString(Qt::ISODate));
+}
+
+void randomDates(std::mt19937 &random, NodeModel &node)
+{
+    const int start = int(random() % 60);
+    node.setStartDate(random() % 3 ? dayIn2027(start) : std::nullopt);
+    node.setEndDate(random() % 3 ? dayIn2027(start + int(random() % 20) - 3) : std::nullopt);
+}
+
+QList<NodeModel> randomMap(std::mt19937 &random, int count)
+{
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(QStringLiteral("n%1").arg(i));
+    QList<NodeModel> nodes;
+    for (int i = 0; i < count; ++i) {
+        NodeModel node;
+        node.setId(ids.at(i));
+        node.setTitle(node.id());
+        node.setDependencies(randomDependencies(random, ids, i));
+        node.setCompleted(random() % 4 == 0);
+        randomDates(random, node);
+        nodes.append(node);
+    }
+    return nodes;
+}
+
+// What a plan says of a map of unique ids, by id, except the critical path itself (of chains
+// that tie, the first in the file).
+QStringList describe(const QList<NodeModel> &nodes, const Plan &plan)
+{
+    const auto idsOf = [&](const QList<int> &indices) {
+        QStringList ids;
+        for (int i : indices)
+            ids.append(nodes.at(i).id());
+        return ids;
+    };
+    QStringList lines;
+    for (int i = 0; i < nodes.size(); ++i) {
+        const std::optional<qint64> slack = plan.slack(i);
+        QStringList dependents = idsOf(plan.dependents(i));
+        dependents.sort();
+        lines.append(
+            nodes.at(i).id() + QStringLiteral(": ") +
+            QChar::fromLatin1(statusLetter(plan.status(i))) +
+            QStringLiteral(", %1 days, slack %2, loop %3, after %4, before %5, blocked by %6")
+                .arg(QString::number(plan.span(i)),
+                     slack ? QString::number(*slack) : QStringLiteral("-"),
+                     QString::number(plan.isInLoop(i)), idsOf(plan.prerequisites(i)).join(u','),
+                     dependents.join(u','), idsOf(plan.blockers(i)).join(u',')));
+    }
+    for (const QList<int> &group : plan.loopGroups()) {
+        QStringList members = idsOf(group);
+        members.sort();
+        lines.append(QStringLiteral("loop ") + members.join(u','));
+    }
+    for (const Plan::Conflict &conflict : plan.dateConflicts())
+        lines.append(QStringLiteral("conflict ") +
+                     idsOf({conflict.node, conflict.prerequisite}).join(u'<'));
+    lines.append(QStringLiteral("critical days %1").arg(plan.criticalDays()));
+    lines.sort();
+    return lines;
+}
+
+// The same map with its prerequisites mostly first, last, or anywhere in the file.
+TEST(Plan, NothingButTiesDependsOnTheOrderOfTheFile)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        const QList<NodeModel> forwards = randomMap(random, 40);
+        const QList<NodeModel> backwards(forwards.crbegin(), forwards.crend());
+        QList<NodeModel> shuffled = forwards;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        const QStringList expected = describe(forwards, Plan(forwards, NodeIndex(forwards)));
+        ASSERT_EQ(describe(backwards, Plan(backwards, NodeIndex(backwards))), expected) << round;
+        ASSERT_EQ(describe(shuffled, Plan(shuffled, NodeIndex(shuffled))), expected) << round;
+    }
+}
+
+// Whether a new dependency would close a loop, and the shortest such loop, against the arrows
+// the records make, in maps with prerequisites before and after their dependents.
+TEST(Plan, TheLoopCheckFindsTheShortestLoopANewDependencyWouldClose)
+{
+    std::mt19937 random(13);
+    for (int round = 0; round < 10; ++round) {
+        QList<NodeModel> nodes = randomMap(random, 30);
+        std::shuffle(nodes.begin(), nodes.end(), random);
+        const int count = int(nodes.size());
+        const NodeIndex index(nodes);
+        const Plan plan(nodes, index);
+        // Arrows from each node to the nodes naming it; the fewest arrows from one to another.
+        QList<QList<int>> arrows(count);
+        for (int i = 0; i < count; ++i) {
+            for (const QString &id : nodes.at(i).dependencies()) {
+                if (index.contains(id))
+                    arrows[index.first(id)].append(i);
+            }
+        }
+        QList<QList<int>> distance(count, QList<int>(count, -1));
+        for (int from = 0; from < count; ++from) {
+            QList<int> queue{from};
+            distance[from][from] = 0;
+            for (qsizetype head = 0; head < queue.size(); ++head) {
+                for (int next : arrows.at(queue.at(head))) {
+                    if (distance[from][next] < 0) {
+                        distance[from][next] = distance[from][queue.at(head)] + 1;
+                        queue.append(next);
+                    }
+                }
+            }
+        }
+        for (int p = 0; p < count; ++p) {
+            for (int d = 0; d < count; ++d) {
+                const std::optional<QList<int>> loop = plan.loopIfAdded(p, d);
+                const bool named = nodes.at(d).dependencies().contains(nodes.at(p).id());
+                ASSERT_EQ(loop.has_value(), !named && distance[d][p] >= 0)
+                    << round << " " << p << " " << d;
+                if (!loop)
+                    continue;
+                ASSERT_EQ(loop->size(), distance[d][p] + 2) << round << " " << p << " " << d;
+                EXPECT_EQ(loop->first(), p);
+                EXPECT_EQ(loop->at(1), d);
+                EXPECT_EQ(loop->last(), p);
+                for (qsizetype k = 1; k + 1 < loop->size(); ++k)
+                    EXPECT_TRUE(arrows.at(loop->at(k)).contains(loop->at(k + 1)))
+                        << round << " " << p << " " << d << " " << k;
+            }
+        }
+    }
+}
+
+// As the document does: the index is kept while records change in place, their dependencies
+// too. After each change, the followed plan and one computed afresh over the kept index say
+// what one over a new index says.
+TEST(Plan, EditsUnderAKeptIndexGiveWhatANewIndexGives)
+{
+    std::mt19937 random(17);
+    QList<NodeModel> nodes = randomMap(random, 60);
+    QStringList ids;
+    for (const NodeModel &node : std::as_const(nodes))
+        ids.append(node.id());
+    const NodeIndex kept(nodes);
+    Plan followed(nodes, kept);
+    for (int step = 0; step < 300; ++step) {
+        const int i = int(random() % unsigned(nodes.size()));
+        switch (random() % 3) {
+        case 0:
+            nodes[i].setCompleted(!nodes.at(i).completed());
+            break;
+        case 1:
+            nodes[i].setDependencies(randomDependencies(random, ids, i));
+            break;
+        default:
+            randomDates(random, nodes[i]);
+        }
+        followed.follow(nodes, kept, {NodeListChange::Kind::changed, {i}});
+        const Plan fresh(nodes, NodeIndex(nodes));
+        const QStringList expected = describe(nodes, fresh);
+        ASSERT_EQ(describe(nodes, followed), expected) << step;
+        ASSERT_EQ(describe(nodes, Plan(nodes, kept)), expected) << step;
+        ASSERT_EQ(followed.criticalPath(), fresh.criticalPath()) << step;
     }
 }
 

@@ -3,9 +3,11 @@
 #include <QtCore/QDate>
 #include <QtCore/QTime>
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <ctime>
+#include <limits>
 
 namespace nodara {
 
@@ -78,22 +80,31 @@ qint64 systemOffsetAt(qint64 utcSeconds)
 }
 
 // Local-time conversions run for every date of a file, so offsets are cached per UTC day; a day
-// with a zone transition in it is looked up per instant.
+// with a zone transition in it is looked up per instant. Any 1,024 days in a row have a slot each
+// (16 KB): a project's dates spread over a few years, and with fewer slots a large map would ask
+// the system for nearly every date.
 qint64 localOffsetAt(qint64 utcSeconds)
 {
     struct Slot {
-        qint64 day = 0;
-        qint64 offset = 0;
-        quint64 generation = 0;
+        qint64 day = std::numeric_limits<qint64>::min();
+        qint32 offset = 0;
         bool uniform = false;
     };
-    thread_local std::array<Slot, 64> cache{};
-    const qint64 day = floorDiv(utcSeconds, kSecondsPerDay);
-    Slot &slot = cache[size_t(day) & 63];
+    struct Cache {
+        quint64 generation = 0;
+        std::array<Slot, 1024> days{};
+    };
+    thread_local Cache cache;
     const quint64 generation = timeZoneGeneration.load(std::memory_order_relaxed);
-    if (slot.generation != generation || slot.day != day) {
+    if (cache.generation != generation) {
+        cache.days.fill(Slot{});
+        cache.generation = generation;
+    }
+    const qint64 day = floorDiv(utcSeconds, kSecondsPerDay);
+    Slot &slot = cache.days[size_t(day) & (cache.days.size() - 1)];
+    if (slot.day != day) {
         const qint64 start = systemOffsetAt(day * kSecondsPerDay);
-        slot = {day, start, generation,
+        slot = {day, qint32(start),
                 start == systemOffsetAt(day * kSecondsPerDay + kSecondsPerDay - 1)};
     }
     return slot.uniform ? slot.offset : systemOffsetAt(utcSeconds);

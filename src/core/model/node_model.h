@@ -20,20 +20,22 @@ class JsonWriter;
 
 // The fields of a node, shared between the copies of a NodeModel until one of them changes.
 struct NodeData : QSharedData {
+    // First, together: what the id index and the plan read of every node (records lie all over
+    // memory, so each cache line a pass needs from one costs a miss).
     QString id;
+    QList<QString> dependencies;
+    std::optional<DateTime> startDate;
+    std::optional<DateTime> endDate;
+    bool completed = false;
     QString title;
     QString body;
     QPointF position;
     quint32 color = 0;
-    QList<QString> dependencies;
     QList<QString> tags;
     QList<QString> links;
     std::optional<QString> dependsOn;
-    bool completed = false;
     std::optional<QString> goal;
     std::optional<QString> url;
-    std::optional<DateTime> startDate;
-    std::optional<DateTime> endDate;
 };
 
 // One node of a project: a card on the canvas with its content and dependencies.
@@ -78,6 +80,11 @@ public:
     // A copy with one field assigned.
     NodeModel withCompleted(bool completed) const;
 
+    // Asks for the record's planning fields (dependencies to completion) to be loaded ahead of a
+    // pass that reads them from node after node: the records lie all over memory, and a miss
+    // each in turn would cost the pass most of its time.
+    void prefetch() const;
+
     // Both hold the very same record: equal without comparing a field.
     bool isSharedWith(const NodeModel &other) const { return d == other.d; }
 
@@ -99,6 +106,14 @@ public:
 private:
     QSharedDataPointer<NodeData> d;
 };
+
+inline void NodeModel::prefetch() const
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&d->dependencies);
+    __builtin_prefetch(&d->completed);
+#endif
+}
 
 QString formatDuration(qint64 totalDays);
 

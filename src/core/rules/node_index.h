@@ -9,13 +9,19 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 
+#include <memory>
+#include <span>
+#include <vector>
+
 namespace nodara {
 
 // "The node with this id" over one node list, where ids may repeat: the first node with an id
 // (lowest index) is the one that counts for lookups, connections and dependency chips; every
 // node with it is reachable for commands that act on an id. Built once per list order and kept
 // with the list: records replaced in place (same id, same index) leave it valid. Copies share
-// their data, so views keep the document's index for free.
+// their data, so views keep the document's index for free. Each node's dependencies are
+// resolved to nodes once, with the index; a record whose dependencies changed since is resolved
+// again when asked.
 class NodeIndex {
 public:
     NodeIndex() = default;
@@ -33,6 +39,13 @@ public:
     QList<int> allOf(const QList<QString> &ids) const;
     bool contains(const QString &id) const { return m_first.contains(id); }
 
+    // The nodes `record`, the node at `row` now, names as its dependencies: the first node with
+    // each id, each once, in the order named; ids of no node are left out. As resolved when the
+    // index was built while the record holds the very dependency list it held then; otherwise
+    // looked up again, into `scratch`.
+    std::span<const int> dependencyRows(int row, const NodeModel &record,
+                                        std::vector<int> &scratch) const;
+
     // A link's ends as node indices (the first node with each id; -1 for an id of no node).
     struct LinkEnds {
         int from;
@@ -43,13 +56,17 @@ public:
 
     bool isSharedWith(const NodeIndex &other) const
     {
-        return m_first.isSharedWith(other.m_first) && m_next.isSharedWith(other.m_next);
+        return m_first.isSharedWith(other.m_first) && m_next.isSharedWith(other.m_next) &&
+               m_dependencies == other.m_dependencies;
     }
 
 private:
+    struct Dependencies;
+
     QHash<QString, int> m_first;
     // Per index, the next index with the same id, or -1.
     QList<int> m_next;
+    std::shared_ptr<const Dependencies> m_dependencies;
 };
 
 // Exact comparisons: QPointF's and QSizeF's own operator== are fuzzy, and a position or size

@@ -1,7 +1,6 @@
 #include "rules/plan.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QSet>
 
 #include <algorithm>
 #include <limits>
@@ -16,13 +15,6 @@ constexpr qint64 kNoMoment = std::numeric_limits<qint64>::min();
 qint64 momentOf(const std::optional<DateTime> &moment)
 {
     return moment ? moment->microsecondsSinceEpoch() : kNoMoment;
-}
-
-std::optional<qint64> dayOf(const std::optional<DateTime> &moment)
-{
-    if (!moment)
-        return std::nullopt;
-    return moment->localDate().toJulianDay();
 }
 
 } // namespace
@@ -55,112 +47,139 @@ bool Plan::follow(const QList<NodeModel> &nodes, const NodeIndex &index,
     });
     if (samePlan)
         return false;
-    measure(nodes, change.indices);
+    for (int i : change.indices)
+        measure(i, nodes.at(i));
     reevaluate(change.indices);
     return true;
 }
 
-bool Plan::namesTheSame(int node, const NodeModel &after, const NodeIndex &index)
+bool Plan::namesTheSame(int node, const NodeModel &after, const NodeIndex &index) const
 {
-    // The very list the graph was built from (an edit that left it alone shares it): no ids
-    // to look up.
-    const QList<QString> &named = after.dependencies();
-    if (named.constData() == m_named[size_t(node)].constData() &&
-        named.size() == m_named[size_t(node)].size())
-        return true;
-    m_named[size_t(node)] = named;
-    // The prerequisites `after` names, resolved and each once in order, against the graph's.
-    auto known = m_prerequisites.begin() + m_prerequisiteStart[size_t(node)];
-    const auto knownEnd = m_prerequisites.begin() + m_prerequisiteStart[size_t(node) + 1];
-    QSet<int> seen;
-    for (const QString &id : after.dependencies()) {
-        const int prerequisite = index.first(id);
-        if (prerequisite < 0 || seen.contains(prerequisite))
-            continue;
-        seen.insert(prerequisite);
-        if (known == knownEnd || *known != prerequisite)
-            return false;
-        ++known;
-    }
-    return known == knownEnd;
+    // As the index resolves them: the list it saw needs no lookups, an edited one its ids'.
+    std::vector<int> scratch;
+    const std::span<const int> named = index.dependencyRows(node, after, scratch);
+    return std::equal(named.begin(), named.end(),
+                      m_prerequisites.begin() + m_prerequisiteStart[size_t(node)],
+                      m_prerequisites.begin() + m_prerequisiteStart[size_t(node) + 1]);
 }
 
 void Plan::build(const QList<NodeModel> &nodes, const NodeIndex &index)
 {
     const int count = int(nodes.size());
-    m_prerequisiteStart.assign(size_t(count) + 1, 0);
+    // One pass over the records (they lie all over memory, so those a few nodes ahead are asked
+    // for early): each node's prerequisites as the index resolved them, its completion and its
+    // dates. Meanwhile the dependents are counted.
+    m_prerequisiteStart.resize(size_t(count) + 1);
     m_prerequisites.clear();
-    m_prerequisites.reserve(size_t(count) * 2);
-    // Each id resolved once, through the list's index; a repeated dependency counts once.
-    std::vector<int> lastNamedBy(size_t(count), -1);
-    std::vector<int> dependentCount(size_t(count), 0);
-    m_named.resize(size_t(count));
+    m_prerequisites.reserve(size_t(count) + size_t(count) / 2);
+    m_dependentStart.assign(size_t(count) + 1, 0);
+    m_done.resize(size_t(count));
+    m_startMoment.resize(size_t(count));
+    m_endMoment.resize(size_t(count));
+    m_startDay.resize(size_t(count));
+    m_endDay.resize(size_t(count));
+    std::vector<int> scratch;
+    bool forward = true;
+    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            nodes.at(i + kAhead).prefetch();
+        const NodeModel &node = nodes.at(i);
         m_prerequisiteStart[size_t(i)] = int(m_prerequisites.size());
-        m_named[size_t(i)] = nodes.at(i).dependencies();
-        for (const QString &id : nodes.at(i).dependencies()) {
-            const int prerequisite = index.first(id);
-            if (prerequisite < 0 || lastNamedBy[size_t(prerequisite)] == i)
-                continue;
-            lastNamedBy[size_t(prerequisite)] = i;
+        for (const int prerequisite : index.dependencyRows(i, node, scratch)) {
             m_prerequisites.push_back(prerequisite);
-            ++dependentCount[size_t(prerequisite)];
+            ++m_dependentStart[size_t(prerequisite) + 1];
+            forward = forward && prerequisite < i;
         }
+        measure(i, node);
     }
     m_prerequisiteStart[size_t(count)] = int(m_prerequisites.size());
 
-    // The same arrows seen from the other end, each node's dependents in file order.
-    m_dependentStart.assign(size_t(count) + 1, 0);
-    for (int i = 0; i < count; ++i)
-        m_dependentStart[size_t(i) + 1] = m_dependentStart[size_t(i)] + dependentCount[size_t(i)];
-    m_dependents.assign(m_prerequisites.size(), 0);
-    std::vector<int> filled(m_dependentStart.begin(), m_dependentStart.end() - 1);
+    // The same arrows seen from the other end, each node's dependents in file order: each
+    // start moves to its end while filling, then back one place.
+    std::partial_sum(m_dependentStart.begin(), m_dependentStart.end(), m_dependentStart.begin());
+    m_dependents.resize(m_prerequisites.size());
     for (int i = 0; i < count; ++i) {
         for (int e = m_prerequisiteStart[size_t(i)]; e < m_prerequisiteStart[size_t(i) + 1]; ++e)
-            m_dependents[size_t(filled[size_t(m_prerequisites[size_t(e)])]++)] = i;
+            m_dependents[size_t(m_dependentStart[size_t(m_prerequisites[size_t(e)])]++)] = i;
     }
+    std::copy_backward(m_dependentStart.begin(), m_dependentStart.end() - 1,
+                       m_dependentStart.end());
+    m_dependentStart[0] = 0;
 
-    m_seen.assign(size_t(count), 0);
-    m_cameFrom.assign(size_t(count), -1);
-    m_stamp = 0;
-    findLoops();
-
-    m_done.assign(size_t(count), 0);
-    m_startMoment.assign(size_t(count), kNoMoment);
-    m_endMoment.assign(size_t(count), kNoMoment);
-    m_startDay.assign(size_t(count), std::nullopt);
-    m_endDay.assign(size_t(count), std::nullopt);
-    m_span.assign(size_t(count), 0);
-    QList<int> all(count);
-    std::iota(all.begin(), all.end(), 0);
-    measure(nodes, all);
+    m_fileOrder = forward;
+    if (m_fileOrder) {
+        m_order.clear();
+        m_rank.clear();
+        m_loopMember.assign(size_t(count), false);
+        m_loopGroups.clear();
+    } else {
+        findOrder();
+    }
     evaluate();
+}
+
+void Plan::findOrder()
+{
+    // Kahn's way: a node is placed once all its prerequisites are, in file order as far as the
+    // arrows allow (so the passes over the order walk memory mostly forwards); a node freed
+    // behind the scan is placed at once. Until placed, a node's rank holds minus one less the
+    // prerequisites it waits for. What is never placed waits on a loop.
+    const int count = int(size());
+    m_rank.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_rank[size_t(i)] =
+            -1 - (m_prerequisiteStart[size_t(i) + 1] - m_prerequisiteStart[size_t(i)]);
+    m_order.clear();
+    m_order.reserve(size_t(count));
+    std::vector<int> freed;
+    for (int i = 0; i < count; ++i) {
+        if (m_rank[size_t(i)] != -1)
+            continue;
+        for (int node = i;;) {
+            m_rank[size_t(node)] = int(m_order.size());
+            m_order.push_back(node);
+            for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1];
+                 ++e) {
+                const int next = m_dependents[size_t(e)];
+                if (++m_rank[size_t(next)] == -1 && next < i)
+                    freed.push_back(next);
+            }
+            if (freed.empty())
+                break;
+            node = freed.back();
+            freed.pop_back();
+        }
+    }
+    m_loopMember.assign(size_t(count), false);
+    m_loopGroups.clear();
+    if (int(m_order.size()) < count)
+        findLoops();
 }
 
 void Plan::findLoops()
 {
-    // Tarjan's strongly connected components, with an explicit stack: a chain of 100k nodes
-    // must not recurse 100k deep. Components come out dependents first, each a run of
-    // `members` (no allocation per component: most are single nodes).
-    const int count = int(m_prerequisiteStart.size()) - 1;
-    std::vector<int> order(size_t(count), -1);
+    // Tarjan's strongly connected components over the nodes left (ranked below -1), with an
+    // explicit stack: a loop of 100k nodes must not recurse 100k deep. Their ranks number them
+    // meanwhile (only they are reached from them); one whose component is found is numbered
+    // past every other, so it lowers no one. Components come out dependents first, each a run
+    // of `members` (no allocation per component: most are single nodes).
+    constexpr int kFinished = std::numeric_limits<int>::max();
+    const int count = int(size());
+    std::vector<int> &number = m_rank;
     std::vector<int> low(size_t(count), 0);
-    std::vector<char> onStack(size_t(count), 0);
     std::vector<int> stack;
     std::vector<std::pair<int, int>> calls;
     std::vector<int> members;
     std::vector<int> componentStart;
-    members.reserve(size_t(count));
-    componentStart.reserve(size_t(count) + 1);
     int counter = 0;
     const auto enter = [&](int node) {
-        order[size_t(node)] = low[size_t(node)] = counter++;
+        number[size_t(node)] = low[size_t(node)] = counter++;
         stack.push_back(node);
-        onStack[size_t(node)] = 1;
         calls.emplace_back(node, m_dependentStart[size_t(node)]);
     };
     for (int root = 0; root < count; ++root) {
-        if (order[size_t(root)] >= 0)
+        if (number[size_t(root)] >= 0)
             continue;
         enter(root);
         while (!calls.empty()) {
@@ -169,19 +188,19 @@ void Plan::findLoops()
             if (edge < m_dependentStart[size_t(node) + 1]) {
                 ++calls.back().second;
                 const int next = m_dependents[size_t(edge)];
-                if (order[size_t(next)] < 0)
+                if (number[size_t(next)] < 0)
                     enter(next);
-                else if (onStack[size_t(next)])
-                    low[size_t(node)] = std::min(low[size_t(node)], order[size_t(next)]);
+                else
+                    low[size_t(node)] = std::min(low[size_t(node)], number[size_t(next)]);
                 continue;
             }
-            if (low[size_t(node)] == order[size_t(node)]) {
+            if (low[size_t(node)] == number[size_t(node)]) {
                 componentStart.push_back(int(members.size()));
                 int member = -1;
                 do {
                     member = stack.back();
                     stack.pop_back();
-                    onStack[size_t(member)] = 0;
+                    number[size_t(member)] = kFinished;
                     members.push_back(member);
                 } while (member != node);
             }
@@ -194,16 +213,12 @@ void Plan::findLoops()
     }
     componentStart.push_back(int(members.size()));
 
-    m_order.clear();
-    m_order.reserve(size_t(count));
-    m_rank.assign(size_t(count), 0);
-    m_loopMember.assign(size_t(count), false);
-    m_loopGroups.clear();
+    // After the placed nodes, prerequisites first.
     const int componentCount = int(componentStart.size()) - 1;
-    for (int c = componentCount - 1; c >= 0; --c) {
+    int rank = int(m_order.size());
+    for (int c = componentCount - 1; c >= 0; --c, ++rank) {
         const auto begin = members.begin() + componentStart[size_t(c)];
         const auto end = members.begin() + componentStart[size_t(c) + 1];
-        const int rank = componentCount - 1 - c;
         for (auto it = begin; it != end; ++it) {
             m_order.push_back(*it);
             m_rank[size_t(*it)] = rank;
@@ -223,46 +238,39 @@ void Plan::findLoops()
               [](const QList<int> &a, const QList<int> &b) { return a.first() < b.first(); });
 }
 
-void Plan::measure(const QList<NodeModel> &nodes, const QList<int> &changed)
+void Plan::measure(int node, const NodeModel &record)
 {
-    for (int i : changed) {
-        const NodeModel &node = nodes.at(i);
-        const std::optional<qint64> start = dayOf(node.startDate());
-        const std::optional<qint64> end = dayOf(node.endDate());
-        m_done[size_t(i)] = node.completed();
-        m_startMoment[size_t(i)] = momentOf(node.startDate());
-        m_endMoment[size_t(i)] = momentOf(node.endDate());
-        m_startDay[size_t(i)] = start;
-        m_endDay[size_t(i)] = end;
-        m_span[size_t(i)] = start && end ? std::max<qint64>(0, *end - *start + 1) : 0;
-    }
-}
-
-Plan::Status Plan::statusOf(int node) const
-{
-    if (m_done[size_t(node)])
-        return Status::done;
-    const auto begin = m_prerequisites.begin() + m_prerequisiteStart[size_t(node)];
-    const auto end = m_prerequisites.begin() + m_prerequisiteStart[size_t(node) + 1];
-    return std::any_of(begin, end, [this](int p) { return !m_done[size_t(p)]; }) ? Status::blocked
-                                                                                 : Status::ready;
+    const auto dayOf = [](const std::optional<DateTime> &moment) {
+        return moment ? qint32(moment->localDate().toJulianDay()) : kNoDay;
+    };
+    m_done[size_t(node)] = record.completed();
+    m_startMoment[size_t(node)] = momentOf(record.startDate());
+    m_endMoment[size_t(node)] = momentOf(record.endDate());
+    m_startDay[size_t(node)] = dayOf(record.startDate());
+    m_endDay[size_t(node)] = dayOf(record.endDate());
 }
 
 void Plan::chainUp(int node)
 {
-    // On a chain: open, on no loop, and each prerequisite done or on a chain itself.
-    bool reachable = !m_done[size_t(node)] && !m_loopMember[size_t(node)];
+    // Done, or ready when every prerequisite is done. On a chain: open, on no loop, and each
+    // prerequisite done or on a chain itself.
+    const bool done = m_done[size_t(node)] != 0;
+    bool open = false;
+    bool reachable = !done && !m_loopMember[size_t(node)];
     qint64 before = 0;
-    for (int e = m_prerequisiteStart[size_t(node)];
-         reachable && e < m_prerequisiteStart[size_t(node) + 1]; ++e) {
+    for (int e = m_prerequisiteStart[size_t(node)]; e < m_prerequisiteStart[size_t(node) + 1];
+         ++e) {
         const int p = m_prerequisites[size_t(e)];
+        const bool finished = m_done[size_t(p)] != 0;
+        open = open || !finished;
         if (m_onChain[size_t(p)])
             before = std::max(before, m_upDays[size_t(p)]);
-        else
-            reachable = m_done[size_t(p)] != 0;
+        else if (!finished)
+            reachable = false;
     }
+    m_status[size_t(node)] = done ? Status::done : open ? Status::blocked : Status::ready;
     m_onChain[size_t(node)] = reachable;
-    m_upDays[size_t(node)] = reachable ? before + m_span[size_t(node)] : 0;
+    m_upDays[size_t(node)] = reachable ? before + span(node) : 0;
 }
 
 void Plan::chainDown(int node)
@@ -277,25 +285,31 @@ void Plan::chainDown(int node)
         if (m_onChain[size_t(next)])
             after = std::max(after, m_downDays[size_t(next)]);
     }
-    m_downDays[size_t(node)] = after + m_span[size_t(node)];
+    m_downDays[size_t(node)] = after + span(node);
 }
 
 void Plan::evaluate()
 {
+    // Every node is in the order: the statuses and the chains, prerequisites first, then the
+    // days from each node on, dependents first.
     const size_t count = size_t(size());
     m_status.resize(count);
-    for (int i = 0; i < int(count); ++i)
-        m_status[size_t(i)] = statusOf(i);
-    // The chains, prerequisites first, then the days from each node on, dependents first.
-    m_onChain.assign(count, false);
-    m_upDays.assign(count, 0);
-    m_downDays.assign(count, 0);
-    for (int node : m_order)
-        chainUp(node);
-    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it)
-        chainDown(*it);
+    m_onChain.resize(count);
+    m_upDays.resize(count);
+    m_downDays.resize(count);
+    if (m_fileOrder) {
+        for (int node = 0; node < int(count); ++node)
+            chainUp(node);
+        for (int node = int(count) - 1; node >= 0; --node)
+            chainDown(node);
+    } else {
+        for (int node : m_order)
+            chainUp(node);
+        for (auto it = m_order.crbegin(); it != m_order.crend(); ++it)
+            chainDown(*it);
+    }
     m_critical.clear();
-    m_criticalPlace.assign(count, -1);
+    m_onCritical.assign(count, false);
     m_criticalStale = true;
     m_conflictsStale = true;
 }
@@ -304,14 +318,9 @@ void Plan::reevaluate(const QList<int> &changed)
 {
     // A node's status depends on its prerequisites' completion; its days up to it on the
     // nodes before it, its days from it on the nodes after it. So only the changed nodes and
-    // their dependents change status, only they and what follows them change their days up
-    // to them, and only those and what leads to them change their days from them on.
-    for (int node : changed) {
-        m_status[size_t(node)] = statusOf(node);
-        for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e)
-            m_status[size_t(m_dependents[size_t(e)])] = statusOf(m_dependents[size_t(e)]);
-    }
-    const auto byRank = [this](int a, int b) { return m_rank[size_t(a)] < m_rank[size_t(b)]; };
+    // what follows them change status and their days up to them (their dependents' statuses
+    // among those), and only those and what leads to them change their days from them on.
+    const auto byRank = [this](int a, int b) { return rankOf(a) < rankOf(b); };
     std::vector<int> after = reach(changed, true);
     std::sort(after.begin(), after.end(), byRank);
     for (int node : after)
@@ -326,7 +335,13 @@ void Plan::reevaluate(const QList<int> &changed)
 
 void Plan::nextStamp() const
 {
-    // A fresh mark for a search; the marks start over when the counter wraps.
+    // A fresh mark for a search; the marks start over when the counter wraps. Marks left from
+    // before a build of the same size are older than any new one.
+    if (m_seen.size() != size_t(size())) {
+        m_seen.assign(size_t(size()), 0);
+        m_cameFrom.assign(size_t(size()), -1);
+        m_stamp = 0;
+    }
     if (++m_stamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_stamp = 1;
@@ -358,14 +373,26 @@ std::vector<int> Plan::reach(const QList<int> &from, bool forward)
     return found;
 }
 
+int Plan::nextOnPath(int node) const
+{
+    // Of the dependents the longest chains from the node run through, the first.
+    const qint64 rest = m_downDays[size_t(node)] - span(node);
+    for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e) {
+        const int candidate = m_dependents[size_t(e)];
+        if (m_onChain[size_t(candidate)] && m_downDays[size_t(candidate)] == rest)
+            return candidate;
+    }
+    return -1;
+}
+
 void Plan::ensureCritical() const
 {
     if (!m_criticalStale)
         return;
     m_criticalStale = false;
     for (int node : std::as_const(m_critical))
-        m_criticalPlace[size_t(node)] = -1;
-    m_criticalPlace.resize(size_t(size()), -1);
+        m_onCritical[size_t(node)] = false;
+    m_onCritical.resize(size_t(size()), false);
     m_critical.clear();
     m_criticalDays = 0;
     // The longest chain from a start; of those that tie, the one whose first differing node
@@ -376,19 +403,9 @@ void Plan::ensureCritical() const
             (start < 0 || m_downDays[size_t(i)] > m_downDays[size_t(start)]))
             start = i;
     }
-    for (int node = start; node >= 0;) {
-        m_criticalPlace[size_t(node)] = int(m_critical.size());
+    for (int node = start; node >= 0; node = nextOnPath(node)) {
+        m_onCritical[size_t(node)] = true;
         m_critical.append(node);
-        const qint64 rest = m_downDays[size_t(node)] - m_span[size_t(node)];
-        int next = -1;
-        for (int e = m_dependentStart[size_t(node)]; e < m_dependentStart[size_t(node) + 1]; ++e) {
-            const int candidate = m_dependents[size_t(e)];
-            if (m_onChain[size_t(candidate)] && m_downDays[size_t(candidate)] == rest) {
-                next = candidate;
-                break;
-            }
-        }
-        node = next;
     }
     if (start >= 0)
         m_criticalDays = m_downDays[size_t(start)];
@@ -401,13 +418,13 @@ void Plan::ensureConflicts() const
     m_conflictsStale = false;
     m_conflicts.clear();
     for (int i = 0; i < int(size()); ++i) {
-        const std::optional<qint64> start = m_startDay[size_t(i)];
-        if (!start)
+        const qint32 start = m_startDay[size_t(i)];
+        if (start == kNoDay)
             continue;
         for (int e = m_prerequisiteStart[size_t(i)]; e < m_prerequisiteStart[size_t(i) + 1]; ++e) {
             const int p = m_prerequisites[size_t(e)];
-            const std::optional<qint64> finish = m_endDay[size_t(p)];
-            if (p != i && finish && *start < *finish)
+            const qint32 finish = m_endDay[size_t(p)];
+            if (p != i && finish != kNoDay && start < finish)
                 m_conflicts.append({i, p});
         }
     }
@@ -428,21 +445,20 @@ qint64 Plan::criticalDays() const
 bool Plan::isCritical(int node) const
 {
     ensureCritical();
-    return m_criticalPlace[size_t(node)] >= 0;
+    return m_onCritical[size_t(node)];
 }
 
 bool Plan::isCriticalArrow(int prerequisite, int dependent) const
 {
     ensureCritical();
-    const int place = m_criticalPlace[size_t(prerequisite)];
-    return place >= 0 && m_criticalPlace[size_t(dependent)] == place + 1;
+    // The path takes one way from each of its nodes.
+    return m_onCritical[size_t(prerequisite)] && nextOnPath(prerequisite) == dependent;
 }
 
 bool Plan::isLoopArrow(int prerequisite, int dependent) const
 {
     // A loop group is one component of the order, so its nodes share one rank.
-    return m_loopMember[size_t(prerequisite)] &&
-           m_rank[size_t(prerequisite)] == m_rank[size_t(dependent)];
+    return m_loopMember[size_t(prerequisite)] && rankOf(prerequisite) == rankOf(dependent);
 }
 
 const QList<Plan::Conflict> &Plan::dateConflicts() const
@@ -478,7 +494,7 @@ std::optional<qint64> Plan::slack(int node) const
     if (!m_onChain[size_t(node)])
         return std::nullopt;
     ensureCritical();
-    const qint64 through = m_upDays[size_t(node)] + m_downDays[size_t(node)] - m_span[size_t(node)];
+    const qint64 through = m_upDays[size_t(node)] + m_downDays[size_t(node)] - span(node);
     return m_criticalDays - through;
 }
 
@@ -514,8 +530,8 @@ QList<int> Plan::loopCycle(int group) const
 {
     const QList<int> &members = m_loopGroups.at(group);
     const int first = members.first();
-    const int rank = m_rank[size_t(first)];
-    return shortestPath(first, first, [&](int node) { return m_rank[size_t(node)] == rank; });
+    const int rank = rankOf(first);
+    return shortestPath(first, first, [&](int node) { return rankOf(node) == rank; });
 }
 
 std::optional<QList<int>> Plan::loopIfAdded(int prerequisite, int dependent) const
@@ -526,12 +542,12 @@ std::optional<QList<int>> Plan::loopIfAdded(int prerequisite, int dependent) con
     if (prerequisite == dependent)
         return QList<int>{prerequisite, prerequisite};
     // A way back from the dependent to the prerequisite runs through nodes ranked between them.
-    const int low = m_rank[size_t(dependent)];
-    const int high = m_rank[size_t(prerequisite)];
+    const int low = rankOf(dependent);
+    const int high = rankOf(prerequisite);
     if (low > high)
         return std::nullopt;
     QList<int> path = shortestPath(dependent, prerequisite, [&](int node) {
-        const int rank = m_rank[size_t(node)];
+        const int rank = rankOf(node);
         return rank >= low && rank <= high;
     });
     if (path.isEmpty())

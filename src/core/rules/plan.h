@@ -6,6 +6,8 @@
 
 #include <QtCore/QList>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -46,7 +48,12 @@ public:
     // The prerequisites that are not done.
     QList<int> blockers(int node) const;
     // Whole days of the node's date range (both ends counted), 0 without one.
-    qint64 span(int node) const { return m_span[size_t(node)]; }
+    qint64 span(int node) const
+    {
+        const qint32 start = m_startDay[size_t(node)];
+        const qint32 end = m_endDay[size_t(node)];
+        return start != kNoDay && end != kNoDay ? std::max<qint64>(0, qint64(end) - start + 1) : 0;
+    }
 
     // The critical path in chain order, and its days.
     const QList<int> &criticalPath() const;
@@ -83,12 +90,15 @@ public:
 private:
     void build(const QList<NodeModel> &nodes, const NodeIndex &index);
     // Whether the node, as `after`, names the prerequisites the graph holds for it.
-    bool namesTheSame(int node, const NodeModel &after, const NodeIndex &index);
+    bool namesTheSame(int node, const NodeModel &after, const NodeIndex &index) const;
+    // The order and the loop groups, from the arrows: nodes placed as their prerequisites are,
+    // then the nodes left (on a loop or behind one) by their components.
+    void findOrder();
     void findLoops();
-    void measure(const QList<NodeModel> &nodes, const QList<int> &changed);
-    Status statusOf(int node) const;
-    // A node's place on the chains from its prerequisites', and its days from it on from its
-    // dependents'.
+    // A node's completion and dates, from its record.
+    void measure(int node, const NodeModel &record);
+    // A node's status and place on the chains from its prerequisites', and its days from it on
+    // from its dependents'.
     void chainUp(int node);
     void chainDown(int node);
     // Everything from the graph and the measures; or after the given nodes changed only.
@@ -110,40 +120,44 @@ private:
     std::vector<int> m_prerequisites;
     std::vector<int> m_dependentStart;
     std::vector<int> m_dependents;
-    // Every node in an order where prerequisites come first (a loop's nodes together).
+    // Every node in an order where prerequisites come first (a loop's nodes together), and
+    // each node's place in it, for the loop check. Neither is held when the file's own order is
+    // one (every prerequisite before its dependents, as maps are mostly made).
+    bool m_fileOrder = true;
     std::vector<int> m_order;
-    // Each node's place in that order, for the loop check.
     std::vector<int> m_rank;
+    int rankOf(int node) const { return m_fileOrder ? node : m_rank[size_t(node)]; }
     std::vector<bool> m_loopMember;
     QList<QList<int>> m_loopGroups;
 
     // Each node's completion, read once per change (the records lie all over memory).
     std::vector<char> m_done;
-    // Each node's dependency list as last resolved (held, so that a list shared with it is
-    // the same list), and its dates as given (microseconds, or the least value for none): what
-    // tells an edit that changes nothing here.
-    std::vector<QList<QString>> m_named;
+    // Each node's dates as given (microseconds, or the least value for none): what tells an
+    // edit that changes nothing here.
     std::vector<qint64> m_startMoment;
     std::vector<qint64> m_endMoment;
-    // Calendar days (Julian day numbers) of each node's start and end, when set.
-    std::vector<std::optional<qint64>> m_startDay;
-    std::vector<std::optional<qint64>> m_endDay;
-    std::vector<qint64> m_span;
+    // Calendar days (Julian day numbers) of each node's start and end, or kNoDay. (Every date's
+    // day fits 32 bits; the spans are taken from them.)
+    static constexpr qint32 kNoDay = std::numeric_limits<qint32>::min();
+    std::vector<qint32> m_startDay;
+    std::vector<qint32> m_endDay;
 
     std::vector<Status> m_status;
     // Per node: on a chain; the most days of a chain up to it and from it, both with it.
     std::vector<bool> m_onChain;
     std::vector<qint64> m_upDays;
     std::vector<qint64> m_downDays;
-    // Each node's place on the critical path, or -1.
-    mutable std::vector<int> m_criticalPlace;
+    // The dependent the critical path takes after a node on it, or -1.
+    int nextOnPath(int node) const;
+    mutable std::vector<bool> m_onCritical;
     mutable QList<int> m_critical;
     mutable qint64 m_criticalDays = 0;
     mutable bool m_criticalStale = false;
     mutable QList<Conflict> m_conflicts;
     mutable bool m_conflictsStale = false;
 
-    // Scratch of the searches: a node was seen in the search of this stamp.
+    // Scratch of the searches: a node was seen in the search of this stamp. Made at the first
+    // search after a build.
     void nextStamp() const;
     mutable std::vector<quint32> m_seen;
     mutable std::vector<int> m_cameFrom;
